@@ -1,0 +1,64 @@
+#pragma once
+// The audio engine: file and network streams, playback, volume, FFT, levels and tags.
+// Thread-safe: any thread may call anything on any handle, also while another thread frees
+// it. A call on 0, an unknown or a freed handle fails harmlessly with the failure value given.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace audio {
+
+using Handle = std::uint32_t; // 0 = no stream / failure
+
+// Opens the output device (-1 = the default) at the given rate. Without a usable sound
+// device the engine plays into a silent clock, so positions still advance in real time.
+bool initialise(int device = -1, int rate = 44100);
+
+// Output volume as a fraction; values outside 0..1 are accepted and clamped at the output.
+void setVolume(float fraction);
+float volume();
+
+// Network stream (http, https, mms). Returns when audio can be decoded or the open has
+// failed, within the connect timeout. 0 on failure.
+Handle openUrl(const std::string& url);
+// Local file (path in cp1251): every format FFmpeg decodes, and .mid through FluidSynth.
+Handle openFile(const std::string& path);
+bool freeStream(Handle handle); // harmless on 0 or an ended stream
+
+bool play(Handle handle, bool restart = false); // starts, or resumes where it stopped
+bool pause(Handle handle);
+
+namespace activity {
+inline constexpr int stopped = 0, playing = 1, stalled = 2, paused = 3;
+} // namespace activity
+int activityOf(Handle handle); // 0 also for an unknown handle
+
+// Bytes of decoded 16-bit PCM at the stream's rate and channel count. -1 on failure.
+std::int64_t lengthBytes(Handle handle);
+std::int64_t positionBytes(Handle handle);                // what the listener has heard
+double bytesToSeconds(Handle handle, std::int64_t bytes); // negative on failure
+
+namespace tagKind {
+inline constexpr int id3v1 = 0; // the 128-byte block that begins with "TAG"
+inline constexpr int meta = 5;  // latest ICY metadata text, "StreamTitle='...';..."
+} // namespace tagKind
+// A copy of the tag; nothing when the stream has none. Metadata that is valid UTF-8 with
+// non-ASCII characters is converted to cp1251; other bytes come as the server sent them.
+std::optional<std::string> tags(Handle handle, int kind);
+// The metadata bytes exactly as the server sent them (tests and diagnostics).
+std::optional<std::string> rawMetadata(Handle handle);
+
+// 1024 magnitudes of a Hann-windowed 2048-point FFT of the mono mix of the last 2048 samples
+// played. A full-scale sine at the centre of bin k reads about 1.0 at k. False (buffer
+// untouched) on failure.
+bool fft2048(Handle handle, float* magnitudes1024);
+
+// Peak of each channel over the last 20 ms played, 0..32768: left in the low 16 bits, right in
+// the high 16 bits (mono: both the same). 0xFFFFFFFF on failure.
+std::uint32_t level(Handle handle);
+
+// Network tuning (defaults: 5000 ms connect timeout, reconnect for 30000 ms after a drop).
+void setConnectTimeout(int milliseconds);
+void setReconnectWindow(int milliseconds);
+
+} // namespace audio

@@ -1,0 +1,40 @@
+#include "decode.h"
+
+#include <png.h>
+
+namespace image {
+
+std::optional<Pixels> decodePng(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < 8) return std::nullopt;
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    // The simplified API catches libpng's errors itself and reports them as a zero result.
+    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) return std::nullopt;
+    if (png.width == 0 || png.height == 0 || png.width > maximumSide || png.height > maximumSide) {
+        png_image_free(&png);
+        return std::nullopt;
+    }
+    png.format = PNG_FORMAT_BGRA; // little-endian 0xAARRGGBB words
+    Pixels out;
+    out.width = static_cast<int>(png.width);
+    out.height = static_cast<int>(png.height);
+    out.argb.resize(static_cast<std::size_t>(out.width) * out.height);
+    if (!png_image_finish_read(&png, nullptr, out.argb.data(), 0, nullptr)) {
+        png_image_free(&png);
+        return std::nullopt;
+    }
+    png_image_free(&png);
+    for (auto& p : out.argb)
+        p |= 0xFF000000u; // skins are opaque
+    return out;
+}
+
+std::optional<Pixels> decode(std::span<const std::uint8_t> bytes) {
+    static constexpr std::uint8_t pngSignature[4] = {0x89, 'P', 'N', 'G'};
+    if (bytes.size() >= 4 && std::equal(pngSignature, pngSignature + 4, bytes.begin()))
+        return decodePng(bytes);
+    if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8) return decodeJpeg(bytes);
+    return std::nullopt;
+}
+
+} // namespace image

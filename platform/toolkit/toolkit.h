@@ -1,0 +1,201 @@
+#pragma once
+// The window toolkit both programs are written against: numbered windows, controls, images
+// and fonts, the event wait, dialogs and message boxes. Text at this interface is cp1251.
+//
+// Every function may be called from any thread. A call from a thread other than the UI thread
+// (the one that called initialise) is carried out on the UI thread, and the caller waits until
+// it is done; the UI thread serves such calls while it waits for events. Drawing on an image
+// (beginDrawing .. endDrawing) runs on the calling thread itself, on that image's pixels.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace toolkit {
+
+using Text = std::string; // cp1251 bytes
+
+// A colour as one 32-bit word: red in the low byte, then green, then blue.
+using Colour = std::uint32_t;
+constexpr Colour rgb(int r, int g, int b) {
+    return Colour(r & 0xFF) | Colour(g & 0xFF) << 8 | Colour(b & 0xFF) << 16;
+}
+constexpr int red(Colour c) {
+    return int(c & 0xFF);
+}
+constexpr int green(Colour c) {
+    return int(c >> 8 & 0xFF);
+}
+constexpr int blue(Colour c) {
+    return int(c >> 16 & 0xFF);
+}
+
+// Creates the application object; must be the first call, on the thread that becomes the UI
+// thread. argc/argv are not interpreted as program arguments.
+void initialise();
+// Releases every window, control, image and font that is left (shutdown).
+void releaseAll();
+
+// ---- Windows ------------------------------------------------------------------------------
+namespace windowOption {
+inline constexpr std::uint32_t centre = 0x1;          // centre on the screen, position ignored
+inline constexpr std::uint32_t fixedTitle = 0xCA0000; // title bar, system menu, minimise
+inline constexpr std::uint32_t hidden = 0x10000000;   // created hidden
+} // namespace windowOption
+
+// Opens window `number` with the given client (inner) size. An open window with that number
+// is closed first, with its controls; that raises no close event. Controls created afterwards
+// belong to the window opened last.
+void openWindow(int number, int x, int y, int clientWidth, int clientHeight, const Text& caption,
+                std::uint32_t options);
+void showWindow(int number);
+void closeWindow(int number); // closes it with its controls; unknown numbers are ignored
+bool isWindowOpen(int number);
+bool isWindowVisible(int number);
+// Client height changes; position and client width stay.
+void setClientHeight(int window, int height);
+int clientWidth(int window);
+int clientHeight(int window);
+// Tiled picture background from image `image`, repainted at once. False when it cannot be made.
+bool setWindowBackgroundImage(int window, int image);
+void setWindowBackgroundColour(int window, Colour colour);
+// Outer frame position on the screen (tests: centring).
+struct Rect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+Rect windowFrame(int window);
+
+// ---- Controls (numbers unique across windows; a used number releases the old control) -----
+enum class Align { left, centre };
+void createLabel(int number, int x, int y, int width, int height, const Text& text,
+                 Align align = Align::left);
+void createHyperlink(int number, int x, int y, int width, int height, const Text& text,
+                     Colour hover);
+// Takes the image's size; shows a copy of its pixels as they are now.
+void createImageControl(int number, int x, int y, int image);
+void setControlImage(int control, int image);
+
+namespace entryOption {
+inline constexpr std::uint32_t noBorder = 0;
+inline constexpr std::uint32_t thinBorder = 0x820000;
+inline constexpr std::uint32_t editor = 0x220044; // several lines, follows the text down, v-scroll
+} // namespace entryOption
+void createTextEntry(int number, int x, int y, int width, int height, const Text& text,
+                     std::uint32_t options = entryOption::noBorder);
+void createEditor(int number, int x, int y, int width, int height,
+                  std::uint32_t options = entryOption::editor);
+
+void createList(int number, int x, int y, int width, int height);
+void listClear(int control);
+void listAdd(int control, const Text& entry);
+int listCount(int control);
+int listSelection(int control); // -1 when nothing is selected
+// Selects an entry without raising an event. An index the list does not hold clears the
+// selection.
+void listSelect(int control, int index);
+Text listSelectedText(int control); // "" when nothing is selected
+
+void createColumnList(int number, int x, int y, int width, int height, std::uint32_t options);
+void addColumn(int control, const Text& title, int width);
+void addRow(int control, const Text& cellsSeparatedByLineFeed);
+int selectedRow(int control); // -1 when none
+// Row -1 gives the column's title; cells that do not exist give "".
+Text cellText(int control, int row, int column);
+int rowCount(int control);
+
+void createCheckBox(int number, int x, int y, int width, int height, const Text& text);
+void setChecked(int control, bool checked);
+bool isChecked(int control);
+
+void setText(int control, const Text& text);
+Text text(int control);
+void setTextColour(int control, Colour colour);
+void setBackgroundColour(int control, Colour colour);
+// The colouring layer: text colour (nullopt = the system's default text colour) and background
+// (nullopt = transparent, the window's skin shows through).
+void colourControl(int control, std::optional<Colour> textColour, std::optional<Colour> background);
+void moveControl(int control, int x, int y, int width, int height);
+Rect controlRect(int control); // client position and size
+bool controlExists(int control);
+
+// ---- Fonts ----------------------------------------------------------------------------------
+namespace fontFlag {
+inline constexpr std::uint32_t bold = 1, italic = 2, underline = 4, strikeOut = 8;
+inline constexpr std::uint32_t bestQuality = 16;
+} // namespace fontFlag
+void createFont(int number, const Text& face, int points, std::uint32_t flags);
+void setControlFont(int control, int font);
+
+// ---- Images ---------------------------------------------------------------------------------
+void createImage(int number, int width, int height); // filled black
+bool decodeImage(int number, std::span<const std::uint8_t> pngOrJpeg);
+int imageWidth(int image);
+int imageHeight(int image);
+Colour imagePixel(int image, int x, int y); // tests
+
+namespace drawMode {
+inline constexpr std::uint32_t transparentText = 1, invert = 2, outline = 4;
+} // namespace drawMode
+// Drawing on an image; between begin and end only the calling thread draws on it.
+// Drawing starts with front colour black and mode 0.
+void beginDrawing(int image);
+void endDrawing(int image);
+void fillBox(int image, int x, int y, int width, int height, Colour colour);
+void drawLine(int image, int x1, int y1, int x2, int y2, Colour colour); // both ends included
+// Outline (mode 4) or filled rounded rectangle from (x1,y1) to (x2,y2), the end excluded.
+void roundRect(int image, int x1, int y1, int x2, int y2, int cornerWidth, int cornerHeight);
+void setDrawingMode(int image, std::uint32_t mode);
+void setFrontColour(int image, Colour colour);
+
+// ---- Events ---------------------------------------------------------------------------------
+namespace eventKind {
+inline constexpr int none = 0, control = 13100, close = 16;
+} // namespace eventKind
+namespace eventType {
+inline constexpr int click = 0, rightClick = 1, doubleClick = 2, rightDoubleClick = 3;
+inline constexpr int selectionChange = 768, dragStart = 14002;
+} // namespace eventType
+struct Event {
+    int kind = eventKind::none;
+    int window = -1;
+    int control = -1;
+    int type = 0;
+};
+// Waits at most timeoutMs (-1: no limit) for an event. Queued events come first.
+Event waitEvent(int timeoutMs);
+// Handles paint and cross-thread calls but no user input, for about timeoutMs; for waiting on
+// slow work without freezing the window.
+void serveWithoutInput(int timeoutMs);
+// Runs work on a worker thread and serves paint and cross-thread calls (no user input) until it
+// is done; returns its result.
+template <class F> auto runWhileServing(F&& work) -> decltype(work());
+
+// ---- Dialogs --------------------------------------------------------------------------------
+// Open-file dialog; filter is "label|pattern". Returns the full path or "" when cancelled.
+Text openFileDialog(const Text& title, const Text& preset, const Text& filter);
+enum class MessageIcon { none, stop };
+void messageBox(const Text& title, const Text& text, MessageIcon icon);
+
+// Tests answer the dialogs instead of a person. Passing an empty function restores the real one.
+using FileDialogAnswer = std::function<Text(const Text& title, const Text& filter)>;
+void replaceFileDialog(FileDialogAnswer answer);
+using MessageBoxAnswer = std::function<void(const Text& title, const Text& text, MessageIcon)>;
+void replaceMessageBox(MessageBoxAnswer answer);
+
+// ---- Test support ---------------------------------------------------------------------------
+// Simulated user input on a control, through the real widget (mouse and key events).
+void clickControl(int control);              // press and release the left button on it
+void hoverControl(int control, bool inside); // move the pointer onto / away from it
+void clickListEntry(int control, int index, bool doubleClick = false);
+void pressKey(int control, int qtKey); // a key press on the control (Qt key code)
+void requestClose(int window);         // as the title bar's close button
+// Renders the window's client area as the user would see it (0xFFRRGGBB, row after row).
+std::vector<std::uint32_t> grabWindow(int window, int& width, int& height);
+Colour grabPixel(int window, int x, int y);
+bool saveScreenshot(int window, const std::string& pngPath);
+
+} // namespace toolkit
+
+#include "toolkit_serving.h"
