@@ -1,0 +1,8 @@
+#include "catalogue.h"
+
+namespace streamplayer {
+
+void openCatalogueWindow() {}
+void catalogueRowChosen() {}
+
+} // namespace streamplayer

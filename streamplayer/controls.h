@@ -1,0 +1,37 @@
+#pragma once
+// Numbers of the stream player's windows, images, fonts and controls.
+namespace streamplayer {
+
+namespace window {
+inline constexpr int player = 0, about = 59, catalogue = 60;
+} // namespace window
+
+namespace image {
+inline constexpr int bar = 0, skin = 1, level = 2, catalogueHeader = 3, aboutPicture = 69;
+} // namespace image
+
+namespace font {
+inline constexpr int environmentLink = 77;
+} // namespace font
+
+namespace control {
+// player window
+inline constexpr int folderLabel = 1, playlist = 2, autoAdvanceBox = 5;
+inline constexpr int volumeDown = 218, volumeUp = 219;
+inline constexpr int quickArock = 221, quickKissFm = 222, quickMakkirus = 223, quickRadio13 = 224,
+                     quickLugaRadio = 225;
+inline constexpr int showHidePlaylist = 226, openMp3 = 227, playButton = 228, pauseButton = 229;
+inline constexpr int titleLabel = 230, aboutLink = 231, levelColourSwitch = 232, elapsedLabel = 233,
+                     spectrumColourSwitch = 234, totalLabel = 235;
+inline constexpr int previousTrack = 236, nextTrack = 237, captionLabel = 238;
+inline constexpr int catalogueLink = 240, loadFm = 241, volumeLabel = 242, folderLine = 243;
+inline constexpr int levelStrip = 302, firstBar = 303; // bars 303..345
+inline constexpr int addressEntry = 444;
+// station catalogue window
+inline constexpr int catalogueList = 0, catalogueHeader = 61;
+// About window
+inline constexpr int siteCaption = 70, siteLink = 71, versionLabel = 72, descriptionLabel = 74,
+                     environmentCaption = 76, environmentLink = 77;
+} // namespace control
+
+} // namespace streamplayer

@@ -1,0 +1,27 @@
+#include "state.h"
+
+namespace streamplayer {
+
+namespace {
+ProgramState& instance() {
+    static ProgramState s;
+    return s;
+}
+} // namespace
+
+ProgramState& state() {
+    return instance();
+}
+
+void resetState() {
+    auto& s = instance();
+    s.currentStream = 0;
+    s.levelColour = toolkit::rgb(53, 246, 12);
+    s.spectrumColour = toolkit::rgb(1, 72, 187);
+    s.volumeLevel = 0;
+    s.chosenFile.clear();
+    s.trackIndex = s.trackCount = 0;
+    s.playlistShown = s.pauseFlag = s.levelColourFlag = s.spectrumColourFlag = 0;
+}
+
+} // namespace streamplayer

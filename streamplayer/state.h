@@ -1,0 +1,34 @@
+#pragma once
+// The program-wide state of the stream player, in one place so that tests can reset it.
+#include "audio/audio.h"
+#include "toolkit/toolkit.h"
+
+#include <atomic>
+#include <string>
+
+namespace streamplayer {
+
+struct ProgramState {
+    // Read by the monitor thread without a lock: each is one word, written whole.
+    std::atomic<audio::Handle> currentStream{0};
+    std::atomic<toolkit::Colour> levelColour{toolkit::rgb(53, 246, 12)};
+    std::atomic<toolkit::Colour> spectrumColour{toolkit::rgb(1, 72, 187)};
+
+    // UI thread only.
+    int volumeLevel = 0;
+    std::string chosenFile;
+    int trackIndex = 0;
+    int trackCount = 0;
+
+    // Toggle flags, 0 or 1, never stored.
+    int playlistShown = 0;
+    int pauseFlag = 0;
+    int levelColourFlag = 0;
+    int spectrumColourFlag = 0;
+};
+
+ProgramState& state();
+// Back to the values before start-up (tests).
+void resetState();
+
+} // namespace streamplayer
