@@ -1,0 +1,31 @@
+#pragma once
+// Embedded web views by control number, backed by Qt WebEngine, with our own stand-in for the
+// media-player control that player pages embed (an <object> with the Windows Media Player
+// class id): the stand-in plays the page's FileName address through the audio engine.
+#include "audio/audio.h"
+
+#include <cstdint>
+#include <string>
+
+namespace webview {
+
+// Must run before toolkit::initialise(): sets up the web engine's process environment
+// (sandbox only turned off when running as root, no background networking).
+void prepareWebEngine();
+
+// A web view control on the window opened last, showing `address` (cp1251). Only the lowest
+// bit of `option` is read; both engines are the same here. Its own events never reach the
+// program's event loop.
+void createWebView(int number, int x, int y, int width, int height, const std::string& address,
+                   std::uint32_t option = 7);
+void goTo(int number, const std::string& address); // an empty address is ignored
+void reload(int number);
+void stop(int number); // stops loading and ends what the view's player plays
+
+// Observation, for tests and diagnostics.
+std::string currentAddress(int number);
+bool waitUntilLoaded(int number, int timeoutMs); // serves events meanwhile
+audio::Handle playingStream(int number);         // the stand-in's stream, 0 when none
+std::string playerStatus(int number);            // the status strip's text (cp1251)
+
+} // namespace webview
