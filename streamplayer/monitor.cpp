@@ -1,16 +1,160 @@
 #include "monitor.h"
 
-namespace streamplayer {
+#include "controls.h"
+#include "state.h"
+#include "visual_constants.h"
 
-void monitorThread(int) {}
-void runMonitorCycle(float*) {}
-void drawBar(float) {}
-void drawLevelStrip(std::uint32_t) {}
-bool titleFromMetadata(const std::string&, std::string&) {
-    return false;
+#include "audio/audio.h"
+#include "toolkit/toolkit.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <thread>
+#include <vector>
+
+namespace streamplayer {
+namespace {
+
+constexpr double barScale = 180.0; // FFT magnitude -> bar height
+constexpr std::int32_t levelFullScale = 32768;
+constexpr toolkit::Colour panelGrey = toolkit::rgb(17, 17, 17);
+constexpr toolkit::Colour dividerBlack = toolkit::rgb(0, 0, 0);
+constexpr int barCutLines = 22;
+constexpr int barCutSpacing = 4;
+constexpr int levelSecondRowY = 6;
+constexpr int levelDividerLines = 101;
+constexpr int levelCellWidth = 8;
+constexpr std::size_t titleSkip = 13; // "StreamTitle='" in ICY metadata
+constexpr std::size_t titleLength = 40;
+constexpr std::string_view titlePadding = "     ";
+constexpr auto cyclePause = std::chrono::milliseconds(50);
+
+audio::Handle stream() {
+    // Read afresh at every use: the UI thread may replace the stream between two calls.
+    return state().currentStream.load();
 }
-std::string elapsedText(int) {
-    return {};
+
+// Round half to even (the default rounding mode) into a 32-bit number. Values beyond the
+// 32-bit range cannot come from a real stream; they are held at the range's ends rather than
+// left to an undefined conversion.
+std::int32_t roundToInt32(double value) {
+    const double rounded = std::nearbyint(value);
+    if (std::isnan(rounded)) return 0;
+    if (rounded <= double(std::numeric_limits<std::int32_t>::min()))
+        return std::numeric_limits<std::int32_t>::min();
+    if (rounded >= double(std::numeric_limits<std::int32_t>::max()))
+        return std::numeric_limits<std::int32_t>::max();
+    return std::int32_t(rounded);
+}
+
+void drawLevelRow(int y, int length) {
+    toolkit::fillBox(image::level, 0, y, levelFullLength, levelBarHeight, panelGrey);
+    toolkit::fillBox(image::level, 0, y, length, levelBarHeight, state().levelColour.load());
+}
+
+void drawBars(const float* spectrumBuffer) {
+    for (int k = 0; k <= barLastIndex; ++k) {
+        drawBar(spectrumBuffer[k]);
+        // The control keeps its own copy, so the one scratch image can serve the next bar.
+        toolkit::setControlImage(control::firstBar + k, image::bar);
+    }
+}
+
+void drawLevel() {
+    if (audio::activityOf(stream()) == audio::activity::stopped) return;
+    drawLevelStrip(audio::level(stream()));
+    toolkit::setControlImage(control::levelStrip, image::level);
+}
+
+void showTitle() {
+    if (stream() == 0) return;
+    // tags() hands back a copy made inside the engine while it holds the stream, so a free on
+    // the UI thread cannot pull the text from under us; a stream freed just before the call
+    // simply has no tags.
+    const auto metadata = audio::tags(stream(), audio::tagKind::meta);
+    if (metadata) toolkit::setText(control::titleLabel, titleFromMetadata(*metadata));
+}
+
+void showElapsed() {
+    const double seconds = audio::bytesToSeconds(stream(), audio::positionBytes(stream()));
+    const std::string shown = elapsedText(roundToInt32(seconds));
+    const bool active = audio::activityOf(stream()) != audio::activity::stopped;
+    toolkit::setText(control::elapsedLabel, active ? shown : "0:00");
+}
+
+} // namespace
+
+int barHeightFor(float magnitude) {
+    const std::int32_t h = roundToInt32(std::sqrt(double(magnitude)) * barScale);
+    // Beyond the image the box is cut anyway; holding h there keeps the arithmetic small.
+    return h < 0 ? 0 : (h > barHeight ? barHeight : int(h));
+}
+
+void drawBar(float magnitude) {
+    const int h = barHeightFor(magnitude);
+    toolkit::beginDrawing(image::bar);
+    toolkit::fillBox(image::bar, 0, 0, barWidth, barHeight, panelGrey);
+    toolkit::fillBox(image::bar, 0, barHeight - h, barWidth, h, state().spectrumColour.load());
+    for (int j = 0; j < barCutLines; ++j) {
+        const int y = barHeight - barCutSpacing - barCutSpacing * j;
+        toolkit::drawLine(image::bar, 0, y, barWidth, y, dividerBlack);
+    }
+    toolkit::endDrawing(image::bar);
+}
+
+void drawLevelStrip(std::uint32_t levelWord) {
+    const std::int32_t top = std::int32_t(levelWord >> 16 & 0xFFFF);
+    const std::int32_t bottom = std::int32_t(levelWord & 0xFFFF);
+    // 65535 * 380 still fits in 32 bits; the failure word gives 759 and is cut at the edge.
+    const std::int32_t topLength = top * levelFullLength / levelFullScale;
+    const std::int32_t bottomLength = bottom * levelFullLength / levelFullScale;
+
+    toolkit::beginDrawing(image::level);
+    drawLevelRow(0, topLength);
+    drawLevelRow(levelSecondRowY, bottomLength);
+    const int dividerEnd = 2 * levelBarHeight + levelBarGap;
+    for (int i = 0; i < levelDividerLines; ++i) {
+        const int x = levelFullLength - levelCellWidth - levelCellWidth * i;
+        toolkit::drawLine(image::level, x, 0, x, dividerEnd, dividerBlack);
+    }
+    toolkit::endDrawing(image::level);
+}
+
+std::string titleFromMetadata(std::string_view metadata) {
+    // The engine's text stands for a zero-terminated one: nothing after a zero byte shows.
+    metadata = metadata.substr(0, metadata.find('\0'));
+    const std::string_view cut =
+        metadata.size() > titleSkip ? metadata.substr(titleSkip, titleLength) : std::string_view{};
+    std::string title;
+    title.reserve(cut.size() + 2 * titlePadding.size());
+    title.append(titlePadding).append(cut).append(titlePadding);
+    return title;
+}
+
+std::string elapsedText(int seconds) {
+    const std::int64_t s = seconds;
+    std::string remainder = std::to_string(s % 60);
+    if (remainder.size() < 2) remainder.insert(0, 1, '0');
+    return std::to_string(s / 60) + ":" + remainder;
+}
+
+void runMonitorCycle(float* spectrumBuffer) {
+    // On failure the buffer keeps the last magnitudes, so the bars stand still.
+    audio::fft2048(stream(), spectrumBuffer);
+    drawBars(spectrumBuffer);
+    drawLevel();
+    showTitle();
+    showElapsed();
+}
+
+void monitorThread(int) {
+    std::vector<float> spectrumBuffer(spectrumBufferSize, 0.0f);
+    for (;;) {
+        runMonitorCycle(spectrumBuffer.data());
+        std::this_thread::sleep_for(cyclePause);
+    }
 }
 
 } // namespace streamplayer
