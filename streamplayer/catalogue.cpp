@@ -1,6 +1,7 @@
 #include "catalogue.h"
 
 #include "controls.h"
+#include "playback.h"
 
 #include "skin/skin_data.h"
 #include "station_hosts.h"
@@ -10,10 +11,6 @@
 #include <array>
 #include <string>
 #include <string_view>
-
-namespace streamplayer {
-void startUrlStream(const std::string& url);
-} // namespace streamplayer
 
 namespace streamplayer {
 namespace {
