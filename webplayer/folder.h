@@ -1,0 +1,32 @@
+#pragma once
+// Where the program keeps its pages (programFolder) and how pages are addressed.
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace webplayer {
+
+// Full path of the program's own file (cp1251); "" when the system does not tell.
+std::string programFilePath();
+
+// Everything up to and including the last "/" (or "\") of a path.
+std::string folderOf(std::string_view path);
+
+// The per-user data folder (cp1251, trailing "/"), "" when there is no home to put it in.
+std::string userDataFolder();
+
+// The program's own folder when it can be written; otherwise the per-user folder (created,
+// with the display pages copied into it). Falls back to the program's folder when there is no
+// per-user folder either.
+using WritableTest = std::function<bool(const std::string& folder)>;
+std::string chooseProgramFolder(const std::string& programFile, const std::string& userFolder,
+                                const WritableTest& writable);
+std::string chooseProgramFolder(const std::string& programFile);
+
+bool folderIsWritable(const std::string& folder);
+
+// "file://localhost/" + folder + name. Only %, # and ? of the folder are escaped: they would
+// otherwise end the path or start an escape.
+std::string fileAddress(std::string_view folder, std::string_view name);
+
+} // namespace webplayer

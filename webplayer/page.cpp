@@ -1,0 +1,33 @@
+#include "page.h"
+
+#include "pages.h"
+#include "text/native_files.h"
+
+namespace webplayer {
+
+PageLines fixedPageLines() {
+    return {
+        R"(<style type="text/css">.con{position: absolute; width:285px; height:72px;left:-1px; top:-50px;}</style><div class="con"><body style="margin:0px padding:0px">)",
+        R"(<object width="285" height="72" classid="CLSID:22D6F312-B0F6-11D0-94AB-0080C74C7E95">)",
+        R"(<param name="ShowStatusBar" value="1" /><param name="FileName" value=")",
+        R"(/></object></body></div>)",
+    };
+}
+
+std::string playerPage(const PageLines& lines, std::string_view addressLine) {
+    std::string page;
+    for (const std::string_view line :
+         {std::string_view(lines.head), std::string_view(lines.object),
+          std::string_view(lines.params), addressLine, std::string_view(lines.tail)}) {
+        page += line;
+        page += "\r\n";
+    }
+    return page;
+}
+
+bool writePlayerPage(const WebPlayer& player, std::string_view addressLine) {
+    return text::replaceFile(player.programFolder + playerPageName(),
+                             playerPage(player.page, addressLine));
+}
+
+} // namespace webplayer

@@ -1,0 +1,24 @@
+#include "panel.h"
+
+#include "controls.h"
+#include "toolkit/toolkit.h"
+
+namespace webplayer {
+
+void drawPanel() {
+    using namespace toolkit;
+    constexpr int panel = image::panel;
+    constexpr Colour grey = 7105644;           // (108,108,108)
+    constexpr std::uint32_t outlineMode = 901; // transparent text and outlines only
+
+    createImage(panel, 320, 120);
+    beginDrawing(panel);
+    fillBox(panel, 0, 0, 340, 110, rgb(0, 0, 0));
+    setDrawingMode(panel, outlineMode);
+    setFrontColour(panel, grey);
+    roundRect(panel, 0, 0, 320, 120, 5, 5);
+    drawLine(panel, 15, 112, 302, 112, rgb(108, 108, 108));
+    endDrawing(panel);
+}
+
+} // namespace webplayer

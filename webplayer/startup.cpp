@@ -1,0 +1,111 @@
+#include "startup.h"
+
+#include "controls.h"
+#include "folder.h"
+#include "page.h"
+#include "pages.h"
+#include "panel.h"
+#include "skin/skin_data.h"
+#include "stations.h"
+#include "text/cp1251.h"
+#include "toolkit/toolkit.h"
+#include "webview/webview.h"
+
+#include <array>
+
+namespace webplayer {
+namespace {
+
+using toolkit::Colour;
+using toolkit::rgb;
+
+constexpr std::uint32_t windowOptions = 281673729; // centred, fixed title bar, hidden
+constexpr Colour black = rgb(0, 0, 0);
+constexpr Colour grey = rgb(128, 128, 128);
+constexpr Colour white = rgb(255, 255, 255);
+
+struct Link {
+    int number;
+    int x, y, width;
+    const char* utf8Text;
+    Colour hover;
+};
+
+// In creation order, after the panel frame and the address entry.
+constexpr std::array<Link, 19> links{{
+    {control::load, 25, 340, 55, "Загрузить", white},
+    {31, 25, 160, 80, "LaveRadio", grey},
+    {32, 25, 180, 80, "Evropa Plus", grey},
+    {33, 25, 200, 80, "Наше Радио", grey},
+    {34, 25, 220, 80, "Ретро FM", white},
+    {35, 25, 240, 80, "MAXIMUM", white},
+    {36, 25, 260, 80, "KISS FM", white},
+    {37, 25, 280, 80, "A-ROCK", white},
+    {38, 25, 300, 80, "Маяк", white},
+    {39, 155, 160, 70, "ShamRock", grey},
+    {40, 155, 180, 70, "Luga Radio", grey},
+    {41, 155, 200, 70, "MixFm", grey},
+    {42, 155, 220, 70, "Авторадио", white},
+    {43, 155, 240, 70, "Маккирус", white},
+    {44, 155, 260, 70, "Новое Радио", white},
+    {45, 155, 280, 70, "Перец FM", white},
+    {46, 155, 300, 60, "Радио 13", white},
+    {control::stop, 152, 340, 50, "Стоп", white},
+    {control::playlist, 220, 340, 50, "Плейлист", white},
+}};
+
+void decodePictures() {
+    toolkit::decodeImage(image::windowSkin, skin::windowSkinPng());
+    toolkit::decodeImage(image::listSkin, skin::listSkinJpeg());
+}
+
+void openPlayerWindow() {
+    toolkit::openWindow(window::player, 0, 0, 360, 400, "FM radio", windowOptions);
+    toolkit::setWindowBackgroundImage(window::player, image::windowSkin);
+}
+
+void createControls() {
+    toolkit::createImageControl(control::panelFrame, 20, 20, image::panel);
+    toolkit::createTextEntry(control::addressEntry, 18, 368, 325, 15, defaultAddressText(),
+                             toolkit::entryOption::thinBorder);
+    toolkit::colourControl(control::addressEntry, rgb(108, 108, 108), black);
+    for (const Link& link : links)
+        toolkit::createHyperlink(link.number, link.x, link.y, link.width, 15,
+                                 text::cp(link.utf8Text), link.hover);
+    // The links take the skin as background and black as their own text colour.
+    for (int n = control::firstStation; n <= control::playlist; ++n) {
+        toolkit::colourControl(n, std::nullopt, std::nullopt);
+        toolkit::setTextColour(n, black);
+    }
+}
+
+void createViews(const WebPlayer& player) {
+    webview::createWebView(control::indicatorView, 24, 23, 312, 80,
+                           fileAddress(player.programFolder, idlePageName()), 7);
+    webview::createWebView(control::playerView, 35, 108, 282, 21,
+                           fileAddress(player.programFolder, playerPageName()), 7);
+}
+
+} // namespace
+
+void initialisePlatform() {
+    webview::prepareWebEngine(); // must come before the toolkit's application object
+    toolkit::initialise();
+}
+
+void startUp(WebPlayer& player, const std::string& programFile) {
+    decodePictures();
+    drawPanel();
+    openPlayerWindow();
+    createControls();
+    player.programFolder = chooseProgramFolder(programFile);
+    createViews(player);
+    player.page = fixedPageLines();
+    toolkit::showWindow(window::player);
+}
+
+void shutDown() {
+    toolkit::releaseAll();
+}
+
+} // namespace webplayer

@@ -1,0 +1,104 @@
+#include "stations.h"
+
+#include "controls.h"
+#include "folder.h"
+#include "page.h"
+#include "pages.h"
+#include "station_hosts.h"
+#include "toolkit/toolkit.h"
+#include "webview/webview.h"
+
+#include <array>
+#include <string_view>
+
+namespace webplayer {
+namespace {
+
+struct Row {
+    std::string_view scheme;
+    std::string_view host;
+    std::string_view port; // "" when the address has none
+    std::string_view path; // path and query as the page gets it
+    std::string_view entryPath;
+    bool blankAfterQuote;
+    int entryBlanks;
+};
+
+constexpr std::array<Row, 16> rows{{
+    {"http", stations::hostWeb31, "8000", "/Loveradio_96_stereo.mp3", "/Loveradio_96_stereo.mp3",
+     true, 1},
+    {"mms", stations::hostWeb32, "", "/europa?WMContentBitrate=150000",
+     "/europa?WMContentBitrate=150000", false, 1},
+    {"http", stations::hostWeb33, "", "/nashe.m3u", "/radio.m3u", true, 2},
+    {"mms", stations::hostWeb34, "", "/retro_inside?WMContentBitrate=140000",
+     "/retro_inside?WMContentBitrate=140000", false, 1},
+    {"mms", stations::hostWeb35, "80", "/maximum?MSWMExt=.asf", "/maximum?MSWMExt=.asf", false, 2},
+    {"http", stations::hostWeb36, "8000", "/kissfm.mp3", "/kissfm.mp3", false, 2},
+    {"http", stations::hostWeb37, "8004", "/a-rock", "/a-rock", false, 2},
+    {"http", stations::hostWeb38, "", "/radiomayak_fm", "/radiomayak_fm", false, 2},
+    {"http", stations::hostWeb39, "8000", "/folk128.m3u", "/folk128.m3u", false, 2},
+    {"http", stations::hostWeb40, "", "/listen/Lugaradio_192.m3u", "/listen/Lugaradio_192.m3u",
+     false, 2},
+    {"http", stations::hostWeb41, "8128", "/", "/", false, 2},
+    // "&amp;" stands in both texts as it is: the page parser turns it into "&".
+    {"http", stations::hostWeb42, "", "/asx.asx?uid=55921&amp;bit=128",
+     "/asx.asx?uid=55921&amp;bit=128", false, 2},
+    {"http", stations::hostWeb43, "8111", "/makkirus128.mp3", "/makkirus128.mp3", false, 2},
+    {"mms", stations::hostWeb44, "", "/novoeradio", "/novoeradio", false, 2},
+    {"http", stations::hostWeb45, "8080", "/radio-perec", "/radio-perec", false, 2},
+    {"http", stations::hostWeb46, "8000", "/radio13-128-mp3", "/radio13-128-mp3", false, 2},
+}};
+
+std::string address(const Row& row, std::string_view path) {
+    std::string text(row.scheme);
+    text += "://";
+    text += row.host;
+    if (!row.port.empty()) {
+        text += ':';
+        text += row.port;
+    }
+    text += path;
+    return text;
+}
+
+void showIndicator(const WebPlayer& player, const std::string& page) {
+    webview::goTo(control::indicatorView, fileAddress(player.programFolder, page));
+}
+
+} // namespace
+
+Station station(int link) {
+    const Row& row = rows.at(static_cast<std::size_t>(link - control::firstStation));
+    Station s;
+    s.pageText = address(row, row.path) + (row.blankAfterQuote ? "\" " : "\"");
+    s.entryText = std::string(static_cast<std::size_t>(row.entryBlanks), ' ') +
+                  address(row, row.entryPath) + "\"";
+    s.indicatorPage = link <= 38 ? indicatorPageName() : alternatePageName();
+    return s;
+}
+
+std::string defaultAddressText() {
+    return std::string(10, ' ') + "http://" + std::string(stations::hostWebDefault) +
+           ":8000/live\"";
+}
+
+void playStation(const WebPlayer& player, int link) {
+    const Station s = station(link);
+    writePlayerPage(player, s.pageText);
+    webview::reload(control::playerView);
+    showIndicator(player, s.indicatorPage);
+    toolkit::setText(control::addressEntry, s.entryText);
+}
+
+void stopPlayer(const WebPlayer& player) {
+    webview::stop(control::playerView);
+    showIndicator(player, idlePageName());
+}
+
+void playAddressEntry(const WebPlayer& player) {
+    writePlayerPage(player, toolkit::text(control::addressEntry));
+    webview::reload(control::playerView);
+    showIndicator(player, alternatePageName());
+}
+
+} // namespace webplayer
