@@ -1,0 +1,116 @@
+// The open-file dialog and message boxes, both modal; tests may answer them instead.
+#include "state.h"
+#include "window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace toolkit::detail {
+namespace {
+
+// "label|pattern|label|pattern" in Qt's "label (patterns)" form. "*.*" means every file, also
+// names without a dot.
+QStringList qtFilters(const QString& filter) {
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (auto& pattern : patterns) {
+            pattern = pattern.trimmed();
+            if (pattern == QLatin1String("*.*")) pattern = QStringLiteral("*");
+        }
+        QString label = parts[i];
+        label.replace(QLatin1Char('('), QLatin1Char('['))
+            .replace(QLatin1Char(')'), QLatin1Char(']'));
+        filters << label + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
+                       QLatin1Char(')');
+    }
+    if (filters.isEmpty()) filters << QStringLiteral("* (*)");
+    return filters;
+}
+
+QWidget* frontWindow() {
+    if (auto* active = QApplication::activeWindow()) return active;
+    auto* last = findWindow(state().lastWindow);
+    if (last && last->isVisible()) return last;
+    for (auto& [number, window] : state().windows)
+        if (window && window->isVisible()) return window;
+    return nullptr;
+}
+
+Text runFileDialog(const Text& title, const Text& preset, const Text& filter) {
+    QFileDialog dialog(frontWindow(), toQt(title));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, false);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    const QStringList filters = qtFilters(toQt(filter));
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters.first());
+    if (!preset.empty()) {
+        const QFileInfo info(toQt(preset));
+        if (info.isDir())
+            dialog.setDirectory(info.absoluteFilePath());
+        else {
+            dialog.setDirectory(info.absolutePath());
+            dialog.selectFile(info.fileName());
+        }
+    }
+    const QString cwd = QDir::currentPath();
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    QDir::setCurrent(cwd); // the program looks for its files where they were
+    if (!accepted || dialog.selectedFiles().isEmpty()) return {};
+    return fromQt(QDir::toNativeSeparators(dialog.selectedFiles().first()));
+}
+
+void runMessageBox(const Text& title, const Text& text, MessageIcon icon) {
+    QMessageBox box(icon == MessageIcon::stop ? QMessageBox::Critical : QMessageBox::NoIcon,
+                    toQt(title), toQt(text), QMessageBox::Ok, frontWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+FileDialogAnswer fileAnswer() {
+    std::lock_guard lock(state().answersMutex);
+    return state().fileDialogAnswer;
+}
+
+MessageBoxAnswer boxAnswer() {
+    std::lock_guard lock(state().answersMutex);
+    return state().messageBoxAnswer;
+}
+
+} // namespace
+} // namespace toolkit::detail
+
+namespace toolkit {
+using namespace detail;
+
+Text openFileDialog(const Text& title, const Text& preset, const Text& filter) {
+    return onUi(Text{}, [&]() -> Text {
+        if (auto answer = fileAnswer()) return answer(title, filter);
+        return runFileDialog(title, preset, filter);
+    });
+}
+
+void messageBox(const Text& title, const Text& text, MessageIcon icon) {
+    callOnUi([&] {
+        if (auto answer = boxAnswer()) return answer(title, text, icon);
+        runMessageBox(title, text, icon);
+    });
+}
+
+void replaceFileDialog(FileDialogAnswer answer) {
+    std::lock_guard lock(state().answersMutex);
+    state().fileDialogAnswer = std::move(answer);
+}
+
+void replaceMessageBox(MessageBoxAnswer answer) {
+    std::lock_guard lock(state().answersMutex);
+    state().messageBoxAnswer = std::move(answer);
+}
+
+} // namespace toolkit

@@ -1,0 +1,136 @@
+// Numbered images: created black, decoded from PNG or JPEG, drawn on from any thread.
+#include "raster.h"
+#include "state.h"
+
+#include "image/decode.h"
+
+#include <cstring>
+
+namespace toolkit::detail {
+
+std::shared_ptr<Image> findImage(int number) {
+    auto& s = state();
+    std::lock_guard lock(s.imagesMutex);
+    auto it = s.images.find(number);
+    return it == s.images.end() ? nullptr : it->second;
+}
+
+namespace {
+void store(int number, QImage pixels) {
+    auto image = std::make_shared<Image>();
+    image->pixels = std::move(pixels);
+    auto& s = state();
+    std::lock_guard lock(s.imagesMutex);
+    s.images[number] = std::move(image);
+}
+
+void forget(int number) {
+    auto& s = state();
+    std::lock_guard lock(s.imagesMutex);
+    s.images.erase(number);
+}
+
+QRgb toRgb(Colour colour) {
+    return qRgb(red(colour), green(colour), blue(colour));
+}
+
+// Runs a drawing step on the image's pixels with its current mode.
+template <class F> void draw(int number, F&& step) {
+    auto image = findImage(number);
+    if (!image) return;
+    std::lock_guard lock(image->mutex);
+    if (image->pixels.isNull()) return;
+    step(*image);
+}
+} // namespace
+} // namespace toolkit::detail
+
+namespace toolkit {
+using namespace detail;
+
+void createImage(int number, int width, int height) {
+    forget(number);
+    if (width <= 0 || height <= 0 || width > image::maximumSide || height > image::maximumSide) {
+        store(number, QImage());
+        return;
+    }
+    QImage pixels(width, height, QImage::Format_RGB32);
+    pixels.fill(QColor(0, 0, 0));
+    store(number, std::move(pixels));
+}
+
+bool decodeImage(int number, std::span<const std::uint8_t> pngOrJpeg) {
+    forget(number);
+    auto decoded = image::decode(pngOrJpeg);
+    if (!decoded || decoded->width <= 0 || decoded->height <= 0) return false;
+    QImage pixels(decoded->width, decoded->height, QImage::Format_RGB32);
+    for (int y = 0; y < decoded->height; ++y)
+        std::memcpy(pixels.scanLine(y), decoded->argb.data() + std::size_t(y) * decoded->width,
+                    std::size_t(decoded->width) * 4);
+    store(number, std::move(pixels));
+    return true;
+}
+
+int imageWidth(int number) {
+    auto image = findImage(number);
+    if (!image) return 0;
+    std::lock_guard lock(image->mutex);
+    return image->pixels.width();
+}
+
+int imageHeight(int number) {
+    auto image = findImage(number);
+    if (!image) return 0;
+    std::lock_guard lock(image->mutex);
+    return image->pixels.height();
+}
+
+Colour imagePixel(int number, int x, int y) {
+    auto image = findImage(number);
+    if (!image) return 0;
+    std::lock_guard lock(image->mutex);
+    if (!image->pixels.valid(x, y)) return 0;
+    const QRgb p = image->pixels.pixel(x, y);
+    return rgb(qRed(p), qGreen(p), qBlue(p));
+}
+
+void beginDrawing(int number) {
+    draw(number, [](Image& image) {
+        image.mode = 0;
+        image.front = rgb(0, 0, 0);
+    });
+}
+
+void endDrawing(int) {}
+
+void fillBox(int number, int x, int y, int width, int height, Colour colour) {
+    draw(number, [&](Image& image) {
+        const raster::Ink ink{toRgb(colour), (image.mode & drawMode::invert) != 0};
+        raster::fillBox(image.pixels, x, y, width, height, ink);
+    });
+}
+
+void drawLine(int number, int x1, int y1, int x2, int y2, Colour colour) {
+    draw(number, [&](Image& image) {
+        const raster::Ink ink{toRgb(colour), (image.mode & drawMode::invert) != 0};
+        raster::line(image.pixels, x1, y1, x2, y2, ink);
+    });
+}
+
+void roundRect(int number, int x1, int y1, int x2, int y2, int cornerWidth, int cornerHeight) {
+    draw(number, [&](Image& image) {
+        const raster::Ink ink{toRgb(image.front), (image.mode & drawMode::invert) != 0};
+        raster::roundRect(image.pixels, x1, y1, x2, y2, cornerWidth, cornerHeight,
+                          (image.mode & drawMode::outline) != 0, ink);
+    });
+}
+
+void setDrawingMode(int number, std::uint32_t mode) {
+    draw(number, [&](Image& image) { image.mode = mode; });
+}
+
+void setFrontColour(int number, Colour colour) {
+    draw(number, [&](Image& image) { image.front = colour; });
+}
+
+} // namespace toolkit

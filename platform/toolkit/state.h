@@ -1,0 +1,89 @@
+#pragma once
+// The toolkit's registries: windows, controls, images, fonts and the event queue. Windows,
+// controls, fonts and events are touched on the UI thread only; images are guarded by a mutex
+// because any thread may draw on them.
+#include "toolkit.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+
+class QApplication;
+class QEventLoop;
+
+namespace toolkit::detail {
+
+class Window;
+
+enum class Kind { label, hyperlink, image, entry, editor, list, columnList, checkBox, foreign };
+
+struct Control {
+    QPointer<QWidget> widget;
+    int window = -1;
+    Kind kind = Kind::label;
+};
+
+struct Image {
+    std::mutex mutex;
+    QImage pixels; // Format_RGB32
+    std::uint32_t mode = 0;
+    Colour front = 0;
+};
+
+struct State {
+    std::unique_ptr<QApplication> app;
+    std::map<int, QPointer<Window>> windows;
+    std::map<int, Control> controls;
+    std::map<int, QFont> fonts;
+    int lastWindow = -1;
+    std::deque<Event> events;
+    QEventLoop* waiting = nullptr; // the loop of waitEvent, quit when an event arrives
+    std::mutex answersMutex;       // tests may set the answers before initialise
+    FileDialogAnswer fileDialogAnswer;
+    MessageBoxAnswer messageBoxAnswer;
+
+    std::mutex imagesMutex;
+    std::map<int, std::shared_ptr<Image>> images;
+};
+
+// Lives until the process ends: other threads may still call in while it exits.
+State& state();
+
+bool isUiThread();
+// Runs work on the UI thread and waits; false when it could not run (not initialised, released).
+bool callOnUi(const std::function<void()>& work);
+template <class R, class F> R onUi(R fallback, F&& work) {
+    R result = fallback;
+    callOnUi([&] { result = work(); });
+    return result;
+}
+// Releases every cross-thread call that waits and refuses new ones until initialise.
+void closeCrossThreadCalls();
+void openCrossThreadCalls();
+
+// Registry access, UI thread only.
+Window* findWindow(int number);
+Control* findControl(int number);
+QWidget* widgetOf(int control);
+void releaseControl(int number);
+void releaseControlsOf(int window);
+void addControl(int number, QWidget* widget, Kind kind);
+
+std::shared_ptr<Image> findImage(int number);
+
+// Queues an event and wakes waitEvent.
+void postEvent(const Event& event);
+void postControlEvent(int control, int type);
+
+// Conversions at the widget boundary.
+QString toQt(const Text& text);
+Text fromQt(const QString& text);
+QColor toQColor(Colour colour);
+
+} // namespace toolkit::detail

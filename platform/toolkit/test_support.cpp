@@ -1,0 +1,162 @@
+// Simulated user input, delivered to the real widgets as the window system would deliver it.
+#include "state.h"
+#include "widgets.h"
+#include "window.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace toolkit::detail {
+namespace {
+
+void sendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button,
+               Qt::MouseButtons held) {
+    QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), button, held,
+                      Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+void click(QWidget* target, QPoint at, bool twice) {
+    QPointer<QWidget> guard(target);
+    sendMouse(target, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    if (guard) sendMouse(target, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    if (!twice) return;
+    if (guard) sendMouse(target, QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+    if (guard) sendMouse(target, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+}
+
+QWidget* inputTarget(QWidget* widget) {
+    if (auto* area = dynamic_cast<QAbstractScrollArea*>(widget)) return area->viewport();
+    return widget;
+}
+
+// Where a click lands on entry `index`, or below the last entry when the list lacks it.
+QPoint entryPoint(QWidget* widget, int index) {
+    if (auto* list = dynamic_cast<ListBox*>(widget)) {
+        if (index >= 0 && index < list->count()) {
+            list->scrollToItem(list->item(index));
+            return list->visualItemRect(list->item(index)).center();
+        }
+        const QRect last =
+            list->count() ? list->visualItemRect(list->item(list->count() - 1)) : QRect();
+        return QPoint(3, last.isNull() ? 3 : last.bottom() + 3);
+    }
+    if (auto* table = dynamic_cast<ColumnList*>(widget)) {
+        if (index >= 0 && index < table->rowCount()) {
+            const QModelIndex cell = table->model()->index(index, 0);
+            table->scrollTo(cell);
+            return table->visualRect(cell).center();
+        }
+        const int rows = table->rowCount();
+        const QRect last = rows ? table->visualRect(table->model()->index(rows - 1, 0)) : QRect();
+        return QPoint(3, last.isNull() ? 3 : last.bottom() + 3);
+    }
+    return widget->rect().center();
+}
+
+QImage grab(int number) {
+    auto* window = findWindow(number);
+    if (!window) return {};
+    window->ensurePolished();
+    return window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+} // namespace toolkit::detail
+
+namespace toolkit {
+using namespace detail;
+
+void clickControl(int control) {
+    callOnUi([&] {
+        QWidget* widget = widgetOf(control);
+        if (!widget) return;
+        QWidget* target = inputTarget(widget);
+        QPoint at = target->rect().center();
+        if (dynamic_cast<CheckBox*>(widget)) at = QPoint(std::min(7, widget->width() / 2), at.y());
+        click(target, at, false);
+    });
+}
+
+void hoverControl(int control, bool inside) {
+    callOnUi([&] {
+        QWidget* widget = widgetOf(control);
+        if (!widget) return;
+        if (inside) {
+            const QPointF at = QPointF(widget->rect().center());
+            QEnterEvent event(at, at, QPointF(widget->mapToGlobal(at)));
+            QApplication::sendEvent(widget, &event);
+        } else {
+            QEvent event(QEvent::Leave);
+            QApplication::sendEvent(widget, &event);
+        }
+    });
+}
+
+void clickListEntry(int control, int index, bool doubleClick) {
+    callOnUi([&] {
+        QWidget* widget = widgetOf(control);
+        if (!widget) return;
+        click(inputTarget(widget), entryPoint(widget, index), doubleClick);
+    });
+}
+
+void pressKey(int control, int qtKey) {
+    callOnUi([&] {
+        QWidget* widget = widgetOf(control);
+        if (!widget) return;
+        widget->setFocus(Qt::OtherFocusReason);
+        QPointer<QWidget> guard(widget);
+        QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier);
+        QApplication::sendEvent(widget, &press);
+        if (!guard) return;
+        QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier);
+        QApplication::sendEvent(widget, &release);
+    });
+}
+
+void requestClose(int window) {
+    callOnUi([&] {
+        if (auto* w = findWindow(window)) {
+            QCloseEvent event;
+            QApplication::sendEvent(w, &event);
+        }
+    });
+}
+
+std::vector<std::uint32_t> grabWindow(int window, int& width, int& height) {
+    std::vector<std::uint32_t> pixels;
+    width = height = 0;
+    callOnUi([&] {
+        const QImage image = grab(window);
+        width = image.width();
+        height = image.height();
+        pixels.resize(std::size_t(width) * height);
+        for (int y = 0; y < height; ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            std::copy(row, row + width, pixels.begin() + std::ptrdiff_t(y) * width);
+        }
+    });
+    return pixels;
+}
+
+Colour grabPixel(int window, int x, int y) {
+    return onUi(Colour{0}, [&] {
+        const QImage image = grab(window);
+        if (!image.valid(x, y)) return Colour{0};
+        const QRgb p = image.pixel(x, y);
+        return rgb(qRed(p), qGreen(p), qBlue(p));
+    });
+}
+
+bool saveScreenshot(int window, const std::string& pngPath) {
+    return onUi(false, [&] {
+        const QImage image = grab(window);
+        return !image.isNull() && image.save(QString::fromStdString(pngPath), "PNG");
+    });
+}
+
+} // namespace toolkit

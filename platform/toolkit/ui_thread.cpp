@@ -1,0 +1,172 @@
+// The UI thread: the application object, and calls from other threads carried out on it.
+#include "state.h"
+#include "toolkit_qt.h"
+#include "window.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QStyleFactory>
+
+#include <atomic>
+#include <condition_variable>
+#include <thread>
+
+namespace toolkit::detail {
+namespace {
+
+enum class TaskState { queued, running, done, cancelled };
+
+struct Task {
+    std::function<void()> work;
+    TaskState state = TaskState::queued;
+};
+
+// Cross-thread calls. Kept apart from State so that its lock never meets the registries'.
+struct CallQueue {
+    std::mutex mutex;
+    std::condition_variable finished;
+    std::deque<std::shared_ptr<Task>> tasks;
+    bool open = false;
+    bool wakePosted = false;
+    std::thread::id uiThread;
+    QObject* receiver = nullptr; // lives on the UI thread
+};
+
+CallQueue& calls() {
+    static auto* queue = new CallQueue; // never destroyed: other threads may call during exit
+    return *queue;
+}
+
+void serveCalls() {
+    auto& q = calls();
+    {
+        std::lock_guard lock(q.mutex);
+        q.wakePosted = false;
+    }
+    for (;;) {
+        std::shared_ptr<Task> task;
+        {
+            std::lock_guard lock(q.mutex);
+            if (q.tasks.empty()) return;
+            task = q.tasks.front();
+            q.tasks.pop_front();
+            task->state = TaskState::running;
+        }
+        task->work();
+        {
+            std::lock_guard lock(q.mutex);
+            task->state = TaskState::done;
+        }
+        q.finished.notify_all();
+    }
+}
+
+} // namespace
+
+State& state() {
+    static auto* s = new State; // never destroyed, see calls()
+    return *s;
+}
+
+bool isUiThread() {
+    auto& q = calls();
+    std::lock_guard lock(q.mutex);
+    return q.uiThread == std::this_thread::get_id();
+}
+
+bool callOnUi(const std::function<void()>& work) {
+    auto& q = calls();
+    std::unique_lock lock(q.mutex);
+    if (q.uiThread == std::this_thread::get_id()) {
+        lock.unlock();
+        if (!state().app) return false;
+        work();
+        return true;
+    }
+    if (!q.open || !q.receiver) return false;
+    auto task = std::make_shared<Task>();
+    task->work = work;
+    q.tasks.push_back(task);
+    if (!q.wakePosted) {
+        q.wakePosted = true;
+        QMetaObject::invokeMethod(q.receiver, &serveCalls, Qt::QueuedConnection);
+    }
+    q.finished.wait(lock, [&] {
+        return task->state == TaskState::done || task->state == TaskState::cancelled;
+    });
+    return task->state == TaskState::done;
+}
+
+void closeCrossThreadCalls() {
+    auto& q = calls();
+    {
+        std::lock_guard lock(q.mutex);
+        q.open = false;
+        for (auto& task : q.tasks)
+            task->state = TaskState::cancelled;
+        q.tasks.clear();
+    }
+    q.finished.notify_all();
+}
+
+void openCrossThreadCalls() {
+    auto& q = calls();
+    std::lock_guard lock(q.mutex);
+    q.open = true;
+}
+
+namespace {
+void createApplication() {
+    static int argc = 1;
+    static char name[] = "radio";
+    static char* argv[] = {name, nullptr};
+    auto& s = state();
+    s.app = std::make_unique<QApplication>(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    // Close to the Windows default GUI font, so texts fit their 15-pixel boxes.
+    QFont font("DejaVu Sans");
+    font.setPointSize(8);
+    QApplication::setFont(font);
+    auto& q = calls();
+    std::lock_guard lock(q.mutex);
+    q.uiThread = std::this_thread::get_id();
+    q.receiver = new QObject; // owned by the application's lifetime, never deleted
+}
+} // namespace
+
+} // namespace toolkit::detail
+
+namespace toolkit {
+
+void initialise() {
+    auto& s = detail::state();
+    if (!s.app) detail::createApplication();
+    detail::openCrossThreadCalls();
+}
+
+void releaseAll() {
+    detail::callOnUi([] {
+        auto& s = detail::state();
+        detail::closeCrossThreadCalls();
+        auto windows = s.windows;
+        for (auto& [number, window] : windows)
+            closeWindow(number);
+        auto controls = s.controls;
+        for (auto& [number, control] : controls)
+            detail::releaseControl(number);
+        s.fonts.clear();
+        s.events.clear();
+        s.lastWindow = -1;
+        std::lock_guard lock(s.imagesMutex);
+        s.images.clear();
+    });
+}
+
+namespace qt {
+void runOnUiThread(const std::function<void()>& work) {
+    detail::callOnUi(work);
+}
+} // namespace qt
+
+} // namespace toolkit

@@ -1,0 +1,287 @@
+// Behaviour of each kind of control under the user's hands.
+#include "widgets.h"
+#include "state.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+namespace toolkit::detail {
+
+namespace {
+bool farEnough(const QPoint& from, const QPoint& to) {
+    return (to - from).manhattanLength() >= QApplication::startDragDistance();
+}
+} // namespace
+
+Label::Label(int number, Align align) : number_(number) {
+    setTextFormat(Qt::PlainText);
+    setAlignment((align == Align::centre ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
+    setMargin(0);
+    setIndent(0);
+}
+
+Hyperlink::Hyperlink(int number, Colour hover) : number_(number), hover_(toQColor(hover)) {
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setMargin(0);
+    setIndent(0);
+    setCursor(Qt::PointingHandCursor);
+    showColour();
+}
+
+void Hyperlink::setNormalColour(const QColor& colour) {
+    normal_ = colour;
+    showColour();
+}
+
+void Hyperlink::showColour() {
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, hovered_ ? hover_ : normal_);
+    setPalette(p);
+}
+
+void Hyperlink::enterEvent(QEnterEvent*) {
+    hovered_ = true;
+    showColour();
+}
+
+void Hyperlink::leaveEvent(QEvent*) {
+    hovered_ = false;
+    showColour();
+}
+
+void Hyperlink::mousePressEvent(QMouseEvent* event) {
+    event->accept(); // keeps the release for this label
+}
+
+void Hyperlink::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        postControlEvent(number_, eventType::click);
+}
+
+void ImageView::setPicture(QImage picture) {
+    picture_ = std::move(picture);
+    resize(picture_.size());
+    update();
+}
+
+void ImageView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawImage(0, 0, picture_);
+}
+
+Entry::Entry(int number, bool thinBorder) : thinBorder_(thinBorder) {
+    setFrame(false);
+    if (thinBorder_) setTextMargins(1, 1, 1, 1);
+    connect(this, &QLineEdit::textEdited, this,
+            [number] { postControlEvent(number, eventType::selectionChange); });
+}
+
+void Entry::paintEvent(QPaintEvent* event) {
+    QLineEdit::paintEvent(event);
+    if (!thinBorder_) return;
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+Editor::Editor(int number) {
+    setFrameShape(QFrame::NoFrame);
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    connect(this, &QPlainTextEdit::textChanged, this, [this, number] {
+        if (!programChange_) postControlEvent(number, eventType::selectionChange);
+    });
+}
+
+void Editor::setProgramText(const QString& text) {
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    programChange_ = true;
+    setPlainText(lines);
+    programChange_ = false;
+}
+
+QString Editor::windowsText() const {
+    return toPlainText().split(QLatin1Char('\n')).join(QStringLiteral("\r\n"));
+}
+
+ListBox::ListBox(int number) : number_(number) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setFrameShape(QFrame::StyledPanel);
+    setFrameShadow(QFrame::Sunken);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setDragEnabled(false);
+    setUniformItemSizes(true);
+}
+
+void ListBox::selectQuietly(int index) {
+    if (index >= 0 && index < count()) {
+        setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+        scrollToItem(item(index));
+    } else {
+        clearSelection();
+        setCurrentItem(nullptr);
+    }
+}
+
+int ListBox::selectedIndex() const {
+    const auto items = selectedItems();
+    return items.isEmpty() ? -1 : row(items.first());
+}
+
+void ListBox::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return; // a right click selects nothing here
+    const int before = selectedIndex();
+    QListWidget::mousePressEvent(event);
+    pressPoint_ = event->position().toPoint();
+    pressedOnEntry_ = itemAt(pressPoint_) != nullptr;
+    changedWhilePressed_ = selectedIndex() != before;
+    dragReported_ = false;
+}
+
+void ListBox::mouseMoveEvent(QMouseEvent* event) {
+    const int before = selectedIndex();
+    QListWidget::mouseMoveEvent(event);
+    if (!(event->buttons() & Qt::LeftButton)) return;
+    if (selectedIndex() != before) changedWhilePressed_ = true;
+    if (pressedOnEntry_ && !dragReported_ && farEnough(pressPoint_, event->position().toPoint())) {
+        dragReported_ = true;
+        postControlEvent(number_, eventType::dragStart);
+    }
+}
+
+void ListBox::mouseReleaseEvent(QMouseEvent* event) {
+    QListWidget::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton) return;
+    if (afterDoubleClick_) {
+        afterDoubleClick_ = false;
+        return;
+    }
+    const bool onEntry = pressedOnEntry_ && itemAt(event->position().toPoint()) != nullptr;
+    if (onEntry || changedWhilePressed_) postControlEvent(number_, eventType::click);
+    pressedOnEntry_ = changedWhilePressed_ = false;
+}
+
+void ListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    QListWidget::mouseDoubleClickEvent(event);
+    postControlEvent(number_, eventType::doubleClick);
+    afterDoubleClick_ = true;
+}
+
+void ListBox::keyPressEvent(QKeyEvent* event) {
+    const int before = selectedIndex();
+    QListWidget::keyPressEvent(event);
+    if (selectedIndex() != before) postControlEvent(number_, eventType::click);
+}
+
+ColumnList::ColumnList(int number) : number_(number) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setShowGrid(true);
+    setWordWrap(false);
+    setFrameShape(QFrame::StyledPanel);
+    setFrameShadow(QFrame::Sunken);
+    setDragEnabled(false);
+    setSortingEnabled(false);
+    setColumnCount(0);
+    verticalHeader()->setVisible(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The selection stays visible when the list loses the focus.
+    QPalette p = palette();
+    for (auto role : {QPalette::Highlight, QPalette::HighlightedText})
+        p.setColor(QPalette::Inactive, role, p.color(QPalette::Active, role));
+    setPalette(p);
+}
+
+int ColumnList::selectedIndex() const {
+    const auto rows = selectionModel() ? selectionModel()->selectedRows() : QModelIndexList{};
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void ColumnList::addCells(const QStringList& cells) {
+    const int row = rowCount();
+    insertRow(row);
+    for (int column = 0; column < columnCount(); ++column) {
+        auto* item = new QTableWidgetItem(column < cells.size() ? cells[column] : QString());
+        item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+        setItem(row, column, item);
+    }
+}
+
+void ColumnList::reportSelectionChange(int before) {
+    if (selectedIndex() != before) postControlEvent(number_, eventType::selectionChange);
+}
+
+void ColumnList::mousePressEvent(QMouseEvent* event) {
+    const int before = selectedIndex();
+    const QPoint point = event->position().toPoint();
+    if (indexAt(point).isValid()) {
+        QTableWidget::mousePressEvent(event);
+    } else {
+        clearSelection(); // a click beside the rows leaves none selected
+    }
+    pressed_ = true;
+    pressPoint_ = point;
+    dragReported_ = false;
+    reportSelectionChange(before);
+}
+
+void ColumnList::mouseMoveEvent(QMouseEvent* event) {
+    const int before = selectedIndex();
+    QTableWidget::mouseMoveEvent(event);
+    reportSelectionChange(before);
+    if (pressed_ && !dragReported_ && event->buttons() != Qt::NoButton &&
+        indexAt(pressPoint_).isValid() && farEnough(pressPoint_, event->position().toPoint())) {
+        dragReported_ = true;
+        postControlEvent(number_, eventType::dragStart);
+    }
+}
+
+void ColumnList::mouseReleaseEvent(QMouseEvent* event) {
+    QTableWidget::mouseReleaseEvent(event);
+    if (!pressed_) return;
+    pressed_ = false;
+    if (afterDoubleClick_) {
+        afterDoubleClick_ = false;
+        return;
+    }
+    if (event->button() == Qt::LeftButton) postControlEvent(number_, eventType::click);
+    if (event->button() == Qt::RightButton) postControlEvent(number_, eventType::rightClick);
+}
+
+void ColumnList::mouseDoubleClickEvent(QMouseEvent* event) {
+    const int before = selectedIndex();
+    QTableWidget::mouseDoubleClickEvent(event);
+    reportSelectionChange(before);
+    pressed_ = true;
+    afterDoubleClick_ = true;
+    if (event->button() == Qt::LeftButton) postControlEvent(number_, eventType::doubleClick);
+    if (event->button() == Qt::RightButton) postControlEvent(number_, eventType::rightDoubleClick);
+}
+
+void ColumnList::keyPressEvent(QKeyEvent* event) {
+    const int before = selectedIndex();
+    QTableWidget::keyPressEvent(event);
+    reportSelectionChange(before);
+}
+
+CheckBox::CheckBox(int number) {
+    connect(this, &QCheckBox::clicked, this,
+            [number] { postControlEvent(number, eventType::click); });
+}
+
+} // namespace toolkit::detail

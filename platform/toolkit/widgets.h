@@ -1,0 +1,131 @@
+#pragma once
+// The widget behind each kind of control. Each raises its control events through
+// postControlEvent; nothing the program does to a widget raises one.
+#include "toolkit.h"
+
+#include <QCheckBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+
+#include <optional>
+
+namespace toolkit::detail {
+
+// Text label; plain text, top-aligned like a Windows static control.
+class Label : public QLabel {
+  public:
+    Label(int number, Align align);
+    int number() const { return number_; }
+
+  private:
+    int number_;
+};
+
+class Hyperlink : public QLabel {
+  public:
+    Hyperlink(int number, Colour hover);
+    void setNormalColour(const QColor& colour);
+    bool hovered() const { return hovered_; }
+
+  protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    void showColour();
+    int number_;
+    QColor normal_{0, 0, 0};
+    QColor hover_;
+    bool hovered_ = false;
+};
+
+class ImageView : public QWidget {
+  public:
+    explicit ImageView(QWidget* parent = nullptr) : QWidget(parent) {}
+    void setPicture(QImage picture); // resizes to the picture
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QImage picture_;
+};
+
+class Entry : public QLineEdit {
+  public:
+    Entry(int number, bool thinBorder);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    bool thinBorder_;
+};
+
+class Editor : public QPlainTextEdit {
+  public:
+    explicit Editor(int number);
+    void setProgramText(const QString& text);
+    QString windowsText() const; // lines joined by CR LF
+
+  private:
+    bool programChange_ = false;
+};
+
+class ListBox : public QListWidget {
+  public:
+    explicit ListBox(int number);
+    // Program selection: never an event; an index the list does not hold clears it.
+    void selectQuietly(int index);
+    int selectedIndex() const;
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    int number_;
+    bool pressedOnEntry_ = false;
+    bool changedWhilePressed_ = false;
+    bool afterDoubleClick_ = false;
+    bool dragReported_ = false;
+    QPoint pressPoint_;
+};
+
+class ColumnList : public QTableWidget {
+  public:
+    explicit ColumnList(int number);
+    int selectedIndex() const;
+    void addCells(const QStringList& cells);
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void reportSelectionChange(int before);
+    int number_;
+    bool afterDoubleClick_ = false;
+    bool dragReported_ = false;
+    bool pressed_ = false;
+    QPoint pressPoint_;
+};
+
+class CheckBox : public QCheckBox {
+  public:
+    explicit CheckBox(int number);
+};
+
+} // namespace toolkit::detail

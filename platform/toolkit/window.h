@@ -1,0 +1,33 @@
+#pragma once
+// A numbered top-level window; the widget itself is the client area.
+#include <QPixmap>
+#include <QWidget>
+
+#include <cstdint>
+#include <optional>
+
+namespace toolkit::detail {
+
+class Window : public QWidget {
+  public:
+    Window(int number, std::uint32_t options);
+    int number() const { return number_; }
+    void setTile(const QPixmap& tile);
+    void setFill(const QColor& colour);
+    // Places the outer frame centred on the screen, cut to the screen first.
+    void centre();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+
+  private:
+    int number_;
+    std::uint32_t options_;
+    QPixmap tile_;
+    std::optional<QColor> fill_;
+    bool recentred_ = false;
+};
+
+} // namespace toolkit::detail

@@ -1,0 +1,223 @@
+// Numbered windows: option words, client size, tiled backgrounds, close requests.
+#include "state.h"
+#include "window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+
+namespace toolkit::detail {
+
+namespace {
+bool has(std::uint32_t options, std::uint32_t bits) {
+    return (options & bits) == bits;
+}
+
+Qt::WindowFlags flagsFor(std::uint32_t options) {
+    Qt::WindowFlags flags = Qt::Window;
+    if (has(options, windowOption::fixedTitle)) {
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+    }
+    return flags;
+}
+
+// Frame thickness as the window manager draws it; learnt from a window that has been shown.
+QMargins& knownFrame() {
+    static QMargins frame;
+    return frame;
+}
+} // namespace
+
+Window::Window(int number, std::uint32_t options) : number_(number), options_(options) {
+    setWindowFlags(flagsFor(options));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+void Window::setTile(const QPixmap& tile) {
+    tile_ = tile;
+    fill_.reset();
+    update();
+}
+
+void Window::setFill(const QColor& colour) {
+    tile_ = QPixmap();
+    fill_ = colour;
+    update();
+}
+
+void Window::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (!tile_.isNull()) {
+        painter.drawTiledPixmap(rect(), tile_);
+    } else {
+        painter.fillRect(rect(), fill_ ? *fill_ : palette().color(QPalette::Window));
+    }
+}
+
+void Window::closeEvent(QCloseEvent* event) {
+    // The program decides: the window stays until it calls closeWindow.
+    event->ignore();
+    postEvent(Event{eventKind::close, number_, -1, 0});
+}
+
+void Window::centre() {
+    if (!has(options_, windowOption::centre)) return;
+    auto* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->geometry();
+    QMargins frame = knownFrame();
+    if (isVisible()) {
+        const QRect outer = frameGeometry(), inner = geometry();
+        frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+        knownFrame() = frame;
+    }
+    int outerWidth = width() + frame.left() + frame.right();
+    int outerHeight = height() + frame.top() + frame.bottom();
+    if (outerWidth > area.width() || outerHeight > area.height()) {
+        outerWidth = std::min(outerWidth, area.width());
+        outerHeight = std::min(outerHeight, area.height());
+        setFixedSize(outerWidth - frame.left() - frame.right(),
+                     outerHeight - frame.top() - frame.bottom());
+    }
+    const int x = area.x() + (area.width() - outerWidth) / 2;
+    const int y = area.y() + (area.height() - outerHeight) / 2;
+    move(x, y); // a top-level's position is that of its frame
+}
+
+bool Window::event(QEvent* event) {
+    if (event->type() == QEvent::Show && !recentred_) {
+        // The frame is known only once the window manager has framed the window.
+        recentred_ = true;
+        QPointer<Window> self(this);
+        for (int delay : {0, 100, 300}) {
+            QTimer::singleShot(delay, this, [self] {
+                if (self) self->centre();
+            });
+        }
+    }
+    return QWidget::event(event);
+}
+
+Window* findWindow(int number) {
+    auto& windows = state().windows;
+    auto it = windows.find(number);
+    if (it == windows.end()) return nullptr;
+    if (!it->second) {
+        windows.erase(it);
+        return nullptr;
+    }
+    return it->second.data();
+}
+
+} // namespace toolkit::detail
+
+namespace toolkit {
+using namespace detail;
+
+void openWindow(int number, int x, int y, int width, int height, const Text& caption,
+                std::uint32_t options) {
+    callOnUi([&] {
+        closeWindow(number);
+        auto* window = new Window(number, options);
+        window->setWindowTitle(toQt(caption));
+        window->setFixedSize(std::max(width, 0), std::max(height, 0));
+        window->move(x, y);
+        window->centre();
+        state().windows[number] = window;
+        state().lastWindow = number;
+        if (!(options & windowOption::hidden)) window->show();
+    });
+}
+
+void showWindow(int number) {
+    callOnUi([&] {
+        if (auto* window = findWindow(number)) {
+            window->showNormal();
+            window->raise();
+        }
+    });
+}
+
+void closeWindow(int number) {
+    callOnUi([&] {
+        auto* window = findWindow(number);
+        if (!window) return;
+        releaseControlsOf(number);
+        state().windows.erase(number);
+        delete window;
+    });
+}
+
+bool isWindowOpen(int number) {
+    return onUi(false, [&] { return findWindow(number) != nullptr; });
+}
+
+bool isWindowVisible(int number) {
+    return onUi(false, [&] {
+        auto* window = findWindow(number);
+        return window && window->isVisible();
+    });
+}
+
+void setClientHeight(int number, int height) {
+    callOnUi([&] {
+        if (auto* window = findWindow(number)) {
+            const QPoint position = window->pos();
+            window->setFixedSize(window->width(), std::max(height, 0));
+            window->move(position);
+        }
+    });
+}
+
+int clientWidth(int number) {
+    return onUi(0, [&] {
+        auto* window = findWindow(number);
+        return window ? window->width() : 0;
+    });
+}
+
+int clientHeight(int number) {
+    return onUi(0, [&] {
+        auto* window = findWindow(number);
+        return window ? window->height() : 0;
+    });
+}
+
+bool setWindowBackgroundImage(int number, int image) {
+    auto source = findImage(image);
+    if (!source) return false;
+    QImage copy;
+    {
+        std::lock_guard lock(source->mutex);
+        copy = source->pixels.copy();
+    }
+    if (copy.isNull()) return false;
+    return onUi(false, [&] {
+        auto* window = findWindow(number);
+        if (!window) return false;
+        window->setTile(QPixmap::fromImage(copy));
+        window->repaint();
+        return true;
+    });
+}
+
+void setWindowBackgroundColour(int number, Colour colour) {
+    callOnUi([&] {
+        if (auto* window = findWindow(number)) window->setFill(toQColor(colour));
+    });
+}
+
+Rect windowFrame(int number) {
+    return onUi(Rect{}, [&] {
+        auto* window = findWindow(number);
+        if (!window) return Rect{};
+        const QRect r = window->frameGeometry();
+        return Rect{r.x(), r.y(), r.width(), r.height()};
+    });
+}
+
+} // namespace toolkit
