@@ -1,0 +1,115 @@
+#pragma once
+// What the display tests share: the toolkit and the audio engine set up once per process, a
+// player window with the controls the monitor, the catalogue and the About window write, and
+// a way to wait for events the way the event loop does.
+#include "commands.h"
+#include "controls.h"
+#include "event_loop.h"
+#include "startup.h"
+#include "state.h"
+#include "visual_constants.h"
+
+#include "audio/audio.h"
+#include "toolkit/toolkit.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace displaytest {
+
+using namespace streamplayer;
+
+// A temporary folder removed with the object.
+class TempFolder {
+  public:
+    TempFolder() {
+        path_ = std::filesystem::temp_directory_path() /
+                ("display-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
+        std::filesystem::create_directories(path_);
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    static int& counter() {
+        static int n = 0;
+        return n;
+    }
+    std::filesystem::path path_;
+};
+
+// The process works in a folder of its own, so the settings file and the folder scan of the
+// start-up never touch the build tree.
+class Environment : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        folder_ = std::make_unique<TempFolder>();
+        std::filesystem::current_path(folder_->path());
+        toolkit::initialise();
+        // Station hosts cannot be reached from a test machine; fail those opens quickly.
+        audio::setConnectTimeout(300);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(std::filesystem::temp_directory_path());
+        folder_.reset();
+    }
+
+  private:
+    std::unique_ptr<TempFolder> folder_;
+};
+
+// The player window as start-up leaves it, without the monitor thread: the tests run the
+// monitor's cycles themselves.
+inline void openPlayerWindow() {
+    resetState();
+    std::error_code ignored;
+    std::filesystem::remove("vol.pcs", ignored);
+    startPlayer(StartOptions{.startMonitor = false});
+}
+
+// Serves events until `done` holds or about `limitMs` have passed; control events go to
+// `onControl` as the event loop would dispatch them. Returns whether `done` held.
+// Close events go to `onClose` with the event's window.
+inline bool serveUntil(const std::function<bool()>& done, int limitMs,
+                       const std::function<void(const toolkit::Event&)>& onControl = {},
+                       const std::function<void(int)>& onClose = {}) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        const toolkit::Event e = toolkit::waitEvent(10);
+        if (e.kind == toolkit::eventKind::control && onControl) onControl(e);
+        if (e.kind == toolkit::eventKind::close && onClose) onClose(e.window);
+    }
+    return true;
+}
+
+// Handles the events that are queued now (and those that follow within a short quiet spell).
+inline void drainEvents(const std::function<void(const toolkit::Event&)>& onControl) {
+    int quiet = 0;
+    while (quiet < 5) {
+        const toolkit::Event e = toolkit::waitEvent(10);
+        if (e.kind == toolkit::eventKind::none) {
+            ++quiet;
+            continue;
+        }
+        quiet = 0;
+        if (e.kind == toolkit::eventKind::control && onControl) onControl(e);
+    }
+}
+
+} // namespace displaytest

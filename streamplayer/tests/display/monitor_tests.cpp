@@ -1,0 +1,338 @@
+// The monitor thread's drawing, texts and a cycle over a real playing stream.
+#include "display_fixture.h"
+#include "monitor.h"
+
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <thread>
+
+namespace displaytest {
+namespace {
+
+constexpr toolkit::Colour grey = toolkit::rgb(17, 17, 17);
+constexpr toolkit::Colour black = toolkit::rgb(0, 0, 0);
+
+bool isBarCutRow(int y) {
+    return y >= 2 && y <= 66 && (y - 2) % 4 == 0;
+}
+
+class MonitorTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        resetState();
+        openPlayerWindow();
+    }
+    void TearDown() override {
+        audio::freeStream(state().currentStream);
+        resetState();
+    }
+};
+
+// ---- Bar image ------------------------------------------------------------------------------
+
+struct BarCase {
+    float magnitude;
+    int height;
+};
+
+class BarImage : public MonitorTest, public ::testing::WithParamInterface<BarCase> {};
+
+TEST_P(BarImage, GrowsFromTheBottomCutIntoThreePixelSegments) {
+    const auto [magnitude, height] = GetParam();
+    EXPECT_EQ(barHeightFor(magnitude), height);
+    drawBar(magnitude);
+    ASSERT_EQ(toolkit::imageWidth(image::bar), barWidth);
+    ASSERT_EQ(toolkit::imageHeight(image::bar), barHeight);
+    const toolkit::Colour bar = state().spectrumColour;
+    for (int y = 0; y < barHeight; ++y) {
+        const toolkit::Colour expected = isBarCutRow(y)            ? black
+                                         : y >= barHeight - height ? bar
+                                                                   : grey;
+        for (int x = 0; x < barWidth; ++x)
+            ASSERT_EQ(toolkit::imagePixel(image::bar, x, y), expected) << "x " << x << " y " << y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Magnitudes, BarImage,
+                         ::testing::Values(BarCase{0.0f, 0}, BarCase{0.01f, 18}, BarCase{0.16f, 70},
+                                           BarCase{4.0f, 70}));
+
+TEST_F(MonitorTest, BarOfOneHundredthCoversRows52To69CutAt66_62_58_54) {
+    drawBar(0.01f);
+    const toolkit::Colour bar = state().spectrumColour;
+    for (int y : {52, 53, 55, 56, 57, 59, 60, 61, 63, 64, 65, 67, 68, 69})
+        EXPECT_EQ(toolkit::imagePixel(image::bar, 3, y), bar) << y;
+    for (int y : {54, 58, 62, 66})
+        EXPECT_EQ(toolkit::imagePixel(image::bar, 3, y), black) << y;
+    EXPECT_EQ(toolkit::imagePixel(image::bar, 3, 51), grey);
+}
+
+TEST_F(MonitorTest, BarUsesTheSpectrumColourOfTheMoment) {
+    state().spectrumColour = toolkit::rgb(53, 246, 12);
+    drawBar(0.16f);
+    EXPECT_EQ(toolkit::imagePixel(image::bar, 0, 69), toolkit::rgb(53, 246, 12));
+    EXPECT_EQ(toolkit::imagePixel(image::bar, 7, 0), toolkit::rgb(53, 246, 12));
+}
+
+TEST(BarHeight, RoundsHalfToEvenAndHoldsNonsenseInRange) {
+    EXPECT_EQ(barHeightFor(0.0f), 0);
+    EXPECT_EQ(barHeightFor(0.15f), 70); // sqrt(0.15) * 180 = 69.71
+    EXPECT_EQ(barHeightFor(0.14f), 67);
+    EXPECT_EQ(barHeightFor(-1.0f), 0); // no real FFT gives this; no undefined conversion
+    EXPECT_EQ(barHeightFor(1e30f), 70);
+}
+
+// ---- Level strip ----------------------------------------------------------------------------
+
+struct LevelCase {
+    std::uint32_t word;
+    int top, bottom; // coloured length of each row, before the cut at the image's edge
+};
+
+class LevelImage : public MonitorTest, public ::testing::WithParamInterface<LevelCase> {};
+
+toolkit::Colour expectedLevelPixel(int x, int y, int top, int bottom, toolkit::Colour colour) {
+    const bool divider = x <= levelFullLength - 8 && (levelFullLength - 8 - x) % 8 == 0;
+    if (divider) return black;
+    const bool topRow = y < levelBarHeight, bottomRow = y >= 6 && y < 6 + levelBarHeight;
+    if (!topRow && !bottomRow) return black;
+    const int length = topRow ? top : bottom;
+    if (x < length) return colour;
+    return x < levelFullLength ? grey : black;
+}
+
+TEST_P(LevelImage, TopRowHighHalfBottomRowLowHalfWithDividers) {
+    const auto [word, top, bottom] = GetParam();
+    drawLevelStrip(word);
+    ASSERT_EQ(toolkit::imageWidth(image::level), levelImageWidth);
+    ASSERT_EQ(toolkit::imageHeight(image::level), levelImageHeight);
+    const toolkit::Colour colour = state().levelColour;
+    for (int y = 0; y < levelImageHeight; ++y)
+        for (int x = 0; x < levelImageWidth; ++x)
+            ASSERT_EQ(toolkit::imagePixel(image::level, x, y),
+                      expectedLevelPixel(x, y, top, bottom, colour))
+                << "x " << x << " y " << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, LevelImage,
+    ::testing::Values(LevelCase{0x80008000u, 380, 380}, LevelCase{0x40004000u, 190, 190},
+                      LevelCase{0xFFFFFFFFu, 759, 759}, LevelCase{0x80000000u, 380, 0},
+                      LevelCase{0x00004000u, 0, 190}, LevelCase{0x00000000u, 0, 0}));
+
+TEST_F(MonitorTest, FailureWordColoursTheColumnsPastFullScale) {
+    drawLevelStrip(0xFFFFFFFFu);
+    for (int x = 380; x < levelImageWidth; ++x) {
+        EXPECT_EQ(toolkit::imagePixel(image::level, x, 0), state().levelColour.load()) << x;
+        EXPECT_EQ(toolkit::imagePixel(image::level, x, 8), state().levelColour.load()) << x;
+        EXPECT_EQ(toolkit::imagePixel(image::level, x, 4), black) << x;
+    }
+}
+
+// ---- Texts ----------------------------------------------------------------------------------
+
+struct TitleCase {
+    const char* name;
+    std::string metadata;
+    std::string shown;
+};
+
+class TitleCut : public ::testing::TestWithParam<TitleCase> {};
+
+TEST_P(TitleCut, SkipsThirteenKeepsFortyPadsWithFiveBlanks) {
+    EXPECT_EQ(titleFromMetadata(GetParam().metadata), GetParam().shown);
+}
+
+const std::string blanks = "     ";
+INSTANTIATE_TEST_SUITE_P(
+    Metadata, TitleCut,
+    ::testing::Values(TitleCase{"ShortTitleShowsApostropheAndNextField",
+                                "StreamTitle='Artist - Song';StreamUrl='http://x';",
+                                blanks + "Artist - Song';StreamUrl='http://x" + blanks},
+                      TitleCase{"LongTitleKeepsItsFirstForty",
+                                "StreamTitle='0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJ';",
+                                blanks + "0123456789abcdefghijklmnopqrstuvwxyzABCD" + blanks},
+                      TitleCase{"EmptyTitle", "StreamTitle='';", blanks + "';" + blanks},
+                      TitleCase{"ExactlyThirteenLeavesTheBlanks", "StreamTitle='", blanks + blanks},
+                      TitleCase{"ShorterThanThirteenLeavesTheBlanks", "Title", blanks + blanks},
+                      TitleCase{"EmptyText", "", blanks + blanks},
+                      TitleCase{"Cp1251BytesStandAsTheyAre", "StreamTitle='\xCF\xE5\xF1\xED\xFF';",
+                                blanks + "\xCF\xE5\xF1\xED\xFF';" + blanks},
+                      TitleCase{"NothingAfterAZeroByte",
+                                std::string("StreamTitle='Song';\0\0junk", 25),
+                                blanks + "Song';" + blanks}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ElapsedText, MinutesColonTwoDigitSeconds) {
+    const std::array<std::pair<int, const char*>, 7> cases{{{0, "0:00"},
+                                                            {5, "0:05"},
+                                                            {59, "0:59"},
+                                                            {75, "1:15"},
+                                                            {600, "10:00"},
+                                                            {3725, "62:05"},
+                                                            {360000, "6000:00"}}};
+    for (const auto& [seconds, shown] : cases)
+        EXPECT_EQ(elapsedText(seconds), shown) << seconds;
+}
+
+// ---- Whole cycles ---------------------------------------------------------------------------
+
+// Height of bar k as the window shows it, from the topmost row of the bar's colour.
+int shownBarHeight(int k) {
+    int width = 0, height = 0;
+    const auto pixels = toolkit::grabWindow(window::player, width, height);
+    const int x = barFirstX + k * (barWidth + barGap) + 3;
+    const toolkit::Colour c = state().spectrumColour;
+    const std::uint32_t wanted = 0xFF000000u | std::uint32_t(toolkit::red(c)) << 16 |
+                                 std::uint32_t(toolkit::green(c)) << 8 |
+                                 std::uint32_t(toolkit::blue(c));
+    for (int y = 0; y < barHeight; ++y)
+        if ((pixels[std::size_t((barTop + y) * width + x)] | 0xFF000000u) == wanted)
+            return barHeight - y;
+    return 0;
+}
+
+TEST_F(MonitorTest, WithoutAStreamBarsFollowTheBufferAndTheElapsedLabelShowsZero) {
+    std::vector<float> buffer(spectrumBufferSize, 0.0f);
+    buffer[0] = 0.16f;
+    buffer[7] = 0.01f;
+    buffer[42] = 0.0025f; // 9 px
+    buffer[43] = 0.16f;   // past the last bar: never drawn
+    toolkit::setText(control::titleLabel, "kept");
+    runMonitorCycle(buffer.data());
+    // Each control keeps the picture drawn for it, though all share one scratch image.
+    EXPECT_EQ(shownBarHeight(0), 70);
+    EXPECT_EQ(shownBarHeight(7), 18);
+    EXPECT_EQ(shownBarHeight(42), 9);
+    EXPECT_EQ(shownBarHeight(1), 0);
+    EXPECT_EQ(shownBarHeight(41), 0);
+    EXPECT_EQ(toolkit::text(control::elapsedLabel), "0:00");
+    EXPECT_EQ(toolkit::text(control::titleLabel), "kept");
+    EXPECT_EQ(buffer[7], 0.01f); // the failed fetch left the buffer alone
+    // The level strip is not drawn while nothing is active: it stays black.
+    for (int x = 0; x < levelImageWidth; x += 7)
+        EXPECT_EQ(toolkit::imagePixel(image::level, x, 1), black) << x;
+}
+
+// A 16-bit mono WAV of a sine wave.
+void writeSineWav(const std::filesystem::path& path, double frequency, double amplitude,
+                  int seconds) {
+    constexpr std::uint32_t rate = 44100;
+    const std::uint32_t samples = rate * std::uint32_t(seconds);
+    std::vector<std::int16_t> pcm(samples);
+    for (std::uint32_t i = 0; i < samples; ++i)
+        pcm[i] = std::int16_t(std::lround(amplitude * 32767.0 *
+                                          std::sin(2 * std::numbers::pi * frequency * i / rate)));
+    auto put32 = [](std::ofstream& f, std::uint32_t v) { f.write(reinterpret_cast<char*>(&v), 4); };
+    auto put16 = [](std::ofstream& f, std::uint16_t v) { f.write(reinterpret_cast<char*>(&v), 2); };
+    std::ofstream f(path, std::ios::binary);
+    const std::uint32_t dataBytes = samples * 2;
+    f.write("RIFF", 4);
+    put32(f, 36 + dataBytes);
+    f.write("WAVEfmt ", 8);
+    put32(f, 16);
+    put16(f, 1); // PCM
+    put16(f, 1); // mono
+    put32(f, rate);
+    put32(f, rate * 2);
+    put16(f, 2);
+    put16(f, 16);
+    f.write("data", 4);
+    put32(f, dataBytes);
+    f.write(reinterpret_cast<const char*>(pcm.data()), std::streamsize(dataBytes));
+}
+
+// Runs monitor cycles on a thread of their own, as the real monitor does, while this (the UI)
+// thread serves the toolkit, until `done` holds after a cycle or the bound is reached.
+bool cycleOnMonitorThread(std::vector<float>& buffer, const std::function<bool()>& done,
+                          int limitMs) {
+    std::atomic<bool> stop{false}, finished{false}, satisfied{false};
+    std::thread monitor([&] {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+        while (!stop && std::chrono::steady_clock::now() < end) {
+            runMonitorCycle(buffer.data());
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        finished = true;
+    });
+    serveUntil(
+        [&] {
+            if (finished) return true;
+            if (done()) satisfied = stop = true;
+            return false;
+        },
+        limitMs + 2000);
+    stop = true;
+    while (!finished)
+        toolkit::waitEvent(10);
+    monitor.join();
+    return satisfied;
+}
+
+TEST_F(MonitorTest, SineStreamLightsItsBarAndLeavesTheOthersLow) {
+    TempFolder folder;
+    constexpr int bin = 20; // 430.66 Hz: the centre of FFT bin 20 at 44.1 kHz
+    const auto wav = folder.path() / "sine.wav";
+    writeSineWav(wav, bin * 44100.0 / 2048.0, 0.5, 4);
+    const audio::Handle stream = audio::openFile(wav.string());
+    ASSERT_NE(stream, 0u);
+    ASSERT_TRUE(audio::play(stream));
+    state().currentStream = stream;
+
+    std::vector<float> buffer(spectrumBufferSize, 0.0f);
+    // Until a second has been heard: by then the FFT window holds only the sine.
+    ASSERT_TRUE(cycleOnMonitorThread(
+        buffer, [&] { return toolkit::text(control::elapsedLabel) == "0:01"; }, 5000));
+
+    EXPECT_EQ(shownBarHeight(bin), 70);
+    for (int k = 0; k <= barLastIndex; ++k) {
+        if (std::abs(k - bin) >= 3) EXPECT_LE(shownBarHeight(k), 8) << "bar " << k;
+    }
+    EXPECT_GT(shownBarHeight(bin), shownBarHeight(bin - 3));
+
+    // Half scale in both channels: rows of about 190 pixels.
+    const toolkit::Colour level = state().levelColour;
+    EXPECT_EQ(toolkit::imagePixel(image::level, 101, 0), level);
+    EXPECT_EQ(toolkit::imagePixel(image::level, 101, 7), level);
+    EXPECT_EQ(toolkit::imagePixel(image::level, 250, 0), grey);
+    EXPECT_EQ(toolkit::imagePixel(image::level, 250, 7), grey);
+    EXPECT_EQ(toolkit::grabPixel(window::player, levelStripX + 101, levelStripY + 1), level);
+
+    // A file has no metadata: the title label is left alone.
+    EXPECT_EQ(toolkit::text(control::titleLabel), "");
+
+    // Once the stream is gone the elapsed label falls back and the strip keeps its picture.
+    audio::freeStream(stream);
+    ASSERT_TRUE(cycleOnMonitorThread(
+        buffer, [&] { return toolkit::text(control::elapsedLabel) == "0:00"; }, 2000));
+    EXPECT_EQ(toolkit::imagePixel(image::level, 101, 0), level);
+}
+
+TEST_F(MonitorTest, PausedStreamKeepsDrawingTheLevelStripAndTheStandingTime) {
+    TempFolder folder;
+    const auto wav = folder.path() / "sine.wav";
+    writeSineWav(wav, 1000.0, 0.25, 3);
+    const audio::Handle stream = audio::openFile(wav.string());
+    ASSERT_NE(stream, 0u);
+    ASSERT_TRUE(audio::play(stream));
+    state().currentStream = stream;
+    std::vector<float> buffer(spectrumBufferSize, 0.0f);
+    ASSERT_TRUE(cycleOnMonitorThread(
+        buffer, [&] { return toolkit::imagePixel(image::level, 1, 0) == state().levelColour; },
+        3000));
+    ASSERT_TRUE(audio::pause(stream));
+    runMonitorCycle(buffer.data());
+    const std::string standing = toolkit::text(control::elapsedLabel);
+    // Paused counts as active: the strip is drawn again, now in the other colour.
+    state().levelColour = toolkit::rgb(228, 17, 1);
+    serveUntil([] { return false; }, 600);
+    runMonitorCycle(buffer.data());
+    EXPECT_EQ(toolkit::imagePixel(image::level, 1, 0), toolkit::rgb(228, 17, 1));
+    EXPECT_EQ(toolkit::text(control::elapsedLabel), standing);
+}
+
+} // namespace
+} // namespace displaytest
