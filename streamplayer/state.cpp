@@ -22,6 +22,7 @@ void resetState() {
     s.chosenFile.clear();
     s.trackIndex = s.trackCount = 0;
     s.playlistShown = s.pauseFlag = s.levelColourFlag = s.spectrumColourFlag = 0;
+    s.settingsFile = SettingsFile{};
 }
 
 } // namespace streamplayer

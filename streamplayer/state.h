@@ -1,5 +1,7 @@
 #pragma once
 // The program-wide state of the stream player, in one place so that tests can reset it.
+#include "settings.h"
+
 #include "audio/audio.h"
 #include "toolkit/toolkit.h"
 
@@ -25,6 +27,9 @@ struct ProgramState {
     int pauseFlag = 0;
     int levelColourFlag = 0;
     int spectrumColourFlag = 0;
+
+    // The settings file while it is open (UI thread only).
+    SettingsFile settingsFile;
 };
 
 ProgramState& state();

@@ -1,0 +1,181 @@
+#include "commands.h"
+
+#include "about.h"
+#include "catalogue.h"
+#include "controls.h"
+#include "numbers.h"
+#include "playback.h"
+#include "playlist.h"
+#include "state.h"
+#include "stations.h"
+
+#include "audio/audio.h"
+
+namespace streamplayer {
+namespace {
+
+constexpr int shownHeight = 600, hiddenHeight = 230;
+constexpr int searchSteps = 1001; // the search of "Open mp3" never looks further
+
+void stepVolume(int step) {
+    auto& s = state();
+    toolkit::setText(control::volumeLabel, decimalText(s.volumeLevel + step));
+    s.volumeLevel += step;
+    audio::setVolume(static_cast<float>(s.volumeLevel / 100.0));
+}
+
+void startEntry(int index) {
+    toolkit::listSelect(control::playlist, index);
+    startSelectedFile();
+}
+
+// Selects the entry whose text is the chosen file's name, if one of the first 1001 is.
+void findChosenEntry() {
+    const std::string name = fileNamePart(state().chosenFile);
+    for (int i = 0; i < searchSteps; ++i) {
+        toolkit::listSelect(control::playlist, i);
+        if (toolkit::listSelectedText(control::playlist) == name) {
+            toolkit::listSelect(control::playlist, i);
+            return;
+        }
+    }
+}
+
+int flip(int& flag) {
+    return flag = 1 - flag;
+}
+
+} // namespace
+
+void volumeDown() {
+    if (state().volumeLevel >= 1) stepVolume(-2);
+}
+
+void volumeUp() {
+    if (state().volumeLevel <= 99) stepVolume(+2);
+}
+
+void playQuickStation(int link) {
+    const QuickStation* station = quickStation(link);
+    if (!station) return;
+    startUrlStream(station->address);
+    toolkit::setText(control::captionLabel, station->name);
+}
+
+void showHidePlaylist() {
+    const int shown = flip(state().playlistShown);
+    toolkit::setClientHeight(window::player, shown ? shownHeight : hiddenHeight);
+}
+
+void openMp3() {
+    auto& s = state();
+    s.chosenFile = toolkit::openFileDialog("", "", "*.*|*.*");
+    scanPlaylistFolder();
+    findChosenEntry();
+    audio::freeStream(s.currentStream);
+    s.currentStream = audio::openFile(s.chosenFile);
+    startFileStream();
+}
+
+void pauseOrResume() {
+    auto& s = state();
+    if (flip(s.pauseFlag))
+        audio::pause(s.currentStream);
+    else
+        audio::play(s.currentStream, false);
+}
+
+void switchLevelColour() {
+    auto& s = state();
+    s.levelColour = flip(s.levelColourFlag) ? toolkit::rgb(228, 17, 1) : toolkit::rgb(53, 246, 12);
+}
+
+void switchSpectrumColour() {
+    auto& s = state();
+    s.spectrumColour =
+        flip(s.spectrumColourFlag) ? toolkit::rgb(53, 246, 12) : toolkit::rgb(1, 72, 187);
+}
+
+void previousTrack() {
+    auto& s = state();
+    s.trackIndex = toolkit::listSelection(control::playlist) - 1;
+    if (s.trackIndex >= 0 && s.trackIndex < s.trackCount) startEntry(s.trackIndex);
+}
+
+void nextTrack() {
+    auto& s = state();
+    s.trackIndex = toolkit::listSelection(control::playlist) + 1;
+    if (s.trackIndex < s.trackCount) startEntry(s.trackIndex);
+}
+
+void loadFm() {
+    startUrlStream(toolkit::text(control::addressEntry));
+    toolkit::setText(control::captionLabel, "Bluemars");
+}
+
+void runCommand(const toolkit::Event& event) {
+    switch (event.control) {
+    case control::catalogueList:
+        catalogueRowChosen();
+        break;
+    case control::playlist:
+        if (event.type == toolkit::eventType::click) startSelectedFile();
+        break;
+    case control::siteLink:
+        siteLinkCommand();
+        break;
+    case control::environmentLink:
+        environmentLinkCommand();
+        break;
+    case control::volumeDown:
+        volumeDown();
+        break;
+    case control::volumeUp:
+        volumeUp();
+        break;
+    case control::quickArock:
+    case control::quickKissFm:
+    case control::quickMakkirus:
+    case control::quickRadio13:
+    case control::quickLugaRadio:
+        playQuickStation(event.control);
+        break;
+    case control::showHidePlaylist:
+        showHidePlaylist();
+        break;
+    case control::openMp3:
+        openMp3();
+        break;
+    case control::playButton:
+        startSelectedFile();
+        break;
+    case control::pauseButton:
+        pauseOrResume();
+        break;
+    case control::aboutLink:
+        openAboutWindow();
+        break;
+    case control::levelColourSwitch:
+        switchLevelColour();
+        break;
+    case control::spectrumColourSwitch:
+        switchSpectrumColour();
+        break;
+    case control::previousTrack:
+        previousTrack();
+        break;
+    case control::nextTrack:
+        nextTrack();
+        break;
+    case control::catalogueLink:
+        openCatalogueWindow();
+        break;
+    case control::loadFm:
+        loadFm();
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace streamplayer

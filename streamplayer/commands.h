@@ -1,0 +1,22 @@
+#pragma once
+// The commands of the player window's controls, dispatched by control number.
+#include "toolkit/toolkit.h"
+
+namespace streamplayer {
+
+// Runs the command of the event's control; controls without a command are ignored.
+void runCommand(const toolkit::Event& event);
+
+void volumeDown();
+void volumeUp();
+void playQuickStation(int link);
+void showHidePlaylist();
+void openMp3();
+void pauseOrResume();
+void switchLevelColour();
+void switchSpectrumColour();
+void previousTrack();
+void nextTrack();
+void loadFm();
+
+} // namespace streamplayer

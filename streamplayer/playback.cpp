@@ -1,0 +1,101 @@
+#include "playback.h"
+
+#include "controls.h"
+#include "numbers.h"
+#include "playlist.h"
+#include "state.h"
+
+#include "audio/audio.h"
+#include "text/cp1251.h"
+#include "toolkit/toolkit.h"
+
+#include <cmath>
+
+namespace streamplayer {
+namespace {
+
+constexpr int labelY = 8, labelHeight = 15;
+
+struct LabelGeometry {
+    int titleX, titleWidth, captionX, captionWidth;
+};
+constexpr LabelGeometry urlGeometry{120, 270, 10, 110};
+constexpr LabelGeometry taggedFileGeometry{40, 340, 10, 30};
+
+void placeLabels(const LabelGeometry& g) {
+    toolkit::moveControl(control::titleLabel, g.titleX, labelY, g.titleWidth, labelHeight);
+    toolkit::moveControl(control::captionLabel, g.captionX, labelY, g.captionWidth, labelHeight);
+}
+
+std::string tagField(std::string_view block, std::size_t offset, std::size_t width) {
+    if (offset >= block.size()) return {};
+    const auto field = block.substr(offset, width);
+    return std::string(field.substr(0, field.find('\0')));
+}
+
+audio::Handle stream() {
+    return state().currentStream.load();
+}
+
+void showTitle() {
+    const auto tag = audio::tags(stream(), audio::tagKind::id3v1);
+    if (!tag) {
+        toolkit::setText(control::titleLabel, toolkit::listSelectedText(control::playlist));
+        return;
+    }
+    placeLabels(taggedFileGeometry);
+    toolkit::setText(control::titleLabel, id3v1TitleText(*tag));
+    toolkit::setText(control::captionLabel, "");
+}
+
+} // namespace
+
+std::string totalTimeText(double seconds) {
+    const double rounded = std::nearbyint(seconds); // ties to even
+    std::int64_t minutes = 0, rest = 0;
+    if (rounded >= 0 && rounded < 9.2e18) {
+        const auto s = static_cast<std::int64_t>(rounded);
+        minutes = s / 60 % 60;
+        rest = s % 60;
+    }
+    return decimalText(minutes) + ":" + decimalText(rest) + " minute";
+}
+
+std::string id3v1TitleText(std::string_view block) {
+    const std::string gap = "   ";
+    return tagField(block, 33, 30) + gap + tagField(block, 3, 30) + gap + tagField(block, 93, 4);
+}
+
+void startUrlStream(const std::string& url) {
+    auto& s = state();
+    audio::freeStream(s.currentStream);
+    // Connecting can take seconds: the window keeps painting (and the display moving) while a
+    // worker waits for the server; user input waits until the stream is there.
+    s.currentStream = toolkit::runWhileServing([url] { return audio::openUrl(url); });
+    audio::play(s.currentStream, false);
+    toolkit::setText(control::addressEntry, url);
+    toolkit::setText(control::totalLabel, "0:00  minute");
+    placeLabels(urlGeometry);
+}
+
+void startSelectedFile() {
+    auto& s = state();
+    audio::freeStream(s.currentStream);
+    const std::string path =
+        toolkit::text(control::folderLabel) + toolkit::listSelectedText(control::playlist);
+    s.currentStream = audio::openFile(path);
+    startFileStream();
+}
+
+void startFileStream() {
+    auto& s = state();
+    audio::play(stream(), false);
+    // The whole 64-bit length: files longer than 2^31 bytes of audio are not misread.
+    toolkit::setText(control::totalLabel,
+                     totalTimeText(audio::bytesToSeconds(stream(), audio::lengthBytes(stream()))));
+    if (stream() != 0) showTitle();
+    toolkit::setText(control::folderLine, folderPart(s.chosenFile));
+    toolkit::setChecked(control::autoAdvanceBox, true);
+}
+
+} // namespace streamplayer

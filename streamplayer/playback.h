@@ -1,0 +1,24 @@
+#pragma once
+// The one open stream (currentStream) and the operations that replace and start it.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace streamplayer {
+
+// Frees the held stream, opens and starts the network stream, shows its address.
+void startUrlStream(const std::string& url);
+// Frees the held stream and opens the selected playlist entry, then startFileStream.
+void startSelectedFile();
+// Starts the file stream just opened into currentStream and shows its length, title and
+// folder; arms auto-advance.
+void startFileStream();
+
+// "m:s minute" from a length in seconds: minute of the hour and second of the minute, neither
+// padded; a negative length gives "0:0 minute".
+std::string totalTimeText(double seconds);
+// artist + "   " + title + "   " + year from a 128-byte ID3v1 block; each field ends at its
+// first zero byte.
+std::string id3v1TitleText(std::string_view block);
+
+} // namespace streamplayer

@@ -1,0 +1,58 @@
+#include "playlist.h"
+
+#include "controls.h"
+#include "state.h"
+
+#include "text/native_files.h"
+#include "toolkit/toolkit.h"
+
+#include <array>
+
+namespace streamplayer {
+namespace {
+
+std::size_t afterLastSeparator(std::string_view path) {
+    const auto separator = path.find_last_of("\\/");
+    return separator == std::string_view::npos ? 0 : separator + 1;
+}
+
+} // namespace
+
+std::string folderPart(std::string_view path) {
+    return std::string(path.substr(0, afterLastSeparator(path)));
+}
+
+std::string fileNamePart(std::string_view path) {
+    auto name = path.substr(afterLastSeparator(path));
+    if (!name.empty() && name.front() == '"') name.remove_prefix(1);
+    return std::string(name.substr(0, name.find('"')));
+}
+
+bool isPlayableName(std::string_view name) {
+    if (name.size() < 4) return false;
+    std::string ending(name.substr(name.size() - 4));
+    for (char& c : ending)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    constexpr std::array<std::string_view, 3> playable{".wav", ".mp3", ".mid"};
+    for (const auto p : playable)
+        if (ending == p) return true;
+    return false;
+}
+
+void scanPlaylistFolder() {
+    auto& s = state();
+    s.trackCount = 0;
+    const std::string folder = folderPart(s.chosenFile);
+    toolkit::setText(control::folderLabel, folder);
+    toolkit::listClear(control::playlist);
+    const bool listed = text::listFolder(folder, [&](const std::string& name) {
+        if (name == "." || name == ".." || !isPlayableName(name)) return;
+        toolkit::listAdd(control::playlist, name);
+        ++s.trackCount;
+    });
+    // Selecting once at the end leaves the list as selecting after every entry would: the
+    // entry is selected as soon as the list holds it, and selecting raises no event.
+    if (listed) toolkit::listSelect(control::playlist, s.trackIndex);
+}
+
+} // namespace streamplayer

@@ -1,0 +1,20 @@
+#pragma once
+// The local playlist: the playable files of the folder of the file last chosen.
+#include <string>
+#include <string_view>
+
+namespace streamplayer {
+
+// Everything up to and including the last "\" or "/"; "" when there is neither.
+std::string folderPart(std::string_view path);
+// The text after the last "\" or "/"; a double quote at its start is skipped and a later one
+// ends the name.
+std::string fileNamePart(std::string_view path);
+// Ends in ".wav", ".mp3" or ".mid", ASCII letters in either case.
+bool isPlayableName(std::string_view name);
+
+// Lists the folder of chosenFile into the playlist, selects trackIndex when the list holds it
+// and sets trackCount and the folder label.
+void scanPlaylistFolder();
+
+} // namespace streamplayer

@@ -1,0 +1,246 @@
+#include "settings.h"
+
+#include "state.h"
+
+#include "text/cp1251.h"
+#include "text/native_files.h"
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+namespace streamplayer {
+namespace {
+
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view lineEnd = "\r\n";
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view trimLeft(std::string_view s) {
+    while (!s.empty() && isBlank(s.front()))
+        s.remove_prefix(1);
+    return s;
+}
+
+std::string_view trimRight(std::string_view s) {
+    while (!s.empty() && isBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+SettingsEntry parseLine(std::string_view line) {
+    SettingsEntry entry;
+    if (line.front() == ';') {
+        entry.kind = SettingsEntry::Kind::comment;
+        line.remove_prefix(1);
+        if (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+        entry.key = line;
+    } else if (line.front() == '[') {
+        entry.kind = SettingsEntry::Kind::section;
+        line.remove_prefix(1);
+        entry.key = line.substr(0, line.find(']'));
+    } else {
+        entry.kind = SettingsEntry::Kind::pair;
+        const auto equals = line.find('=');
+        entry.key = trimRight(line.substr(0, equals));
+        if (equals != std::string_view::npos) entry.value = trimLeft(line.substr(equals + 1));
+    }
+    return entry;
+}
+
+char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+SettingsFile& file() {
+    return state().settingsFile;
+}
+
+// The first pair of the top section with this key, or nullptr.
+SettingsEntry* findPair(std::string_view key) {
+    for (auto& entry : file().document.entries) {
+        if (entry.kind == SettingsEntry::Kind::section) break;
+        if (entry.kind == SettingsEntry::Kind::pair && settingsKeysMatch(entry.key, key))
+            return &entry;
+    }
+    return nullptr;
+}
+
+// Where a new pair of the top section goes: before the first section line.
+std::vector<SettingsEntry>::iterator endOfTopSection() {
+    auto& entries = file().document.entries;
+    auto it = entries.begin();
+    while (it != entries.end() && it->kind != SettingsEntry::Kind::section)
+        ++it;
+    return it;
+}
+
+std::string toFileText(std::string_view programText) {
+    return file().document.utf8 ? bytesToUtf8(programText) : std::string(programText);
+}
+
+std::string fromFileText(std::string_view fileText) {
+    return file().document.utf8 ? utf8ToBytes(fileText) : std::string(fileText);
+}
+
+// A file that exists may only be replaced when it could be opened for writing in place. The
+// write bits are looked at as well, because root may open a read-only file for writing and a
+// read-only settings file must keep its content.
+bool mayReplace(const std::string& name) {
+    namespace fs = std::filesystem;
+    const fs::path path(text::nativePath(name));
+    std::error_code error;
+    const auto status = fs::status(path, error);
+    if (error || !fs::exists(status)) return true;
+    constexpr auto writeBits =
+        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    if ((status.permissions() & writeBits) == fs::perms::none) return false;
+    std::fstream probe(path, std::ios::in | std::ios::out | std::ios::binary);
+    return probe.is_open();
+}
+
+void save() {
+    const auto& f = file();
+    if (!mayReplace(f.name)) return;
+    // Written beside the old file and renamed over it, so a crash or a full disk never leaves
+    // a half-written file. Failures are silent, as every settings failure is.
+    text::replaceFile(f.name, formatSettings(f.document));
+}
+
+} // namespace
+
+SettingsDocument parseSettings(std::string_view bytes) {
+    SettingsDocument document;
+    if (bytes.substr(0, byteOrderMark.size()) == byteOrderMark) {
+        document.utf8 = true;
+        bytes.remove_prefix(byteOrderMark.size());
+    }
+    while (!bytes.empty()) {
+        const auto end = bytes.find_first_of("\r\n");
+        const auto line = trimLeft(bytes.substr(0, end));
+        if (!line.empty()) document.entries.push_back(parseLine(line));
+        if (end == std::string_view::npos) break;
+        bytes.remove_prefix(end);
+        while (!bytes.empty() && (bytes.front() == '\r' || bytes.front() == '\n'))
+            bytes.remove_prefix(1);
+    }
+    return document;
+}
+
+std::string formatSettings(const SettingsDocument& document) {
+    std::string out;
+    if (document.utf8) out.append(byteOrderMark).append(lineEnd);
+    for (const auto& entry : document.entries) {
+        switch (entry.kind) {
+        case SettingsEntry::Kind::section:
+            out.append("[").append(entry.key).append("]");
+            break;
+        case SettingsEntry::Kind::comment:
+            out.append("; ").append(entry.key);
+            break;
+        case SettingsEntry::Kind::pair:
+            out.append(entry.key).append(" = ").append(entry.value);
+        }
+        out.append(lineEnd);
+    }
+    return out;
+}
+
+bool settingsKeysMatch(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (asciiLower(a[i]) != asciiLower(b[i])) return false;
+    return true;
+}
+
+std::string bytesToUtf8(std::string_view bytes) {
+    std::string out;
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            out += c;
+        } else {
+            out += char(0xC0 | byte >> 6);
+            out += char(0x80 | (byte & 0x3F));
+        }
+    }
+    return out;
+}
+
+std::string utf8ToBytes(std::string_view utf8) {
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        if (lead < 0x80) {
+            out += char(lead);
+            continue;
+        }
+        // Only C2 xx and C3 xx stand for U+0080..U+00FF; anything else is either malformed or
+        // a character beyond U+00FF.
+        if ((lead != 0xC2 && lead != 0xC3) || i + 1 >= utf8.size()) return {};
+        const auto trail = static_cast<unsigned char>(utf8[i + 1]);
+        if ((trail & 0xC0) != 0x80) return {};
+        out += char((lead & 0x1F) << 6 | (trail & 0x3F));
+        ++i;
+    }
+    return out;
+}
+
+std::string volumeKey() {
+    return text::cp("Громкость");
+}
+
+std::string pathKey() {
+    return text::cp("Путь");
+}
+
+std::string positionKey() {
+    return text::cp("Позиция");
+}
+
+std::string missingValue() {
+    return text::cp("Нет");
+}
+
+bool openSettings(const std::string& fileName) {
+    closeSettings();
+    auto& f = file();
+    f.open = true;
+    f.name = fileName;
+    const auto content = text::readWholeFile(fileName);
+    if (!content) return false;
+    f.document = parseSettings(*content);
+    return true;
+}
+
+std::string readSetting(const std::string& key, const std::string& defaultText) {
+    if (!file().open) return defaultText;
+    const SettingsEntry* pair = findPair(toFileText(key));
+    if (!pair) return defaultText;
+    return fromFileText(trimRight(trimLeft(pair->value)));
+}
+
+void writeSetting(const std::string& key, const std::string& value) {
+    auto& f = file();
+    if (!f.open) return;
+    const std::string fileKey = toFileText(key);
+    if (SettingsEntry* pair = findPair(fileKey)) {
+        pair->key = fileKey;
+        pair->value = toFileText(value);
+    } else {
+        f.document.entries.insert(endOfTopSection(), SettingsEntry{SettingsEntry::Kind::pair,
+                                                                   fileKey, toFileText(value)});
+    }
+    f.changed = true;
+}
+
+void closeSettings() {
+    auto& f = file();
+    if (f.open && f.changed) save();
+    f = SettingsFile{};
+}
+
+} // namespace streamplayer
