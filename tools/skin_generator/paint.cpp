@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include <QPainterPathStroker>
+
 namespace skin {
 
 Gradient::Gradient(std::vector<Stop> stops) : stops_(std::move(stops)) {}
@@ -143,6 +145,31 @@ QPainterPath roundedBox(double x0, double y0, double x1, double y1, double radiu
 QPainterPath circle(QPointF centre, double radius) {
     QPainterPath path;
     path.addEllipse(centre, radius, radius);
+    return path;
+}
+
+QPainterPath stroked(const QPainterPath& path, double width, Qt::PenCapStyle cap,
+                     Qt::PenJoinStyle join) {
+    QPainterPathStroker stroker;
+    stroker.setWidth(width);
+    stroker.setCapStyle(cap);
+    stroker.setJoinStyle(join);
+    QPainterPath out = stroker.createStroke(path);
+    out.setFillRule(Qt::WindingFill);
+    return out;
+}
+
+QPainterPath line(QPointF a, QPointF b) {
+    QPainterPath path(a);
+    path.lineTo(b);
+    return path;
+}
+
+QPainterPath arc(QPointF centre, double radius, double startDegrees, double sweepDegrees) {
+    const QRectF box(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
+    QPainterPath path;
+    path.arcMoveTo(box, startDegrees);
+    path.arcTo(box, startDegrees, sweepDegrees);
     return path;
 }
 

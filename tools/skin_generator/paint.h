@@ -51,6 +51,13 @@ Mask relief(const Mask& shape, int softness, QPointF light);
 // Shapes in pixel corners: the box covers pixels x0..x1, y0..y1 inclusive.
 QPainterPath roundedBox(double x0, double y0, double x1, double y1, double radius);
 QPainterPath circle(QPointF centre, double radius);
+// The outline of a pen of the given width drawn along the path.
+QPainterPath stroked(const QPainterPath& path, double width, Qt::PenCapStyle cap = Qt::RoundCap,
+                     Qt::PenJoinStyle join = Qt::RoundJoin);
+QPainterPath line(QPointF a, QPointF b);
+// An arc of the circle around centre, from startDegrees sweeping sweepDegrees (counter-clockwise
+// on screen for positive sweeps, as Qt measures).
+QPainterPath arc(QPointF centre, double radius, double startDegrees, double sweepDegrees);
 // A spur gear around `centre`, its teeth between rootRadius and tipRadius, with a bore.
 QPainterPath gear(QPointF centre, int teeth, double rootRadius, double tipRadius, double boreRadius,
                   double phase);

@@ -73,12 +73,15 @@ void drawTitle(Canvas& c, const Fonts& fonts) {
 void drawPill(Canvas& c, double x0, double x1) {
     const QPainterPath outer = roundedBox(x0, 188, x1, 204, 8.5);
     const QPainterPath inner = roundedBox(x0 + 1, 189, x1 - 1, 203, 7.5);
-    c.paint(shape(outer), barFrame);
-    const Gradient body({{189, rgb(66, 64, 66)}, {196, rgb(44, 42, 44)}, {203, rgb(24, 22, 23)}});
-    c.paint(shape(inner), linear(body, {0, 189}, {0, 203}));
-    const Mask gloss = minus(shape(roundedBox(x0 + 3, 189, x1 - 3, 195, 3.5)),
-                             shape(roundedBox(x0 + 3, 190, x1 - 3, 196, 3.5)));
-    c.lighten(gloss, 22);
+    const Gradient rim({{0, rgb(92, 90, 92)}, {0.5, barFrame}, {1, rgb(40, 38, 38)}});
+    c.paint(shape(outer), linear(rim, {0, 188}, {0, 205}));
+    const Gradient body({{0, rgb(76, 74, 76)}, {0.45, rgb(48, 46, 48)}, {1, rgb(22, 20, 21)}});
+    c.paint(shape(inner), linear(body, {0, 189}, {0, 204}));
+    // A soft reflection on the upper half.
+    const Mask gloss = shape(roundedBox(x0 + 4, 190, x1 - 4, 195, 3));
+    c.paint(gloss,
+            linear(Gradient({{0, rgb(120, 118, 120)}, {1, rgb(60, 58, 60)}}), {0, 190}, {0, 196}),
+            0.35);
 }
 
 void drawAddressFrame(Canvas& c) {
