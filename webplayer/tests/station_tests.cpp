@@ -1,0 +1,196 @@
+// Station links, "Загрузить" and "Стоп": the player page written, the views, the address entry.
+#include "controls.h"
+#include "station_hosts.h"
+#include "support.h"
+#include "text/cp1251.h"
+#include "toolkit/toolkit.h"
+#include "webview/webview.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace webplayer {
+namespace {
+
+using StationTest = testing::ProgramTest;
+
+const std::string pageHead =
+    R"(<style type="text/css">.con{position: absolute; width:285px; height:72px;left:-1px; top:-50px;}</style><div class="con"><body style="margin:0px padding:0px">)"
+    "\r\n"
+    R"(<object width="285" height="72" classid="CLSID:22D6F312-B0F6-11D0-94AB-0080C74C7E95">)"
+    "\r\n"
+    R"(<param name="ShowStatusBar" value="1" /><param name="FileName" value=")"
+    "\r\n";
+const std::string pageTail = "/></object></body></div>\r\n";
+
+std::string page(const std::string& addressLine) {
+    return pageHead + addressLine + "\r\n" + pageTail;
+}
+
+int crLfPairs(const std::string& bytes) {
+    int pairs = 0;
+    for (std::size_t at = bytes.find("\r\n"); at != std::string::npos;
+         at = bytes.find("\r\n", at + 2))
+        ++pairs;
+    return pairs;
+}
+
+struct StationCase {
+    int link;
+    std::string pageText;
+    std::string entryText;
+    const char* indicator;
+};
+
+std::vector<StationCase> stationCases() {
+    using namespace stations;
+    const auto h = [](std::string_view host) { return std::string(host); };
+    const char* indicator = "индикатор_2.htm";
+    const char* alternate = "новый.htm";
+    return {
+        {31, "http://" + h(hostWeb31) + ":8000/Loveradio_96_stereo.mp3\" ",
+         " http://" + h(hostWeb31) + ":8000/Loveradio_96_stereo.mp3\"", indicator},
+        {32, "mms://" + h(hostWeb32) + "/europa?WMContentBitrate=150000\"",
+         " mms://" + h(hostWeb32) + "/europa?WMContentBitrate=150000\"", indicator},
+        {33, "http://" + h(hostWeb33) + "/nashe.m3u\" ",
+         "  http://" + h(hostWeb33) + "/radio.m3u\"", indicator},
+        {34, "mms://" + h(hostWeb34) + "/retro_inside?WMContentBitrate=140000\"",
+         " mms://" + h(hostWeb34) + "/retro_inside?WMContentBitrate=140000\"", indicator},
+        {35, "mms://" + h(hostWeb35) + ":80/maximum?MSWMExt=.asf\"",
+         "  mms://" + h(hostWeb35) + ":80/maximum?MSWMExt=.asf\"", indicator},
+        {36, "http://" + h(hostWeb36) + ":8000/kissfm.mp3\"",
+         "  http://" + h(hostWeb36) + ":8000/kissfm.mp3\"", indicator},
+        {37, "http://" + h(hostWeb37) + ":8004/a-rock\"",
+         "  http://" + h(hostWeb37) + ":8004/a-rock\"", indicator},
+        {38, "http://" + h(hostWeb38) + "/radiomayak_fm\"",
+         "  http://" + h(hostWeb38) + "/radiomayak_fm\"", indicator},
+        {39, "http://" + h(hostWeb39) + ":8000/folk128.m3u\"",
+         "  http://" + h(hostWeb39) + ":8000/folk128.m3u\"", alternate},
+        {40, "http://" + h(hostWeb40) + "/listen/Lugaradio_192.m3u\"",
+         "  http://" + h(hostWeb40) + "/listen/Lugaradio_192.m3u\"", alternate},
+        {41, "http://" + h(hostWeb41) + ":8128/\"", "  http://" + h(hostWeb41) + ":8128/\"",
+         alternate},
+        {42, "http://" + h(hostWeb42) + "/asx.asx?uid=55921&amp;bit=128\"",
+         "  http://" + h(hostWeb42) + "/asx.asx?uid=55921&amp;bit=128\"", alternate},
+        {43, "http://" + h(hostWeb43) + ":8111/makkirus128.mp3\"",
+         "  http://" + h(hostWeb43) + ":8111/makkirus128.mp3\"", alternate},
+        {44, "mms://" + h(hostWeb44) + "/novoeradio\"", "  mms://" + h(hostWeb44) + "/novoeradio\"",
+         alternate},
+        {45, "http://" + h(hostWeb45) + ":8080/radio-perec\"",
+         "  http://" + h(hostWeb45) + ":8080/radio-perec\"", alternate},
+        {46, "http://" + h(hostWeb46) + ":8000/radio13-128-mp3\"",
+         "  http://" + h(hostWeb46) + ":8000/radio13-128-mp3\"", alternate},
+    };
+}
+
+TEST_F(StationTest, EveryStationLinkWritesItsPageShowsItsIndicatorAndItsEntryText) {
+    for (const StationCase& c : stationCases()) {
+        SCOPED_TRACE(c.link);
+        ASSERT_EQ(click(c.link), Next::carryOn);
+        const std::string written = playerPage();
+        EXPECT_EQ(written, page(c.pageText));
+        EXPECT_EQ(written.size(), c.pageText.size() + 346);
+        EXPECT_EQ(crLfPairs(written), 5);
+        EXPECT_EQ(toolkit::text(control::addressEntry), c.entryText);
+        EXPECT_EQ(webview::currentAddress(control::indicatorView),
+                  "file://localhost/" + programFolder() + text::cp(c.indicator));
+        EXPECT_EQ(webview::currentAddress(control::playerView),
+                  "file://localhost/" + programFolder() + text::cp("фаил.htm"));
+    }
+}
+
+TEST_F(StationTest, TheSameLinkTwiceWritesTheSameBytes) {
+    ASSERT_EQ(click(36), Next::carryOn);
+    const std::string first = playerPage();
+    ASSERT_EQ(click(36), Next::carryOn);
+    EXPECT_EQ(playerPage(), first);
+}
+
+TEST_F(StationTest, LoadWritesTheAddressEntryAsItStands) {
+    struct LoadCase {
+        const char* what;
+        std::optional<std::string> entry; // nullopt: as start-up left it
+        std::string addressLine;
+    };
+    const LoadCase cases[] = {
+        {"default text", std::nullopt, "          http://127.0.0.1:8000/live\""},
+        {"empty entry", std::string(), ""},
+        {"no closing quote", std::string("http://127.0.0.1:9/typed"), "http://127.0.0.1:9/typed"},
+        {"Russian text", text::cp("  радио \"1\""), text::cp("  радио \"1\"")},
+    };
+    for (const LoadCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.entry) toolkit::setText(control::addressEntry, *c.entry);
+        const std::string before = toolkit::text(control::addressEntry);
+        ASSERT_EQ(click(control::load), Next::carryOn);
+        const std::string written = playerPage();
+        EXPECT_EQ(written, page(c.addressLine));
+        EXPECT_EQ(written.size(), c.addressLine.size() + 346);
+        EXPECT_EQ(crLfPairs(written), 5);
+        EXPECT_EQ(toolkit::text(control::addressEntry), before);
+        EXPECT_EQ(webview::currentAddress(control::indicatorView),
+                  "file://localhost/" + programFolder() + text::cp("новый.htm"));
+    }
+}
+
+TEST_F(StationTest, EmptyEntryMakesFiveLinesAllTheSame) {
+    toolkit::setText(control::addressEntry, "");
+    ASSERT_EQ(click(control::load), Next::carryOn);
+    const std::string written = playerPage();
+    EXPECT_NE(written.find(R"(value=")"
+                           "\r\n\r\n/></object>"),
+              std::string::npos);
+    EXPECT_EQ(crLfPairs(written), 5);
+}
+
+TEST_F(StationTest, LoadAfterNasheRadioPlaysTheEntryTextWithItsRadioPath) {
+    ASSERT_EQ(click(33), Next::carryOn);
+    EXPECT_NE(playerPage().find("/nashe.m3u\" \r\n"), std::string::npos);
+    ASSERT_EQ(click(control::load), Next::carryOn);
+    const std::string entry = "  http://" + std::string(stations::hostWeb33) + "/radio.m3u\"";
+    EXPECT_EQ(playerPage(), page(entry));
+}
+
+TEST_F(StationTest, StopLeavesPageAndEntryAndShowsTheIdlePage) {
+    ASSERT_EQ(click(31), Next::carryOn);
+    const std::string written = playerPage();
+    toolkit::setText(control::addressEntry, "typed meanwhile");
+    ASSERT_EQ(click(control::stop), Next::carryOn);
+    EXPECT_EQ(playerPage(), written);
+    EXPECT_EQ(toolkit::text(control::addressEntry), "typed meanwhile");
+    EXPECT_EQ(webview::currentAddress(control::indicatorView),
+              "file://localhost/" + programFolder() + text::cp("фон_11.htm"));
+}
+
+TEST_F(StationTest, PageIsReplacedWholeAndNoHelperFileStays) {
+    ASSERT_EQ(click(46), Next::carryOn);
+    ASSERT_EQ(click(31), Next::carryOn);
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(programFolder())) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, 4); // the three display pages and the player page
+    EXPECT_EQ(playerPage().substr(pageHead.size(), 4), "http");
+}
+
+TEST_F(StationTest, APageThatCannotBeWrittenIsPassedOver) {
+    // A folder where the page should be: the page cannot replace it, also not for root.
+    testing::makeFolder(programFolder() + "фаил.htm/x");
+    ASSERT_EQ(click(36), Next::carryOn);
+    EXPECT_TRUE(std::filesystem::is_directory(programFolder() + "фаил.htm/x"));
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(programFolder())) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, 4); // nothing left behind
+    EXPECT_EQ(toolkit::text(control::addressEntry),
+              "  http://" + std::string(stations::hostWeb36) + ":8000/kissfm.mp3\"");
+}
+
+} // namespace
+} // namespace webplayer

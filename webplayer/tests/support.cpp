@@ -1,0 +1,102 @@
+#include "support.h"
+
+#include "startup.h"
+#include "toolkit/toolkit.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace webplayer::testing {
+
+TempFolder::TempFolder() {
+    std::string pattern = "/tmp/webplayer-test-XXXXXX";
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern + "/";
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+bool fileExists(const std::string& path) {
+    return std::filesystem::exists(path);
+}
+
+void writeFile(const std::string& path, const std::string& content) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << content;
+}
+
+void makeFolder(const std::string& path) {
+    std::filesystem::create_directories(path);
+}
+
+void copyDisplayPages(const std::string& folder) {
+    for (const auto& entry : std::filesystem::directory_iterator(WEBPLAYER_PAGES_DIR))
+        std::filesystem::copy_file(entry.path(), folder / entry.path().filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
+}
+
+void initialisePlatformOnce() {
+    static const bool done = [] {
+        initialisePlatform();
+        return true;
+    }();
+    (void)done;
+}
+
+void serve(const WebPlayer& player, int ms) {
+    for (int waited = 0; waited < ms; waited += 20) {
+        const toolkit::Event event = toolkit::waitEvent(20);
+        if (event.kind != toolkit::eventKind::none) handleEvent(player, event);
+    }
+}
+
+void ProgramTest::SetUp() {
+    initialisePlatformOnce();
+    makeFolder(programFolder());
+    makeFolder(workFolder());
+    copyDisplayPages(programFolder());
+    previousDirectory_ = std::filesystem::current_path();
+    std::filesystem::current_path(workFolder());
+    startUp(player, programFolder() + "webplayer");
+}
+
+void ProgramTest::TearDown() {
+    toolkit::replaceFileDialog({});
+    toolkit::replaceMessageBox({});
+    shutDown();
+    std::filesystem::current_path(previousDirectory_);
+}
+
+Next ProgramTest::click(int control) {
+    toolkit::clickControl(control);
+    for (int tries = 0; tries < 250; ++tries) { // about 5 s at most
+        const toolkit::Event event = toolkit::waitEvent(20);
+        if (event.kind == toolkit::eventKind::control && event.control == control)
+            return handleEvent(player, event);
+    }
+    ADD_FAILURE() << "a click on control " << control << " raised no event";
+    return Next::carryOn;
+}
+
+std::string ProgramTest::playerPage() const {
+    return readFile(programFolder() + "фаил.htm");
+}
+
+std::string ProgramTest::listFile() const {
+    return workFolder() + "список.txt";
+}
+
+} // namespace webplayer::testing

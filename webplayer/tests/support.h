@@ -1,0 +1,63 @@
+#pragma once
+// Shared pieces of the web player's tests: temporary folders, and a started program in a fresh
+// program folder driven through toolkit events as a user would.
+#include "commands.h"
+#include "state.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace webplayer::testing {
+
+// A folder under /tmp, removed with everything in it. path() ends with "/".
+class TempFolder {
+  public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
+// Files by native (UTF-8) path, for checking what the program wrote.
+std::string readFile(const std::string& path); // "" when missing
+bool fileExists(const std::string& path);
+void writeFile(const std::string& path, const std::string& content);
+void makeFolder(const std::string& path);
+
+// Copies the three display pages into folder.
+void copyDisplayPages(const std::string& folder);
+
+// The platform, once per test process.
+void initialisePlatformOnce();
+
+// Serves the toolkit's events for about ms, handling each as the program's loop would.
+void serve(const WebPlayer& player, int ms);
+
+// The web player, started with its program file in programFolder() and the working directory
+// at workFolder() (where "список.txt" is looked for).
+class ProgramTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A left click on the control as a user would, then the loop's handling of its event.
+    Next click(int control);
+
+    std::string programFolder() const { return temp_.path() + "program/"; }
+    std::string workFolder() const { return temp_.path() + "work/"; }
+    std::string playerPage() const; // bytes of the player page, "" when there is none
+    std::string listFile() const;   // native path of the list file
+
+    WebPlayer player;
+
+  private:
+    TempFolder temp_;
+    std::string previousDirectory_;
+};
+
+} // namespace webplayer::testing

@@ -1,0 +1,157 @@
+// The web player's pure parts: page bytes, line rejoining, addresses and the program folder.
+#include "folder.h"
+#include "listwindow.h"
+#include "page.h"
+#include "support.h"
+#include "text/cp1251.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+
+namespace webplayer {
+namespace {
+
+using testing::TempFolder;
+
+const std::string head =
+    R"(<style type="text/css">.con{position: absolute; width:285px; height:72px;left:-1px; top:-50px;}</style><div class="con"><body style="margin:0px padding:0px">)";
+const std::string object =
+    R"(<object width="285" height="72" classid="CLSID:22D6F312-B0F6-11D0-94AB-0080C74C7E95">)";
+const std::string params =
+    R"(<param name="ShowStatusBar" value="1" /><param name="FileName" value=")";
+const std::string tail = "/></object></body></div>";
+
+TEST(PlayerPage, FixedLinesHaveTheirLengths) {
+    const PageLines lines = fixedPageLines();
+    EXPECT_EQ(lines.head, head);
+    EXPECT_EQ(lines.object, object);
+    EXPECT_EQ(lines.params, params);
+    EXPECT_EQ(lines.tail, tail);
+    EXPECT_EQ(lines.head.size(), 157u);
+    EXPECT_EQ(lines.object.size(), 85u);
+    EXPECT_EQ(lines.params.size(), 70u);
+    EXPECT_EQ(lines.tail.size(), 24u);
+}
+
+TEST(PlayerPage, FiveLinesEndedByCrLfAroundTheAddressLine) {
+    for (const std::string& address :
+         {std::string("http://127.0.0.1:8000/live\""), std::string(),
+          std::string("  http://x/\xCF\xF0\xE8"), std::string(40, ' ')}) {
+        const std::string page = playerPage(fixedPageLines(), address);
+        EXPECT_EQ(page, head + "\r\n" + object + "\r\n" + params + "\r\n" + address + "\r\n" +
+                            tail + "\r\n");
+        EXPECT_EQ(page.size(), address.size() + 346);
+    }
+}
+
+TEST(ListText, EveryLineEndsWithCrLf) {
+    struct Case {
+        std::string file, text;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"one\ntwo\n", "one\r\ntwo\r\n"},
+        {"one\rtwo\r", "one\r\ntwo\r\n"},
+        {"one\r\ntwo", "one\r\ntwo\r\n"},
+        {"one\r\ntwo\r\n", "one\r\ntwo\r\n"},
+        {"one\n\ntwo", "one\r\n\r\ntwo\r\n"},
+        {"one\n\r", "one\r\n\r\n"},
+        {"\r\n", "\r\n"},
+        {std::string("one\0two", 7), "one\r\ntwo\r\n"},
+        {"a\r\r\nb", "a\r\n\r\nb\r\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(rejoinLines(c.file), c.text) << c.file;
+}
+
+TEST(FileAddress, FolderAsItStandsWithOnlyPercentHashAndQuestionMarkEscaped) {
+    struct Case {
+        std::string folder, address;
+    };
+    const std::string name = text::cp("фон_11.htm");
+    const Case cases[] = {
+        {"/opt/radio/", "file://localhost//opt/radio/" + name},
+        {text::cp("/home/мы/радио/"), "file://localhost/" + text::cp("/home/мы/радио/") + name},
+        {"C:\\Radio\\", "file://localhost/C:\\Radio\\" + name},
+        {"/a b/100%/#1/why?/", "file://localhost//a b/100%25/%231/why%3F/" + name},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(fileAddress(c.folder, name), c.address);
+}
+
+TEST(ProgramFolder, FolderOfTheProgramFileWithItsSeparator) {
+    EXPECT_EQ(folderOf("/usr/local/bin/webplayer"), "/usr/local/bin/");
+    EXPECT_EQ(folderOf("C:\\Radio\\webplayer.exe"), "C:\\Radio\\");
+    EXPECT_EQ(folderOf("/webplayer"), "/");
+    EXPECT_EQ(folderOf("webplayer"), "");
+}
+
+TEST(ProgramFolder, OwnFolderWhenItCanBeWritten) {
+    TempFolder temp;
+    const std::string user = temp.path() + "data/webplayer/";
+    const std::string chosen = chooseProgramFolder(temp.path() + "webplayer", user,
+                                                   [](const std::string&) { return true; });
+    EXPECT_EQ(chosen, temp.path());
+    EXPECT_FALSE(testing::fileExists(user));
+}
+
+TEST(ProgramFolder, PerUserFolderWithThePagesWhenTheOwnIsReadOnly) {
+    TempFolder temp;
+    const std::string own = temp.path() + "bin/";
+    testing::makeFolder(own);
+    testing::copyDisplayPages(own);
+    const std::string user = temp.path() + "data/webplayer/";
+    std::string asked;
+    const std::string chosen =
+        chooseProgramFolder(own + "webplayer", user, [&](const std::string& folder) {
+            asked = folder;
+            return false;
+        });
+    EXPECT_EQ(asked, own);
+    EXPECT_EQ(chosen, user);
+    for (const char* page : {"фон_11.htm", "индикатор_2.htm", "новый.htm"}) {
+        const std::string original = testing::readFile(own + page);
+        EXPECT_FALSE(original.empty()) << page;
+        EXPECT_EQ(testing::readFile(user + page), original) << page;
+    }
+}
+
+// Sets an environment variable for one scope.
+class ScopedEnvironment {
+  public:
+    ScopedEnvironment(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) previous_ = old;
+        ::setenv(name, value, 1);
+    }
+    ~ScopedEnvironment() {
+        if (previous_)
+            ::setenv(name_, previous_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+
+  private:
+    const char* name_;
+    std::optional<std::string> previous_;
+};
+
+TEST(ProgramFolder, PerUserFolderFollowsXdgDataHome) {
+    ScopedEnvironment home("HOME", "/home/listener");
+    {
+        ScopedEnvironment data("XDG_DATA_HOME", "/tmp/somewhere/share");
+        EXPECT_EQ(userDataFolder(), "/tmp/somewhere/share/webplayer/");
+    }
+    ScopedEnvironment data("XDG_DATA_HOME", "relative/is/ignored");
+    EXPECT_EQ(userDataFolder(), "/home/listener/.local/share/webplayer/");
+}
+
+TEST(ProgramFolder, TheProgramsOwnFile) {
+    const std::string path = programFilePath();
+    EXPECT_EQ(path.rfind('/'), path.size() - std::string("webplayer_unit_tests").size() - 1);
+    EXPECT_TRUE(testing::fileExists(path));
+}
+
+} // namespace
+} // namespace webplayer
