@@ -30,6 +30,7 @@ void onEmit(j_common_ptr info, int level) {
 struct Decompressor {
     jpeg_decompress_struct info{};
     ErrorJump error{};
+    std::vector<JSAMPLE> row; // owned here: a longjmp out of run() must not skip its destructor
     ~Decompressor() { jpeg_destroy_decompress(&info); }
 };
 
@@ -47,15 +48,15 @@ bool run(Decompressor& d, std::span<const std::uint8_t> bytes, Pixels& out) {
     out.width = static_cast<int>(d.info.output_width);
     out.height = static_cast<int>(d.info.output_height);
     out.argb.assign(static_cast<std::size_t>(out.width) * out.height, 0xFF000000u);
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(out.width) * 3);
+    d.row.resize(static_cast<std::size_t>(out.width) * 3);
     while (d.info.output_scanline < d.info.output_height) {
-        JSAMPROW rows[1] = {row.data()};
+        JSAMPROW rows[1] = {d.row.data()};
         const int y = static_cast<int>(d.info.output_scanline);
         if (jpeg_read_scanlines(&d.info, rows, 1) != 1) return false;
         auto* line = out.argb.data() + static_cast<std::size_t>(y) * out.width;
         for (int x = 0; x < out.width; ++x)
-            line[x] = 0xFF000000u | (std::uint32_t(row[3 * x]) << 16) |
-                      (std::uint32_t(row[3 * x + 1]) << 8) | row[3 * x + 2];
+            line[x] = 0xFF000000u | (std::uint32_t(d.row[3 * x]) << 16) |
+                      (std::uint32_t(d.row[3 * x + 1]) << 8) | d.row[3 * x + 2];
     }
     jpeg_finish_decompress(&d.info);
     return !d.error.damaged;
