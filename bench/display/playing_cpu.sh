@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# CPU and memory of the whole streamplayer process while it plays a local 128 kbps MP3 station
+# with the display running, beside `mpv --no-video` on the same stream.
+#   bench/display/playing_cpu.sh [seconds]        (default 60)
+# Uses build-e2e (configured with -DSTATION_HOST=127.0.0.1, built when missing), Xvfb and the
+# local Icecast station of streamplayer/tests/display/local_station.sh.
+# Audio goes to SDL's dummy driver and mpv's null output, so neither needs a sound card.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+seconds=${1:-60}
+build=${E2E_BUILD_DIR:-$root/build-e2e}
+display_number=${BENCH_DISPLAY:-:96}
+ticks=$(getconf CLK_TCK)
+
+if [ ! -f "$build/build.ninja" ]; then
+    cmake -S "$root" -B "$build" -G Ninja -DSTATION_HOST=127.0.0.1 >/dev/null
+fi
+cmake --build "$build" --target streamplayer >/dev/null
+
+work=$(mktemp -d)
+source "$root/streamplayer/tests/display/local_station.sh"
+pids=()
+cleanup() {
+    local pid
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    stop_local_station
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# utime + stime of a process and its threads, in clock ticks.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
+# Percent of one core that process $1 used over $seconds.
+measure() {
+    local pid=$1 before after
+    before=$(cpu_ticks "$pid")
+    sleep "$seconds"
+    after=$(cpu_ticks "$pid")
+    awk -v a="$after" -v b="$before" -v t="$ticks" -v s="$seconds" \
+        'BEGIN { printf "%.2f", (a - b) * 100 / t / s }'
+}
+
+start_local_station "$work/station"
+announce_title "Bench - Steady Signal"
+
+Xvfb "$display_number" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.out" 2>&1 &
+pids+=($!)
+export DISPLAY=$display_number
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+mkdir -p "$work/run"
+(cd "$work/run" && SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb \
+    exec "$build/streamplayer/streamplayer") >"$work/player.out" 2>&1 &
+player=$!
+pids+=($player)
+window=""
+for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --name '^Velunara$' 2>/dev/null | head -1) || true
+    [ -n "$window" ] && break
+    sleep 0.1
+done
+[ -n "$window" ] || { echo "bench: the player window did not appear" >&2; exit 1; }
+sleep 0.5
+xdotool mousemove --window "$window" 130 145 click 1 # "Kiss FM"
+sleep 3
+player_cpu=$(measure "$player")
+player_rss=$(rss_kb "$player")
+kill "$player"
+
+mpv --no-video --no-config --really-quiet --ao=null "$LOCAL_STATION_URL" >"$work/mpv.out" 2>&1 &
+mpv_pid=$!
+pids+=($mpv_pid)
+sleep 3
+mpv_cpu=$(measure "$mpv_pid")
+mpv_rss=$(rss_kb "$mpv_pid")
+
+echo "over ${seconds} s of a 128 kbps MP3 stream ($(nproc) cores):"
+echo "  streamplayer (display running): ${player_cpu} % of one core, resident ${player_rss} kB"
+echo "  mpv --no-video:                 ${mpv_cpu} % of one core, resident ${mpv_rss} kB"
+awk -v p="$player_cpu" -v m="$mpv_cpu" 'BEGIN { if (m > 0) printf "  ratio: %.2f x mpv\n", p / m }'

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# End-to-end: the real streamplayer under Xvfb, its stations pointed at 127.0.0.1, a local
+# Icecast station on port 8000. Clicks "Kiss FM", checks that bars, level strip, title and
+# elapsed time move, and saves a screenshot (default docs/streamplayer-playing.png).
+#   streamplayer/tests/display/e2e_playing.sh [screenshot.png]
+# Builds build-e2e (configured with -DSTATION_HOST=127.0.0.1) when it is missing.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../../.." && pwd)
+shot=$(realpath -m "${1:-$root/docs/streamplayer-playing.png}")
+build=${E2E_BUILD_DIR:-$root/build-e2e}
+display_number=${E2E_DISPLAY:-:97}
+title="Night Drive - Velvet Static"
+
+if [ ! -f "$build/build.ninja" ]; then
+    cmake -S "$root" -B "$build" -G Ninja -DSTATION_HOST=127.0.0.1 >/dev/null
+fi
+cmake --build "$build" --target streamplayer >/dev/null
+
+work=$(mktemp -d)
+source "$here/local_station.sh"
+pids=()
+cleanup() {
+    local pid
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    stop_local_station
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+start_local_station "$work/station"
+announce_title "$title"
+
+Xvfb "$display_number" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.out" 2>&1 &
+pids+=($!)
+export DISPLAY=$display_number
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+mkdir -p "$work/run"
+(cd "$work/run" && SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} QT_QPA_PLATFORM=xcb \
+    exec "$build/streamplayer/streamplayer") >"$work/player.out" 2>&1 &
+pids+=($!)
+
+window=""
+for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --name '^Velunara$' 2>/dev/null | head -1) || true
+    [ -n "$window" ] && break
+    sleep 0.1
+done
+[ -n "$window" ] || { echo "e2e: the player window did not appear" >&2; exit 1; }
+sleep 0.5
+
+# "Kiss FM" is the link at (100,138) 70 x 15 in the client area.
+xdotool mousemove --window "$window" 130 145 click 1
+sleep 4
+
+grab() { import -window "$window" "$1"; }
+grab "$work/first.png"
+sleep 1.5
+grab "$shot"
+
+# What moved between the two pictures: the bars (x 10..395, y 22..91) and the elapsed label;
+# what is lit: the level strip at (15,96) and the title label's text at (120,8).
+crop_differs() {
+    local geometry=$1
+    convert "$work/first.png" -crop "$geometry" +repage "$work/a.png"
+    convert "$shot" -crop "$geometry" +repage "$work/b.png"
+    local d
+    d=$(compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1 || true)
+    [ "${d%% *}" != 0 ]
+}
+failed=0
+crop_differs 386x70+10+22 || { echo "e2e: the bars did not move" >&2; failed=1; }
+crop_differs 45x15+318+111 || { echo "e2e: the elapsed label did not count" >&2; failed=1; }
+lit=$(convert "$shot" -crop 380x3+15+96 +repage -fuzz 20% -fill white -opaque 'rgb(53,246,12)' \
+    -fill black +opaque white -format '%[fx:mean]' info:)
+awk -v l="$lit" 'BEGIN { exit !(l > 0.02) }' || { echo "e2e: the level strip is empty" >&2; failed=1; }
+bluish=$(convert "$shot" -crop 270x15+120+8 +repage -fuzz 25% -fill white -opaque 'rgb(1,161,254)' \
+    -fill black +opaque white -format '%[fx:mean]' info:)
+awk -v b="$bluish" 'BEGIN { exit !(b > 0.01) }' || { echo "e2e: no title is shown" >&2; failed=1; }
+echo "e2e: screenshot $shot (level strip lit $lit, title text $bluish)"
+exit $failed

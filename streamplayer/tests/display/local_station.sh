@@ -1,0 +1,74 @@
+# Sourced by the end-to-end run and the display benchmark: a local Icecast server on
+# 127.0.0.1:8000 with a 128 kbps MP3 station at /kissfm.mp3 that announces a title.
+#   start_local_station WORKDIR   start server and source, wait until the mount answers
+#   announce_title "TEXT"         set the StreamTitle the server sends
+#   stop_local_station            end both (only the processes started here)
+
+LOCAL_STATION_PORT=8000
+LOCAL_STATION_MOUNT=/kissfm.mp3
+LOCAL_STATION_URL="http://127.0.0.1:${LOCAL_STATION_PORT}${LOCAL_STATION_MOUNT}"
+local_station_pids=()
+
+start_local_station() {
+    local dir=$1
+    mkdir -p "$dir/log"
+    chmod 777 "$dir/log"
+    cat >"$dir/icecast.xml" <<XML
+<icecast>
+  <location>loopback</location>
+  <admin>nobody@localhost</admin>
+  <limits><clients>20</clients><sources>2</sources><burst-on-connect>1</burst-on-connect></limits>
+  <authentication>
+    <source-password>display-source</source-password>
+    <admin-user>admin</admin-user><admin-password>display-admin</admin-password>
+  </authentication>
+  <hostname>127.0.0.1</hostname>
+  <listen-socket><port>${LOCAL_STATION_PORT}</port><bind-address>127.0.0.1</bind-address></listen-socket>
+  <paths>
+    <basedir>/usr/share/icecast2</basedir><logdir>$dir/log</logdir>
+    <webroot>/usr/share/icecast2/web</webroot><adminroot>/usr/share/icecast2/admin</adminroot>
+  </paths>
+  <logging><accesslog>access.log</accesslog><errorlog>error.log</errorlog><loglevel>2</loglevel></logging>
+  <security><chroot>0</chroot><changeowner><user>nobody</user><group>nogroup</group></changeowner></security>
+</icecast>
+XML
+    chmod 644 "$dir/icecast.xml"
+    icecast2 -c "$dir/icecast.xml" >"$dir/icecast.out" 2>&1 &
+    local_station_pids+=($!)
+    local i
+    for i in $(seq 50); do
+        curl -s -o /dev/null "http://127.0.0.1:${LOCAL_STATION_PORT}/" && break
+        sleep 0.1
+    done
+    # Something like music for the bars: a beeping tone over pink noise, the right channel
+    # louder than the left so the two level rows differ.
+    ffmpeg -nostdin -loglevel error -re \
+        -f lavfi -i "sine=frequency=330:beep_factor=3:sample_rate=44100" \
+        -f lavfi -i "anoisesrc=colour=pink:amplitude=0.35:sample_rate=44100" \
+        -filter_complex "[0][1]amix=inputs=2,volume=2,pan=stereo|c0=0.6*c0|c1=c0,tremolo=f=2:d=0.6" \
+        -c:a libmp3lame -b:a 128k -ar 44100 -content_type audio/mpeg -f mp3 \
+        "icecast://source:display-source@127.0.0.1:${LOCAL_STATION_PORT}${LOCAL_STATION_MOUNT}" \
+        >"$dir/source.out" 2>&1 &
+    local_station_pids+=($!)
+    for i in $(seq 100); do
+        # A live mount never ends: look at the answer's status within half a second.
+        [ "$(curl -s -o /dev/null --max-time 0.5 -w '%{http_code}' "$LOCAL_STATION_URL")" = 200 ] &&
+            return 0
+        sleep 0.1
+    done
+    echo "local station did not come up; see $dir" >&2
+    return 1
+}
+
+announce_title() {
+    curl -s -f -o /dev/null -u admin:display-admin -G \
+        --data-urlencode "mount=${LOCAL_STATION_MOUNT}" --data-urlencode "mode=updinfo" \
+        --data-urlencode "song=$1" "http://127.0.0.1:${LOCAL_STATION_PORT}/admin/metadata"
+}
+
+stop_local_station() {
+    local pid
+    for pid in "${local_station_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${local_station_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    local_station_pids=()
+}
