@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 namespace toolkit::detail {
 
@@ -68,8 +69,10 @@ void Window::centre() {
     auto* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
     const QRect area = screen->geometry();
-    QMargins frame = knownFrame();
-    if (isVisible()) {
+    winId(); // the platform window knows its frame, on some platforms even before it is shown
+    QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull()) frame = knownFrame();
+    if (isVisible() && frameGeometry() != geometry()) {
         const QRect outer = frameGeometry(), inner = geometry();
         frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
                          outer.right() - inner.right(), outer.bottom() - inner.bottom());

@@ -1,0 +1,246 @@
+// Controls under the user's hands: hyperlinks, labels, entries, editor, check box, images.
+#include "fixture.h"
+#include "toolkit/toolkit_qt.h"
+
+#include "text/cp1251.h"
+
+#include <QCursor>
+#include <QFont>
+#include <QLabel>
+#include <QPointer>
+#include <QWidget>
+
+namespace toolkit_test {
+namespace {
+using namespace toolkit;
+
+using Controls = Toolkit;
+
+// Pixels of the control's box that are clearly in the given colour (text drawn in it).
+int pixelsNear(int window, int control, Colour colour) {
+    const Rect box = controlRect(control);
+    int count = 0;
+    for (int y = box.y; y < box.y + box.height; ++y)
+        for (int x = box.x; x < box.x + box.width; ++x) {
+            const Colour p = grabPixel(window, x, y);
+            if (std::abs(red(p) - red(colour)) < 40 && std::abs(green(p) - green(colour)) < 40 &&
+                std::abs(blue(p) - blue(colour)) < 40)
+                ++count;
+        }
+    return count;
+}
+
+TEST_F(Controls, HyperlinkClickGivesExactlyOneEventOfTypeZero) {
+    openPlain(0);
+    createHyperlink(222, 20, 20, 70, 15, "Kiss FM", rgb(255, 0, 0));
+    clickControl(222);
+    const auto events = drain();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, eventKind::control);
+    EXPECT_EQ(events[0].window, 0);
+    EXPECT_EQ(events[0].control, 222);
+    EXPECT_EQ(events[0].type, eventType::click);
+}
+
+TEST_F(Controls, HyperlinkHasAHandPointerAndIsNotUnderlined) {
+    openPlain(0);
+    createHyperlink(7, 0, 0, 70, 15, "link", rgb(255, 0, 0));
+    QWidget* link = qt::controlWidget(7);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_FALSE(link->font().underline());
+}
+
+TEST_F(Controls, HyperlinkDrawsInItsHoverColourWhileThePointerIsOver) {
+    openPlain(0, 200, 60);
+    createHyperlink(231, 10, 10, 100, 15, "MMMMMMMM", rgb(255, 0, 0));
+    setTextColour(231, rgb(1, 161, 254));
+    setBackgroundColour(231, rgb(0, 0, 0));
+    EXPECT_GT(pixelsNear(0, 231, rgb(1, 161, 254)), 5);
+    EXPECT_EQ(pixelsNear(0, 231, rgb(255, 0, 0)), 0);
+    hoverControl(231, true);
+    EXPECT_GT(pixelsNear(0, 231, rgb(255, 0, 0)), 5);
+    EXPECT_EQ(pixelsNear(0, 231, rgb(1, 161, 254)), 0);
+    hoverControl(231, false);
+    EXPECT_EQ(pixelsNear(0, 231, rgb(255, 0, 0)), 0);
+    EXPECT_TRUE(drain().empty()); // hovering raises nothing
+}
+
+TEST_F(Controls, ColouringLayerDefaultTextLeavesTheLinksOwnColour) {
+    openPlain(0, 200, 60);
+    createHyperlink(31, 10, 10, 100, 15, "MMMMMMMM", rgb(255, 255, 255));
+    setBackgroundColour(31, rgb(200, 200, 200));
+    colourControl(31, std::nullopt, rgb(200, 200, 200));
+    setTextColour(31, rgb(0, 0, 0));
+    colourControl(31, std::nullopt, rgb(200, 200, 200));
+    EXPECT_GT(pixelsNear(0, 31, rgb(0, 0, 0)), 5);
+}
+
+TEST_F(Controls, LabelsShowPlainTextInCp1251) {
+    openPlain(0);
+    createLabel(230, 0, 0, 200, 15, "<b>x</b>");
+    EXPECT_EQ(toolkit::text(230), "<b>x</b>");
+    auto* label = dynamic_cast<QLabel*>(qt::controlWidget(230));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    EXPECT_EQ(label->text(), QStringLiteral("<b>x</b>"));
+    setText(230, text::cp("Радио 13"));
+    EXPECT_EQ(toolkit::text(230), text::cp("Радио 13"));
+    EXPECT_EQ(label->text(), QString::fromUtf8("Радио 13"));
+    createHyperlink(231, 0, 20, 200, 15, "<i>y</i>", 0);
+    EXPECT_EQ(dynamic_cast<QLabel*>(qt::controlWidget(231))->textFormat(), Qt::PlainText);
+}
+
+TEST_F(Controls, CentredLabelCentresItsText) {
+    openPlain(0, 200, 40);
+    createLabel(238, 0, 0, 200, 15, "Information", Align::centre);
+    auto* label = dynamic_cast<QLabel*>(qt::controlWidget(238));
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->alignment() & Qt::AlignHCenter);
+}
+
+TEST_F(Controls, DefaultFontFitsAFifteenPixelBox) {
+    openPlain(0);
+    createLabel(1, 0, 0, 100, 15, "Vol -");
+    QWidget* label = qt::controlWidget(1);
+    ASSERT_NE(label, nullptr);
+    EXPECT_LE(label->fontMetrics().height(), 15);
+}
+
+TEST_F(Controls, NumberReuseReleasesTheOldControl) {
+    openPlain(0);
+    createLabel(5, 0, 0, 50, 15, "old");
+    QPointer<QWidget> old = qt::controlWidget(5);
+    createHyperlink(5, 0, 0, 50, 15, "new", 0);
+    EXPECT_TRUE(old.isNull());
+    EXPECT_EQ(toolkit::text(5), "new");
+    // Numbers are unique across windows.
+    openPlain(60);
+    createLabel(5, 0, 0, 50, 15, "other window");
+    closeWindow(0);
+    EXPECT_TRUE(controlExists(5));
+}
+
+TEST_F(Controls, MoveAndRect) {
+    openPlain(0);
+    createLabel(238, 10, 8, 110, 15, "x");
+    moveControl(238, 20, 8, 90, 15);
+    const Rect r = controlRect(238);
+    EXPECT_EQ(r.x, 20);
+    EXPECT_EQ(r.y, 8);
+    EXPECT_EQ(r.width, 90);
+    EXPECT_EQ(r.height, 15);
+}
+
+TEST_F(Controls, ImageControlShowsACopyAndTakesTheImagesSize) {
+    openPlain(0, 100, 100);
+    setWindowBackgroundColour(0, rgb(50, 50, 50));
+    createImage(0, 8, 70);
+    beginDrawing(0);
+    fillBox(0, 0, 0, 8, 70, rgb(1, 72, 187));
+    endDrawing(0);
+    createImageControl(303, 10, 22, 0);
+    Rect r = controlRect(303);
+    EXPECT_EQ(r.width, 8);
+    EXPECT_EQ(r.height, 70);
+    EXPECT_EQ(grabPixel(0, 12, 30), rgb(1, 72, 187));
+    // Drawing later does not change what the control shows until handed over again.
+    beginDrawing(0);
+    fillBox(0, 0, 0, 8, 70, rgb(17, 17, 17));
+    endDrawing(0);
+    EXPECT_EQ(grabPixel(0, 12, 30), rgb(1, 72, 187));
+    setControlImage(303, 0);
+    EXPECT_EQ(grabPixel(0, 12, 30), rgb(17, 17, 17));
+    createImage(2, 385, 9);
+    setControlImage(303, 2);
+    r = controlRect(303);
+    EXPECT_EQ(r.width, 385);
+    EXPECT_EQ(r.height, 9);
+}
+
+TEST_F(Controls, TextEntryTakesTypingAndProgramTextRaisesNothing) {
+    openPlain(0, 300, 40);
+    createTextEntry(444, 0, 0, 270, 15, "http://example.invalid:8020");
+    colourControl(444, rgb(129, 129, 129), rgb(29, 26, 26));
+    EXPECT_EQ(toolkit::text(444), "http://example.invalid:8020");
+    setText(444, text::cp("адрес"));
+    EXPECT_EQ(toolkit::text(444), text::cp("адрес"));
+    EXPECT_TRUE(drain().empty());
+    EXPECT_EQ(grabPixel(0, 265, 2), rgb(29, 26, 26));
+    pressKey(444, Qt::Key_End);
+    pressKey(444, Qt::Key_Backspace);
+    EXPECT_EQ(toolkit::text(444), text::cp("адре"));
+    const auto events = drain();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().control, 444);
+}
+
+TEST_F(Controls, ThinBorderEntryDrawsAOnePixelFrame) {
+    openPlain(0, 400, 40);
+    setWindowBackgroundColour(0, rgb(200, 200, 200));
+    createTextEntry(444, 18, 10, 325, 15, "          x\"", entryOption::thinBorder);
+    colourControl(444, rgb(108, 108, 108), rgb(0, 0, 0));
+    EXPECT_EQ(toolkit::text(444), "          x\"");
+    EXPECT_EQ(grabPixel(0, 18, 17), rgb(108, 108, 108));
+    EXPECT_EQ(grabPixel(0, 100, 10), rgb(108, 108, 108));
+    EXPECT_EQ(grabPixel(0, 200, 17), rgb(0, 0, 0));
+    EXPECT_EQ(grabPixel(0, 17, 17), rgb(200, 200, 200));
+}
+
+TEST_F(Controls, EditorKeepsLinesAndGivesThemWithCrLf) {
+    openPlain(60, 450, 560);
+    createEditor(62, 25, 108, 398, 381);
+    colourControl(62, rgb(108, 108, 108), rgb(17, 17, 17));
+    setText(62, "one\r\ntwo\nthree\rfour");
+    EXPECT_EQ(toolkit::text(62), "one\r\ntwo\r\nthree\r\nfour");
+    setText(62, "a very long line that is never wrapped in the editor at all, however long it "
+                "grows past the right edge of the box\r\n");
+    EXPECT_EQ(toolkit::text(62),
+              "a very long line that is never wrapped in the editor at all, however "
+              "long it grows past the right edge of the box\r\n");
+    EXPECT_TRUE(drain().empty());
+    setText(62, "");
+    EXPECT_EQ(toolkit::text(62), "");
+}
+
+TEST_F(Controls, CheckBoxStateIsSetAndRead) {
+    openPlain(0);
+    createCheckBox(5, 0, 0, 0, 0, "");
+    EXPECT_FALSE(isChecked(5));
+    setChecked(5, true);
+    EXPECT_TRUE(isChecked(5));
+    EXPECT_TRUE(drain().empty());
+    createCheckBox(6, 0, 20, 100, 15, "box");
+    clickControl(6);
+    EXPECT_TRUE(isChecked(6));
+    const auto events = drain();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_TRUE(isControlEvent(events[0], 6, eventType::click));
+}
+
+TEST_F(Controls, FontsByNumber) {
+    openPlain(59, 320, 320);
+    createHyperlink(77, 50, 200, 130, 30, "Quillon", rgb(255, 4, 0));
+    createFont(77, "Arial", 20, fontFlag::bestQuality);
+    setControlFont(77, 77);
+    QWidget* link = qt::controlWidget(77);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->font().pointSize(), 20);
+    EXPECT_FALSE(link->font().bold());
+    EXPECT_FALSE(link->font().italic());
+    EXPECT_FALSE(link->font().underline());
+    EXPECT_TRUE(link->font().styleStrategy() & QFont::PreferQuality);
+    createFont(78, "DejaVu Sans", 9, fontFlag::bold | fontFlag::italic);
+    setControlFont(77, 78);
+    EXPECT_TRUE(link->font().bold());
+    EXPECT_TRUE(link->font().italic());
+}
+
+TEST_F(Controls, NoWindowMeansNoControl) {
+    createLabel(1, 0, 0, 10, 10, "nowhere");
+    EXPECT_FALSE(controlExists(1));
+    EXPECT_EQ(toolkit::text(1), "");
+}
+
+} // namespace
+} // namespace toolkit_test

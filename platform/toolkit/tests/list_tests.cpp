@@ -1,0 +1,230 @@
+// Lists and lists with columns: user input raises the event types the programs dispatch on;
+// nothing the program does raises one.
+#include "fixture.h"
+#include "toolkit/toolkit_qt.h"
+
+#include "text/cp1251.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QTableWidget>
+
+namespace toolkit_test {
+namespace {
+using namespace toolkit;
+
+std::vector<int> typesOf(const std::vector<Event>& events, int control) {
+    std::vector<int> types;
+    for (const auto& e : events) {
+        EXPECT_EQ(e.kind, eventKind::control);
+        EXPECT_EQ(e.control, control);
+        types.push_back(e.type);
+    }
+    return types;
+}
+
+// Press on `from` and move the held button away, as a drag begins.
+void dragFrom(QAbstractScrollArea* area, QPoint from) {
+    QWidget* viewport = area->viewport();
+    auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, QPointF(at), QPointF(viewport->mapToGlobal(at)), button, held,
+                          Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, from + QPoint(30, 0), Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseMove, from + QPoint(40, 0), Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, from + QPoint(40, 0), Qt::LeftButton, Qt::NoButton);
+}
+
+class Lists : public Toolkit {
+  protected:
+    void SetUp() override {
+        Toolkit::SetUp();
+        openPlain(0, 410, 600);
+        createList(2, 15, 253, 380, 330);
+        for (const char* name : {"a.mp3", "b.wav", "c.mid", "d.mp3"})
+            listAdd(2, name);
+    }
+};
+
+TEST_F(Lists, ProgramSelectionRaisesNoEvent) {
+    listSelect(2, 2);
+    EXPECT_EQ(listSelection(2), 2);
+    EXPECT_EQ(listSelectedText(2), "c.mid");
+    listSelect(2, 0);
+    listClear(2);
+    listAdd(2, "x");
+    EXPECT_TRUE(drain().empty());
+}
+
+TEST_F(Lists, AnIndexTheListDoesNotHoldClearsTheSelection) {
+    listSelect(2, 1);
+    listSelect(2, 4);
+    EXPECT_EQ(listSelection(2), -1);
+    EXPECT_EQ(listSelectedText(2), "");
+    listSelect(2, 1);
+    listSelect(2, -1);
+    EXPECT_EQ(listSelection(2), -1);
+    EXPECT_EQ(listCount(2), 4);
+    EXPECT_TRUE(drain().empty());
+}
+
+TEST_F(Lists, ClickOnAnEntrySelectsItWithOneEvent) {
+    clickListEntry(2, 1);
+    EXPECT_EQ(listSelection(2), 1);
+    EXPECT_EQ(typesOf(drain(), 2), std::vector<int>{eventType::click});
+    clickListEntry(2, 1); // the same entry again still counts
+    EXPECT_EQ(typesOf(drain(), 2), std::vector<int>{eventType::click});
+}
+
+TEST_F(Lists, DoubleClickRaisesTypeTwo) {
+    clickListEntry(2, 3, true);
+    EXPECT_EQ(listSelection(2), 3);
+    EXPECT_EQ(typesOf(drain(), 2), (std::vector<int>{eventType::click, eventType::doubleClick}));
+}
+
+TEST_F(Lists, KeyboardSelectionChangeRaisesTypeZero) {
+    listSelect(2, 0);
+    pressKey(2, Qt::Key_Down);
+    EXPECT_EQ(listSelection(2), 1);
+    EXPECT_EQ(typesOf(drain(), 2), std::vector<int>{eventType::click});
+    listSelect(2, 3);
+    pressKey(2, Qt::Key_Down); // at the end: nothing changes, nothing raised
+    EXPECT_TRUE(drain().empty());
+}
+
+TEST_F(Lists, DragStartRaises14002) {
+    auto* list = dynamic_cast<QListWidget*>(qt::controlWidget(2));
+    ASSERT_NE(list, nullptr);
+    dragFrom(list, list->visualItemRect(list->item(0)).center());
+    const auto types = typesOf(drain(), 2);
+    ASSERT_FALSE(types.empty());
+    EXPECT_EQ(std::count(types.begin(), types.end(), eventType::dragStart), 1);
+}
+
+TEST_F(Lists, TextsAreCp1251) {
+    listClear(2);
+    listAdd(2, text::cp("Песня.mp3"));
+    listSelect(2, 0);
+    EXPECT_EQ(listSelectedText(2), text::cp("Песня.mp3"));
+    EXPECT_EQ(toolkit::text(2), text::cp("Песня.mp3"));
+}
+
+class ColumnLists : public Toolkit {
+  protected:
+    void SetUp() override {
+        Toolkit::SetUp();
+        openWindow(60, 0, 0, 450, 480, "catalogue", 0xCA0001);
+        createColumnList(0, 5, 100, 440, 350, 0x40010008);
+        addColumn(0, text::cp("   http  адресс  FM  радиостанций"), 280);
+        addColumn(0, text::cp("Название"), 130);
+        addRow(0, "");
+        addRow(0, "http://one.invalid:8000/a\nOne");
+        addRow(0, "http://two.invalid:9000\nTwo");
+        addRow(0, "\n");
+    }
+};
+
+TEST_F(ColumnLists, RowsSplitAtTheFirstLineFeed) {
+    EXPECT_EQ(rowCount(0), 4);
+    EXPECT_EQ(cellText(0, 1, 0), "http://one.invalid:8000/a");
+    EXPECT_EQ(cellText(0, 1, 1), "One");
+    EXPECT_EQ(cellText(0, 0, 0), "");
+    EXPECT_EQ(cellText(0, 0, 1), "");
+    EXPECT_EQ(cellText(0, 3, 0), "");
+    EXPECT_EQ(cellText(0, 3, 1), "");
+    EXPECT_EQ(cellText(0, -1, 1), text::cp("Название"));
+    EXPECT_EQ(cellText(0, -1, 0), text::cp("   http  адресс  FM  радиостанций"));
+    EXPECT_EQ(cellText(0, 9, 0), "");
+    EXPECT_EQ(cellText(0, 1, 5), "");
+    EXPECT_EQ(selectedRow(0), -1);
+    addRow(0, "x\ny\nz");
+    EXPECT_EQ(cellText(0, 4, 1), "y\nz");
+}
+
+TEST_F(ColumnLists, ReportViewWithGridAndWholeRowSelection) {
+    auto* table = dynamic_cast<QTableWidget*>(qt::controlWidget(0));
+    ASSERT_NE(table, nullptr);
+    EXPECT_TRUE(table->showGrid());
+    EXPECT_EQ(table->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(table->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_EQ(table->columnWidth(0), 280);
+    EXPECT_EQ(table->columnWidth(1), 130);
+    EXPECT_EQ(table->palette().color(QPalette::Inactive, QPalette::Highlight),
+              table->palette().color(QPalette::Active, QPalette::Highlight));
+}
+
+TEST_F(ColumnLists, LeftClickChangesSelectionThenClicks) {
+    clickListEntry(0, 2);
+    EXPECT_EQ(selectedRow(0), 2);
+    EXPECT_EQ(typesOf(drain(), 0),
+              (std::vector<int>{eventType::selectionChange, eventType::click}));
+    clickListEntry(0, 2);
+    EXPECT_EQ(typesOf(drain(), 0), std::vector<int>{eventType::click});
+}
+
+TEST_F(ColumnLists, ClickBelowTheRowsLeavesNoneSelected) {
+    clickListEntry(0, 1);
+    drain();
+    clickListEntry(0, 99);
+    EXPECT_EQ(selectedRow(0), -1);
+    EXPECT_EQ(typesOf(drain(), 0),
+              (std::vector<int>{eventType::selectionChange, eventType::click}));
+}
+
+TEST_F(ColumnLists, DoubleClickRaisesTypeTwo) {
+    clickListEntry(0, 1, true);
+    EXPECT_EQ(selectedRow(0), 1);
+    EXPECT_EQ(typesOf(drain(), 0), (std::vector<int>{eventType::selectionChange, eventType::click,
+                                                     eventType::doubleClick}));
+}
+
+TEST_F(ColumnLists, RightClicksRaiseTypesOneAndThree) {
+    auto* table = dynamic_cast<QTableWidget*>(qt::controlWidget(0));
+    ASSERT_NE(table, nullptr);
+    QWidget* viewport = table->viewport();
+    const QPoint at = table->visualRect(table->model()->index(2, 1)).center();
+    auto send = [&](QEvent::Type type, Qt::MouseButtons held) {
+        QMouseEvent event(type, QPointF(at), QPointF(viewport->mapToGlobal(at)), Qt::RightButton,
+                          held, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    };
+    send(QEvent::MouseButtonPress, Qt::RightButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    send(QEvent::MouseButtonDblClick, Qt::RightButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    EXPECT_EQ(selectedRow(0), 2);
+    EXPECT_EQ(typesOf(drain(), 0),
+              (std::vector<int>{eventType::selectionChange, eventType::rightClick,
+                                eventType::rightDoubleClick}));
+}
+
+TEST_F(ColumnLists, ArrowKeysChangeTheSelection) {
+    clickListEntry(0, 1);
+    drain();
+    pressKey(0, Qt::Key_Down);
+    EXPECT_EQ(selectedRow(0), 2);
+    EXPECT_EQ(typesOf(drain(), 0), std::vector<int>{eventType::selectionChange});
+}
+
+TEST_F(ColumnLists, DragStartRaises14002) {
+    auto* table = dynamic_cast<QTableWidget*>(qt::controlWidget(0));
+    ASSERT_NE(table, nullptr);
+    dragFrom(table, table->visualRect(table->model()->index(1, 0)).center());
+    const auto types = typesOf(drain(), 0);
+    EXPECT_EQ(std::count(types.begin(), types.end(), eventType::dragStart), 1);
+}
+
+TEST_F(ColumnLists, EventsCarryTheWindowNumber) {
+    clickListEntry(0, 1);
+    const auto events = drain();
+    ASSERT_FALSE(events.empty());
+    for (const auto& e : events)
+        EXPECT_EQ(e.window, 60);
+}
+
+} // namespace
+} // namespace toolkit_test

@@ -1,0 +1,153 @@
+// Calls from another thread run on the UI thread while the caller waits; the event wait
+// sleeps until an event or its time limit.
+#include "fixture.h"
+#include "toolkit/toolkit_qt.h"
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
+
+namespace toolkit_test {
+namespace {
+using namespace toolkit;
+using namespace std::chrono_literals;
+
+using Threads = Toolkit;
+
+TEST_F(Threads, ControlChangeFromAnotherThreadCompletesOnTheUiThread) {
+    openPlain(0);
+    createLabel(230, 0, 0, 200, 15, "");
+    const auto uiThread = std::this_thread::get_id();
+    std::atomic<bool> returned{false};
+    std::thread::id ranOn;
+    std::thread monitor([&] {
+        qt::runOnUiThread([&] { ranOn = std::this_thread::get_id(); });
+        setText(230, "     title     ");
+        returned = true;
+    });
+    // Not served yet: the caller must still be waiting.
+    std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(returned);
+    EXPECT_EQ(toolkit::text(230), "");
+    detail::serveUntil([&] { return returned.load(); });
+    monitor.join();
+    EXPECT_EQ(ranOn, uiThread);
+    EXPECT_EQ(toolkit::text(230), "     title     ");
+}
+
+TEST_F(Threads, ResultsComeBackToTheCallingThread) {
+    openPlain(0);
+    createList(2, 0, 0, 100, 100);
+    listAdd(2, "a");
+    listAdd(2, "b");
+    listSelect(2, 1);
+    auto result = std::async(std::launch::async, [] {
+        return std::pair{listSelection(2), listSelectedText(2)};
+    });
+    detail::serveUntil([&] { return result.wait_for(0s) == std::future_status::ready; });
+    const auto [index, entry] = result.get();
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(entry, "b");
+}
+
+TEST_F(Threads, AThreadDrawsOnItsImageWhileTheUiThreadServes) {
+    openPlain(0);
+    createImage(0, 8, 70);
+    createImageControl(303, 10, 22, 0);
+    auto done = std::async(std::launch::async, [] {
+        for (int cycle = 0; cycle < 20; ++cycle) {
+            beginDrawing(0);
+            fillBox(0, 0, 0, 8, 70, rgb(cycle, 0, 0));
+            endDrawing(0);
+            setControlImage(303, 0);
+        }
+    });
+    detail::serveUntil([&] { return done.wait_for(0s) == std::future_status::ready; });
+    done.get();
+    EXPECT_EQ(grabPixel(0, 12, 30), rgb(19, 0, 0));
+}
+
+TEST_F(Threads, RunWhileServingKeepsServingCallsFromOtherThreads) {
+    openPlain(0);
+    createLabel(233, 0, 0, 50, 15, "00:00");
+    const int result = runWhileServing([] {
+        setText(233, "0:05"); // would wait forever if the UI thread did not serve
+        return 7;
+    });
+    EXPECT_EQ(result, 7);
+    EXPECT_EQ(toolkit::text(233), "0:05");
+}
+
+TEST_F(Threads, WaitEventTimesOutWithKindZero) {
+    openPlain(0);
+    const auto start = std::chrono::steady_clock::now();
+    const Event event = waitEvent(10);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(event.kind, eventKind::none);
+    EXPECT_GE(elapsed, 9ms);
+    EXPECT_LT(elapsed, 5s);
+}
+
+TEST_F(Threads, WaitEventWakesForAnEventRaisedMeanwhile) {
+    openPlain(0);
+    createHyperlink(5, 0, 0, 50, 15, "go", 0);
+    std::thread clicker([] { clickControl(5); });
+    Event event;
+    for (int turn = 0; turn < 500 && event.kind == eventKind::none; ++turn)
+        event = waitEvent(10);
+    clicker.join();
+    EXPECT_TRUE(isControlEvent(event, 5, eventType::click));
+}
+
+TEST_F(Threads, ServeWithoutInputServesCalls) {
+    openPlain(0);
+    createLabel(1, 0, 0, 50, 15, "a");
+    std::atomic<bool> returned{false};
+    std::thread other([&] {
+        setText(1, "b");
+        returned = true;
+    });
+    for (int turn = 0; turn < 500 && !returned; ++turn)
+        serveWithoutInput(10);
+    other.join();
+    EXPECT_EQ(toolkit::text(1), "b");
+}
+
+TEST_F(Threads, AfterReleaseAllCallsFromOtherThreadsReturnAtOnce) {
+    openPlain(0);
+    createLabel(230, 0, 0, 100, 15, "x");
+    releaseAll();
+    // Nobody serves now; the calls must still come back.
+    auto done = std::async(std::launch::async, [] {
+        for (int i = 0; i < 100; ++i) {
+            setText(230, "late");
+            createImage(0, 8, 70);
+            beginDrawing(0);
+            fillBox(0, 0, 0, 8, 70, rgb(1, 1, 1));
+            endDrawing(0);
+            setControlImage(303, 0);
+        }
+        return toolkit::text(230);
+    });
+    ASSERT_EQ(done.wait_for(10s), std::future_status::ready);
+    EXPECT_EQ(done.get(), "");
+}
+
+TEST_F(Threads, ACallWaitingDuringReleaseAllIsLetGo) {
+    openPlain(0);
+    createLabel(230, 0, 0, 100, 15, "x");
+    std::atomic<bool> started{false};
+    auto done = std::async(std::launch::async, [&] {
+        started = true;
+        setText(230, "waiting");
+    });
+    while (!started)
+        std::this_thread::sleep_for(1ms);
+    std::this_thread::sleep_for(20ms);
+    releaseAll(); // the caller is queued and never served
+    ASSERT_EQ(done.wait_for(10s), std::future_status::ready);
+}
+
+} // namespace
+} // namespace toolkit_test

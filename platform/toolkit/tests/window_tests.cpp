@@ -1,0 +1,209 @@
+// Windows by number: option words, client size, skins, close requests and number reuse.
+#include "fixture.h"
+#include "toolkit/toolkit_qt.h"
+
+#include "text/cp1251.h"
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+
+namespace toolkit_test {
+namespace {
+using namespace toolkit;
+
+// A skin whose every pixel differs from its neighbours, as PNG bytes.
+std::vector<std::uint8_t> patternPng(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(x * 7 % 256, y * 5 % 256, (x + y) % 256));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return {bytes.begin(), bytes.end()};
+}
+
+Colour patternAt(int x, int y) {
+    return rgb(x * 7 % 256, y * 5 % 256, (x + y) % 256);
+}
+
+using Windows = Toolkit;
+
+TEST_F(Windows, ClientSizeIsTheInside) {
+    openPlain(0, 410, 230);
+    EXPECT_TRUE(isWindowOpen(0));
+    EXPECT_EQ(clientWidth(0), 410);
+    EXPECT_EQ(clientHeight(0), 230);
+    int width = 0, height = 0;
+    grabWindow(0, width, height);
+    EXPECT_EQ(width, 410);
+    EXPECT_EQ(height, 230);
+}
+
+TEST_F(Windows, CentredWindowIgnoresThePositionGiven) {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    openWindow(60, 0, 0, 451, 480, text::cp("Плейлист"), 0xCA0001);
+    const Rect frame = windowFrame(60);
+    EXPECT_EQ(frame.x, screen.x() + (screen.width() - frame.width) / 2);
+    EXPECT_EQ(frame.y, screen.y() + (screen.height() - frame.height) / 2);
+    auto* window = qt::parentForNewControl();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Плейлист"));
+}
+
+TEST_F(Windows, CentredWindowLargerThanTheScreenIsCutToIt) {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    openWindow(1, 0, 0, screen.width() + 300, screen.height() + 300, "big", 0xCA0001);
+    const Rect frame = windowFrame(1);
+    EXPECT_EQ(frame.width, screen.width());
+    EXPECT_EQ(frame.height, screen.height());
+    EXPECT_EQ(frame.x, screen.x());
+    EXPECT_EQ(frame.y, screen.y());
+}
+
+TEST_F(Windows, FixedSizeWithoutMaximise) {
+    openWindow(0, 0, 0, 300, 200, "x", 0x10CA0001);
+    auto* window = qt::parentForNewControl();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowSystemMenuHint);
+}
+
+TEST_F(Windows, HiddenUntilShown) {
+    openWindow(0, 0, 0, 100, 100, "x", 0x10CA0001);
+    EXPECT_TRUE(isWindowOpen(0));
+    EXPECT_FALSE(isWindowVisible(0));
+    showWindow(0);
+    EXPECT_TRUE(isWindowVisible(0));
+    openPlain(3);
+    EXPECT_TRUE(isWindowVisible(3));
+}
+
+TEST_F(Windows, ClientHeightChangesKeepingPositionAndWidth) {
+    openWindow(0, 0, 0, 410, 230, "x", 0xCA0001);
+    const Rect before = windowFrame(0);
+    setClientHeight(0, 600);
+    EXPECT_EQ(clientHeight(0), 600);
+    EXPECT_EQ(clientWidth(0), 410);
+    const Rect after = windowFrame(0);
+    EXPECT_EQ(after.x, before.x);
+    EXPECT_EQ(after.y, before.y);
+    setClientHeight(0, 230);
+    EXPECT_EQ(clientHeight(0), 230);
+}
+
+TEST_F(Windows, CloseRequestRaisesACloseEventAndTheWindowStays) {
+    openPlain(59);
+    requestClose(59);
+    const auto events = drain();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, eventKind::close);
+    EXPECT_EQ(events[0].window, 59);
+    EXPECT_TRUE(isWindowOpen(59));
+    EXPECT_TRUE(isWindowVisible(59));
+    closeWindow(59);
+    EXPECT_FALSE(isWindowOpen(59));
+    EXPECT_TRUE(drain().empty());
+}
+
+TEST_F(Windows, QueuedEventsComeFirst) {
+    openPlain(0);
+    createHyperlink(5, 0, 0, 50, 15, "go", rgb(255, 0, 0));
+    requestClose(0);
+    clickControl(5);
+    const auto events = drain();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].kind, eventKind::close);
+    EXPECT_TRUE(isControlEvent(events[1], 5, eventType::click));
+}
+
+TEST_F(Windows, ReopeningANumberClosesTheOldWindowWithoutACloseEvent) {
+    openPlain(60);
+    createLabel(61, 0, 0, 50, 15, "old");
+    QPointer<QWidget> oldWindow = qt::parentForNewControl();
+    QPointer<QWidget> oldLabel = qt::controlWidget(61);
+    openPlain(60);
+    EXPECT_TRUE(oldWindow.isNull());
+    EXPECT_TRUE(oldLabel.isNull());
+    EXPECT_FALSE(controlExists(61));
+    EXPECT_TRUE(isWindowOpen(60));
+    EXPECT_TRUE(drain().empty());
+}
+
+TEST_F(Windows, ClosingAWindowReleasesItsControlsOnly) {
+    openPlain(0);
+    createLabel(10, 0, 0, 50, 15, "a");
+    openPlain(60);
+    createLabel(11, 0, 0, 50, 15, "b");
+    closeWindow(60);
+    EXPECT_TRUE(controlExists(10));
+    EXPECT_FALSE(controlExists(11));
+    closeWindow(12345); // unknown numbers are ignored
+}
+
+TEST_F(Windows, TiledSkinShowsUnderTransparentControls) {
+    const auto png = patternPng(60, 40);
+    ASSERT_TRUE(decodeImage(1, png));
+    EXPECT_EQ(imageWidth(1), 60);
+    openPlain(0, 150, 100);
+    ASSERT_TRUE(setWindowBackgroundImage(0, 1));
+    createLabel(20, 10, 10, 100, 15, "x");
+    colourControl(20, std::nullopt, std::nullopt);
+    createHyperlink(21, 10, 50, 100, 15, "y", rgb(255, 0, 0));
+    colourControl(21, std::nullopt, std::nullopt);
+    createLabel(22, 10, 70, 100, 15, "z");
+    setBackgroundColour(22, rgb(29, 26, 26));
+
+    int width = 0, height = 0;
+    const auto pixels = grabWindow(0, width, height);
+    ASSERT_EQ(width, 150);
+    auto at = [&](int x, int y) {
+        const std::uint32_t p = pixels[std::size_t(y) * width + x];
+        return rgb(p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF);
+    };
+    // Beside the glyphs the skin shows; tiles repeat from the top-left corner.
+    EXPECT_EQ(at(100, 20), patternAt(100 % 60, 20));
+    EXPECT_EQ(at(100, 60), patternAt(100 % 60, 60 % 40));
+    EXPECT_EQ(at(5, 5), patternAt(5, 5));
+    EXPECT_EQ(at(75, 95), patternAt(75 % 60, 95 % 40));
+    EXPECT_EQ(at(100, 80), rgb(29, 26, 26));
+    EXPECT_EQ(grabPixel(0, 100, 20), patternAt(100 % 60, 20));
+}
+
+TEST_F(Windows, BackgroundColourAndMissingSkin) {
+    openPlain(60, 100, 100);
+    setWindowBackgroundColour(60, rgb(13, 13, 13));
+    EXPECT_EQ(grabPixel(60, 50, 50), rgb(13, 13, 13));
+    EXPECT_FALSE(setWindowBackgroundImage(60, 999));
+    EXPECT_EQ(grabPixel(60, 50, 50), rgb(13, 13, 13));
+}
+
+TEST_F(Windows, ScreenshotIsWritten) {
+    openPlain(0, 80, 60);
+    setWindowBackgroundColour(0, rgb(1, 2, 3));
+    const std::string path = ::testing::TempDir() + "/toolkit_shot.png";
+    ASSERT_TRUE(saveScreenshot(0, path));
+    QImage shot(QString::fromStdString(path));
+    EXPECT_EQ(shot.size(), QSize(80, 60));
+    EXPECT_EQ(shot.pixel(40, 30), qRgb(1, 2, 3));
+}
+
+TEST_F(Windows, ReleaseAllClosesEverything) {
+    openPlain(0);
+    createLabel(1, 0, 0, 10, 10, "a");
+    createImage(2, 5, 5);
+    releaseAll();
+    EXPECT_FALSE(isWindowOpen(0));
+    EXPECT_FALSE(controlExists(1));
+    EXPECT_EQ(imageWidth(2), 0);
+}
+
+} // namespace
+} // namespace toolkit_test
