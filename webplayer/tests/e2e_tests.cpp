@@ -1,0 +1,130 @@
+// The real program on a virtual X display, driven by xdotool as a user would: a station link
+// plays a station on this machine; a missing list file ends the program with exit code 0.
+#include "local_station.h"
+#include "processes.h"
+#include "support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+namespace webplayer::testing {
+namespace {
+
+// The program and its pages in a program folder of its own, and an empty working folder.
+class RealProgramTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+        makeFolder(programFolder());
+        makeFolder(workFolder());
+        std::filesystem::copy_file(WEBPLAYER_LOOPBACK_BINARY, programFolder() + "webplayer");
+        copyDisplayPages(programFolder());
+    }
+
+    std::string programFolder() const { return temp.path() + "program/"; }
+    std::string workFolder() const { return temp.path() + "work/"; }
+
+    void start() {
+        program.emplace(
+            Launch{{programFolder() + "webplayer"},
+                   {display.environment(), "QT_QPA_PLATFORM=xcb", "SDL_AUDIODRIVER=dummy"},
+                   workFolder()});
+    }
+
+    std::optional<std::string> xdotool(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "xdotool");
+        return runCommand(Launch{arguments, {display.environment()}, ""}, 5000);
+    }
+
+    // Visible top-level windows of the program.
+    std::vector<std::string> windows() {
+        std::vector<std::string> ids;
+        const auto out =
+            xdotool({"search", "--onlyvisible", "--pid", std::to_string(program->pid())});
+        std::istringstream lines(out.value_or(""));
+        for (std::string id; std::getline(lines, id);)
+            if (!id.empty()) ids.push_back(id);
+        return ids;
+    }
+
+    std::string mainWindow() {
+        std::string id;
+        waitFor(30000, [&] {
+            const auto out = xdotool({"search", "--onlyvisible", "--name", "^FM radio$"});
+            if (out && !out->empty()) id = out->substr(0, out->find('\n'));
+            return !id.empty();
+        });
+        return id;
+    }
+
+    // A left click at a point of the window's client area.
+    void clickAt(const std::string& window, int x, int y) {
+        EXPECT_TRUE(xdotool(
+            {"mousemove", "--window", window, std::to_string(x), std::to_string(y), "click", "1"}));
+    }
+
+    TempFolder temp;
+    VirtualDisplay display;
+    std::optional<Process> program;
+};
+
+TEST_F(RealProgramTest, StationLinkWritesThePageAndThePlayerViewPlaysTheStation) {
+    LocalStation station(8128); // MixFm: http://127.0.0.1:8128/
+    ASSERT_TRUE(station.listening()) << "port 8128 is busy";
+    start();
+    const std::string window = mainWindow();
+    ASSERT_FALSE(window.empty()) << "the window did not show";
+
+    clickAt(window, 165, 207); // MixFm, link 41
+    const std::string expected =
+        R"(<style type="text/css">.con{position: absolute; width:285px; height:72px;left:-1px; top:-50px;}</style><div class="con"><body style="margin:0px padding:0px">)"
+        "\r\n"
+        R"(<object width="285" height="72" classid="CLSID:22D6F312-B0F6-11D0-94AB-0080C74C7E95">)"
+        "\r\n"
+        R"(<param name="ShowStatusBar" value="1" /><param name="FileName" value=")"
+        "\r\n"
+        "http://127.0.0.1:8128/\"\r\n"
+        "/></object></body></div>\r\n";
+    const std::string page = programFolder() + "фаил.htm";
+    EXPECT_TRUE(waitFor(10000, [&] { return readFile(page) == expected; })) << readFile(page);
+
+    // Three seconds of sound beyond what any look at the address would take: it plays.
+    EXPECT_TRUE(waitFor(30000, [&] { return station.mostBytesToOneListener() > 3 * 44100; }))
+        << station.mostBytesToOneListener();
+    const auto paths = station.requestedPaths();
+    EXPECT_FALSE(paths.empty());
+    for (const std::string& path : paths)
+        EXPECT_EQ(path, "/");
+
+    clickAt(window, 162, 347); // "Стоп"
+    EXPECT_TRUE(waitFor(15000, [&] { return station.listeners() == 0; }));
+    EXPECT_EQ(readFile(page), expected);
+}
+
+TEST_F(RealProgramTest, MissingListFileShowsTheMessageThenTheProgramEndsWithCodeZero) {
+    start();
+    const std::string window = mainWindow();
+    ASSERT_FALSE(window.empty()) << "the window did not show";
+
+    clickAt(window, 235, 347); // "Плейлист"
+    std::string message;
+    ASSERT_TRUE(waitFor(15000, [&] {
+        for (const std::string& id : windows())
+            if (id != window) message = id;
+        return !message.empty();
+    })) << "no message box";
+    EXPECT_TRUE(program->waitForExit(500) == std::nullopt) << "ended before the message";
+
+    // Dismiss it with the keyboard, as a user would with Enter.
+    xdotool({"windowfocus", message});
+    xdotool({"key", "--clearmodifiers", "Return"});
+    const auto code = program->waitForExit(15000);
+    ASSERT_TRUE(code.has_value()) << "still running after the message";
+    EXPECT_EQ(*code, 0);
+    EXPECT_FALSE(fileExists(workFolder() + "список.txt"));
+}
+
+} // namespace
+} // namespace webplayer::testing
