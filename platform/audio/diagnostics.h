@@ -1,0 +1,17 @@
+#pragma once
+// Observations of the audio engine for tests and benchmarks; the programs do not need them.
+#include "audio/audio.h"
+
+#include <optional>
+#include <string>
+
+namespace audio::diagnostics {
+
+// Seconds from the open call to the first sample handed to the output; nothing before that.
+std::optional<double> secondsToFirstOutput(Handle handle);
+// Decoder threads that have not finished yet, freed streams included.
+int runningWorkers();
+// "sdl:<driver>" when a sound device plays, "clock" for the silent clock, "" before initialise.
+std::string outputKind();
+
+} // namespace audio::diagnostics

@@ -1,0 +1,216 @@
+// The public operations: each looks its stream up in the registry and works on a shared
+// reference, so a concurrent free never pulls the stream from under a call.
+#include "audio.h"
+#include "diagnostics.h"
+#include "ffmpeg_source.h"
+#include "id3v1.h"
+#include "metadata_text.h"
+#include "midi_source.h"
+#include "mixer.h"
+#include "output.h"
+#include "registry.h"
+#include "stream.h"
+#include "stream_address.h"
+
+#include "text/native_files.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace audio {
+namespace {
+
+using namespace detail;
+
+struct Engine {
+    std::mutex outputLock;
+    std::atomic<float> volume{1.0f};
+    std::atomic<int> connectTimeoutMs{5000};
+    std::atomic<int> reconnectWindowMs{30000};
+    Mixer mixer;
+    Output output{mixer, volume};
+    Registry registry;
+
+    int ensureOutput(int device = -1, int rate = 44100) {
+        std::lock_guard guard(outputLock);
+        if (!output.isOpen()) output.open(device, rate);
+        return output.rate();
+    }
+
+    ReconnectPolicy policy() const {
+        return {std::chrono::milliseconds(connectTimeoutMs.load()),
+                std::chrono::milliseconds(reconnectWindowMs.load())};
+    }
+
+    Handle add(Stream::Setup setup) {
+        auto stream = std::make_shared<Stream>(std::move(setup));
+        const Handle handle = registry.add(stream);
+        mixer.attach(stream);
+        stream->start();
+        return handle;
+    }
+};
+
+Engine& engine() {
+    // Never destroyed: the programs' monitor threads may call in while the process exits.
+    static Engine* instance = new Engine;
+    return *instance;
+}
+
+std::shared_ptr<Stream> find(Handle handle) {
+    return engine().registry.find(handle);
+}
+
+// Tries each address in turn within one connect timeout.
+std::unique_ptr<PcmSource> connect(const std::vector<std::string>& candidates,
+                                   const NetParams& params) {
+    for (const auto& candidate : candidates) {
+        if (Clock::now() >= params.deadline) break;
+        if (auto source = openFfmpegUrl(candidate, params)) return source;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool initialise(int device, int rate) {
+    engine().ensureOutput(device, rate);
+    return true;
+}
+
+void setVolume(float fraction) {
+    engine().volume = fraction;
+}
+float volume() {
+    return engine().volume;
+}
+
+void setConnectTimeout(int milliseconds) {
+    engine().connectTimeoutMs = std::max(1, milliseconds);
+}
+void setReconnectWindow(int milliseconds) {
+    engine().reconnectWindowMs = std::max(0, milliseconds);
+}
+
+Handle openUrl(const std::string& url) {
+    Engine& e = engine();
+    const auto started = Clock::now();
+    const auto candidates = streamAddressCandidates(url);
+    if (candidates.empty()) return 0;
+    e.ensureOutput();
+    const ReconnectPolicy policy = e.policy();
+    NetParams params{started + policy.connectTimeout, policy.connectTimeout, nullptr, std::nullopt};
+    auto source = connect(candidates, params);
+    if (!source) return 0;
+    Stream::Setup setup;
+    setup.source = std::move(source);
+    setup.reconnect = [candidates](const NetParams& p) { return connect(candidates, p); };
+    setup.policy = policy;
+    setup.openStarted = started;
+    return e.add(std::move(setup));
+}
+
+Handle openFile(const std::string& path) {
+    Engine& e = engine();
+    const auto started = Clock::now();
+    const int rate = e.ensureOutput();
+    const std::string native = text::nativePath(path);
+    auto source = looksLikeMidi(native) ? openMidi(native, rate) : openFfmpegFile(native);
+    if (!source) return 0;
+    Stream::Setup setup;
+    setup.source = std::move(source);
+    setup.id3v1 = readId3v1(native);
+    setup.openStarted = started;
+    return e.add(std::move(setup));
+}
+
+bool freeStream(Handle handle) {
+    Engine& e = engine();
+    auto stream = e.registry.take(handle);
+    if (!stream) return false;
+    e.mixer.detach(stream.get());
+    stream->release();
+    return true;
+}
+
+bool play(Handle handle, bool restart) {
+    auto stream = find(handle);
+    return stream && stream->play(restart);
+}
+
+bool pause(Handle handle) {
+    auto stream = find(handle);
+    return stream && stream->pause();
+}
+
+int activityOf(Handle handle) {
+    auto stream = find(handle);
+    return stream ? stream->activity() : activity::stopped;
+}
+
+std::int64_t lengthBytes(Handle handle) {
+    auto stream = find(handle);
+    return stream ? stream->lengthBytes() : -1;
+}
+
+std::int64_t positionBytes(Handle handle) {
+    auto stream = find(handle);
+    return stream ? stream->positionBytes() : -1;
+}
+
+double bytesToSeconds(Handle handle, std::int64_t bytes) {
+    auto stream = find(handle);
+    return stream ? stream->bytesToSeconds(bytes) : -1.0;
+}
+
+std::optional<std::string> tags(Handle handle, int kind) {
+    auto stream = find(handle);
+    if (!stream) return std::nullopt;
+    if (kind == tagKind::id3v1) return stream->id3v1();
+    if (kind == tagKind::meta) {
+        auto raw = stream->rawMetadata();
+        if (!raw) return std::nullopt;
+        return metadataAsProgramText(*raw);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> rawMetadata(Handle handle) {
+    auto stream = find(handle);
+    return stream ? stream->rawMetadata() : std::nullopt;
+}
+
+bool fft2048(Handle handle, float* magnitudes1024) {
+    auto stream = find(handle);
+    if (!stream || !magnitudes1024) return false;
+    stream->spectrum(magnitudes1024);
+    return true;
+}
+
+std::uint32_t level(Handle handle) {
+    auto stream = find(handle);
+    return stream ? stream->level() : 0xFFFFFFFFu;
+}
+
+namespace diagnostics {
+
+std::optional<double> secondsToFirstOutput(Handle handle) {
+    auto stream = find(handle);
+    if (!stream) return std::nullopt;
+    const auto delay = stream->timeToFirstOutput();
+    if (!delay) return std::nullopt;
+    return std::chrono::duration<double>(*delay).count();
+}
+
+int runningWorkers() {
+    return detail::runningWorkers();
+}
+
+std::string outputKind() {
+    Engine& e = engine();
+    std::lock_guard guard(e.outputLock);
+    return e.output.isOpen() ? e.output.kind() : std::string();
+}
+
+} // namespace diagnostics
+} // namespace audio

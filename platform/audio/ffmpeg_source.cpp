@@ -1,0 +1,394 @@
+#include "ffmpeg_source.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+}
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <mutex>
+
+namespace audio::detail {
+namespace {
+
+struct FormatCloser {
+    void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
+};
+struct IoCloser {
+    void operator()(AVIOContext* io) const { avio_closep(&io); }
+};
+struct CodecCloser {
+    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+};
+struct FrameFreer {
+    void operator()(AVFrame* f) const { av_frame_free(&f); }
+};
+struct PacketFreer {
+    void operator()(AVPacket* p) const { av_packet_free(&p); }
+};
+struct ResamplerFreer {
+    void operator()(SwrContext* s) const { swr_free(&s); }
+};
+struct DictionaryFreer {
+    void operator()(AVDictionary* d) const { av_dict_free(&d); }
+};
+using Dictionary = std::unique_ptr<AVDictionary, DictionaryFreer>;
+
+void setOption(Dictionary& dict, const char* key, const std::string& value) {
+    AVDictionary* raw = dict.release();
+    av_dict_set(&raw, key, value.c_str(), 0);
+    dict.reset(raw);
+}
+
+std::string optionText(void* object, const char* name) {
+    std::uint8_t* value = nullptr;
+    if (av_opt_get(object, name, AV_OPT_SEARCH_CHILDREN, &value) < 0 || !value) return {};
+    std::string text(reinterpret_cast<char*>(value));
+    av_free(value);
+    return text;
+}
+
+void initialiseFfmpeg() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        av_log_set_level(AV_LOG_QUIET); // failures are silent; nothing is logged
+        avformat_network_init();
+    });
+}
+
+// Consecutive undecodable packets after which a source counts as no audio: few before the
+// first samples, many once it plays (a damaged stretch of a file or stream is skipped).
+constexpr int primeErrorLimit = 64;
+constexpr int playErrorLimit = 2000;
+
+class FfmpegSource final : public PcmSource {
+  public:
+    explicit FfmpegSource(bool network) : network_(network) {
+        interrupt_.network = network;
+        frame_.reset(av_frame_alloc());
+        packet_.reset(av_packet_alloc());
+    }
+
+    bool openFile(const std::string& nativePath) {
+        AVFormatContext* raw = avformat_alloc_context();
+        if (!raw) return false;
+        raw->interrupt_callback = {&FfmpegSource::interrupted, &interrupt_};
+        Dictionary options;
+        setOption(options, "protocol_whitelist", "file");
+        AVDictionary* opts = options.release();
+        // "file:" keeps a name with a colon from being read as another protocol.
+        const int ret = avformat_open_input(&raw, ("file:" + nativePath).c_str(), nullptr, &opts);
+        av_dict_free(&opts);
+        if (ret < 0) return false;
+        fmt_.reset(raw);
+        if (avformat_find_stream_info(fmt_.get(), nullptr) < 0) return false;
+        return openDecoder() && prime();
+    }
+
+    bool openUrl(const std::string& url, const NetParams& params) {
+        interrupt_.deadline = params.deadline;
+        interrupt_.stop = params.stop;
+        stallTimeout_ = params.stallTimeout;
+        target_ = params.target;
+        const AVIOInterruptCB callback{&FfmpegSource::interrupted, &interrupt_};
+
+        Dictionary ioOptions;
+        setOption(ioOptions, "protocol_whitelist", "http,https,tls,tcp,mmsh,mmst");
+        setOption(ioOptions, "icy", "1");
+        setOption(ioOptions, "rw_timeout", std::to_string(stallTimeout_.count() * 1000));
+        setOption(ioOptions, "user_agent", "Mozilla/4.0 (compatible; radio player)");
+        AVIOContext* io = nullptr;
+        AVDictionary* opts = ioOptions.release();
+        const int opened = avio_open2(&io, url.c_str(), AVIO_FLAG_READ, &callback, &opts);
+        av_dict_free(&opts);
+        if (opened < 0) return false;
+        io_.reset(io);
+
+        // Naming the demuxer from the content type spares the probe, which would otherwise
+        // wait for up to a megabyte of a live stream.
+        const std::string demuxer = demuxerForContentType(optionText(io, "mime_type"));
+        const AVInputFormat* format =
+            demuxer.empty() ? nullptr : av_find_input_format(demuxer.c_str());
+
+        AVFormatContext* raw = avformat_alloc_context();
+        if (!raw) return false;
+        raw->interrupt_callback = callback;
+        raw->pb = io;
+        raw->flags |= AVFMT_FLAG_CUSTOM_IO;
+        Dictionary fmtOptions;
+        setOption(fmtOptions, "protocol_whitelist", "http,https,tls,tcp,mmsh,mmst");
+        if (!format) {
+            setOption(fmtOptions, "formatprobesize", "16384");
+            setOption(fmtOptions, "probesize", "65536");
+            setOption(fmtOptions, "analyzeduration", "500000");
+        }
+        opts = fmtOptions.release();
+        const int ret = avformat_open_input(&raw, url.c_str(), format, &opts);
+        av_dict_free(&opts);
+        if (ret < 0) return false;
+        fmt_.reset(raw);
+        if (!format && avformat_find_stream_info(fmt_.get(), nullptr) < 0) return false;
+        if (!openDecoder() || !prime()) return false;
+        pollMetadata();
+        return true;
+    }
+
+    Result read(std::vector<std::int16_t>& out) override {
+        if (!pending_.empty()) {
+            out.insert(out.end(), pending_.begin(), pending_.end());
+            pending_.clear();
+            return Result::data;
+        }
+        refreshDeadline();
+        const Result r = decodeSome(out);
+        pollMetadata();
+        return r;
+    }
+
+    PcmFormat format() const override { return *target_; }
+
+    std::int64_t lengthFrames() const override {
+        const AVStream* st = fmt_->streams[audioIndex_];
+        const int rate = target_->rate;
+        if (st->duration > 0 && st->duration != AV_NOPTS_VALUE)
+            return av_rescale_q(st->duration, st->time_base, AVRational{1, rate});
+        if (fmt_->duration > 0 && fmt_->duration != AV_NOPTS_VALUE)
+            return av_rescale_q(fmt_->duration, AV_TIME_BASE_Q, AVRational{1, rate});
+        return -1;
+    }
+
+    std::optional<std::string> takeMetadata() override {
+        if (!metadataChanged_) return std::nullopt;
+        metadataChanged_ = false;
+        return metadata_;
+    }
+
+    bool rewind() override {
+        if (network_) return false;
+        if (av_seek_frame(fmt_.get(), audioIndex_, 0, AVSEEK_FLAG_BACKWARD) < 0 &&
+            avformat_seek_file(fmt_.get(), -1, INT64_MIN, 0, 0, 0) < 0)
+            return false;
+        avcodec_flush_buffers(codec_.get());
+        draining_ = false;
+        pending_.clear();
+        return true;
+    }
+
+    void watchStop(const std::atomic<bool>* stop) override { interrupt_.stop = stop; }
+
+  private:
+    struct Interrupt {
+        Clock::time_point deadline = Clock::time_point::max();
+        const std::atomic<bool>* stop = nullptr;
+        bool network = false;
+    };
+
+    static int interrupted(void* opaque) {
+        const auto* i = static_cast<const Interrupt*>(opaque);
+        if (i->stop && i->stop->load(std::memory_order_relaxed)) return 1;
+        return i->network && Clock::now() > i->deadline ? 1 : 0;
+    }
+
+    void refreshDeadline() {
+        if (network_) interrupt_.deadline = Clock::now() + stallTimeout_;
+    }
+
+    bool openDecoder() {
+        const AVCodec* decoder = nullptr;
+        audioIndex_ = av_find_best_stream(fmt_.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
+        if (audioIndex_ < 0 || !decoder) return false;
+        for (unsigned i = 0; i < fmt_->nb_streams; ++i)
+            if (static_cast<int>(i) != audioIndex_) fmt_->streams[i]->discard = AVDISCARD_ALL;
+        codec_.reset(avcodec_alloc_context3(decoder));
+        if (!codec_) return false;
+        const AVStream* st = fmt_->streams[audioIndex_];
+        if (avcodec_parameters_to_context(codec_.get(), st->codecpar) < 0) return false;
+        codec_->pkt_timebase = st->time_base;
+        codec_->thread_count = 1;
+        return avcodec_open2(codec_.get(), decoder, nullptr) >= 0;
+    }
+
+    // Decodes until the first samples, so that an open succeeds only for audio that plays.
+    bool prime() {
+        std::vector<std::int16_t> out;
+        priming_ = true;
+        while (out.empty())
+            if (decodeSome(out) != Result::data) return false;
+        priming_ = false;
+        pending_ = std::move(out);
+        return true;
+    }
+
+    Result decodeSome(std::vector<std::int16_t>& out) {
+        for (;;) {
+            int r = avcodec_receive_frame(codec_.get(), frame_.get());
+            if (r == 0) {
+                const bool converted = convert(out);
+                av_frame_unref(frame_.get());
+                if (converted) {
+                    errorsInARow_ = 0;
+                    return Result::data;
+                }
+                continue;
+            }
+            if (r == AVERROR_EOF) return Result::end;
+            if (r != AVERROR(EAGAIN)) return Result::failed;
+            if (draining_) return Result::end;
+
+            r = av_read_frame(fmt_.get(), packet_.get());
+            if (r < 0) {
+                if (interrupt_.stop && interrupt_.stop->load()) return Result::failed;
+                if (r == AVERROR_EXIT || (network_ && !reachedEndOfBody())) return Result::failed;
+                avcodec_send_packet(codec_.get(), nullptr); // drain what the decoder holds
+                draining_ = true;
+                continue;
+            }
+            if (packet_->stream_index != audioIndex_) {
+                av_packet_unref(packet_.get());
+                continue;
+            }
+            refreshDeadline();
+            r = avcodec_send_packet(codec_.get(), packet_.get());
+            av_packet_unref(packet_.get());
+            if (r < 0 && r != AVERROR(EAGAIN)) {
+                // Broken packets are skipped, but a source that stops decoding altogether is
+                // no audio (garbage from a server, a file that is not what it claims).
+                if (++errorsInARow_ > (priming_ ? primeErrorLimit : playErrorLimit))
+                    return network_ ? Result::failed : Result::end;
+            }
+        }
+    }
+
+    // A body with a known size that arrived whole has ended; anything else broke off.
+    bool reachedEndOfBody() const {
+        const std::int64_t size = avio_size(fmt_->pb);
+        return size > 0 && avio_tell(fmt_->pb) >= size;
+    }
+
+    bool convert(std::vector<std::int16_t>& out) {
+        const AVFrame* f = frame_.get();
+        if (f->nb_samples <= 0 || f->sample_rate <= 0 || f->ch_layout.nb_channels <= 0)
+            return false;
+        if (!target_) target_ = PcmFormat{f->sample_rate, f->ch_layout.nb_channels};
+        if (!configureResampler(f)) return false;
+        const int room = swr_get_out_samples(resampler_.get(), f->nb_samples);
+        if (room <= 0) return false;
+        const std::size_t start = out.size();
+        out.resize(start + static_cast<std::size_t>(room) * target_->channels);
+        std::uint8_t* dst[1] = {reinterpret_cast<std::uint8_t*>(out.data() + start)};
+        const int got =
+            swr_convert(resampler_.get(), dst, room,
+                        const_cast<const std::uint8_t**>(f->extended_data), f->nb_samples);
+        out.resize(start + static_cast<std::size_t>(std::max(got, 0)) * target_->channels);
+        return got > 0;
+    }
+
+    bool configureResampler(const AVFrame* f) {
+        AVChannelLayout inLayout{};
+        if (f->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+            av_channel_layout_default(&inLayout, f->ch_layout.nb_channels);
+        else
+            av_channel_layout_copy(&inLayout, &f->ch_layout);
+        const bool same = resampler_ && inFormat_ == f->format && inRate_ == f->sample_rate &&
+                          av_channel_layout_compare(&inLayout_, &inLayout) == 0;
+        if (same) {
+            av_channel_layout_uninit(&inLayout);
+            return true;
+        }
+        AVChannelLayout outLayout{};
+        av_channel_layout_default(&outLayout, target_->channels);
+        SwrContext* swr = nullptr;
+        const int r =
+            swr_alloc_set_opts2(&swr, &outLayout, AV_SAMPLE_FMT_S16, target_->rate, &inLayout,
+                                static_cast<AVSampleFormat>(f->format), f->sample_rate, 0, nullptr);
+        av_channel_layout_uninit(&outLayout);
+        resampler_.reset(swr);
+        av_channel_layout_uninit(&inLayout_);
+        inLayout_ = inLayout;
+        inFormat_ = f->format;
+        inRate_ = f->sample_rate;
+        if (r < 0 || swr_init(resampler_.get()) < 0) {
+            resampler_.reset();
+            return false;
+        }
+        return true;
+    }
+
+    void pollMetadata() {
+        if (!network_ || !fmt_ || !fmt_->pb) return;
+        std::string packet = optionText(fmt_->pb, "icy_metadata_packet");
+        if (packet.empty() || packet == metadata_) return;
+        metadata_ = std::move(packet);
+        metadataChanged_ = true;
+    }
+
+  public:
+    ~FfmpegSource() override { av_channel_layout_uninit(&inLayout_); }
+
+  private:
+    bool network_;
+    Interrupt interrupt_;
+    std::chrono::milliseconds stallTimeout_{5000};
+    // The I/O context outlives the demuxer that reads through it (members die in reverse).
+    std::unique_ptr<AVIOContext, IoCloser> io_;
+    std::unique_ptr<AVFormatContext, FormatCloser> fmt_;
+    std::unique_ptr<AVCodecContext, CodecCloser> codec_;
+    std::unique_ptr<AVFrame, FrameFreer> frame_;
+    std::unique_ptr<AVPacket, PacketFreer> packet_;
+    std::unique_ptr<SwrContext, ResamplerFreer> resampler_;
+    AVChannelLayout inLayout_{};
+    int inFormat_ = -1;
+    int inRate_ = 0;
+    int audioIndex_ = -1;
+    bool draining_ = false;
+    bool priming_ = false;
+    int errorsInARow_ = 0;
+    std::optional<PcmFormat> target_;
+    std::vector<std::int16_t> pending_;
+    std::string metadata_;
+    bool metadataChanged_ = false;
+};
+
+} // namespace
+
+std::string demuxerForContentType(const std::string& contentType) {
+    std::string type = contentType.substr(0, contentType.find(';'));
+    type.erase(
+        std::remove_if(type.begin(), type.end(), [](unsigned char c) { return std::isspace(c); }),
+        type.end());
+    std::transform(type.begin(), type.end(), type.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    static const std::pair<const char*, const char*> known[] = {
+        {"audio/mpeg", "mp3"},     {"audio/mp3", "mp3"},       {"audio/mpeg3", "mp3"},
+        {"audio/x-mpeg", "mp3"},   {"audio/x-mp3", "mp3"},     {"audio/mpg", "mp3"},
+        {"audio/aac", "aac"},      {"audio/aacp", "aac"},      {"audio/x-aac", "aac"},
+        {"audio/x-aacp", "aac"},   {"application/ogg", "ogg"}, {"audio/ogg", "ogg"},
+        {"audio/x-ogg", "ogg"},    {"audio/vorbis", "ogg"},    {"audio/opus", "ogg"},
+        {"audio/flac", "flac"},    {"audio/x-flac", "flac"},   {"audio/wav", "wav"},
+        {"audio/x-wav", "wav"},    {"audio/wave", "wav"},      {"video/x-ms-asf", "asf"},
+        {"audio/x-ms-wma", "asf"}, {"video/x-ms-wma", "asf"},  {"application/vnd.ms-asf", "asf"},
+    };
+    for (const auto& [name, demuxer] : known)
+        if (type == name) return demuxer;
+    return {};
+}
+
+std::unique_ptr<PcmSource> openFfmpegFile(const std::string& nativePath) {
+    initialiseFfmpeg();
+    auto source = std::make_unique<FfmpegSource>(false);
+    if (!source->openFile(nativePath)) return nullptr;
+    return source;
+}
+
+std::unique_ptr<PcmSource> openFfmpegUrl(const std::string& url, const NetParams& params) {
+    initialiseFfmpeg();
+    auto source = std::make_unique<FfmpegSource>(true);
+    if (!source->openUrl(url, params)) return nullptr;
+    return source;
+}
+
+} // namespace audio::detail

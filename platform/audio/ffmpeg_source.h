@@ -1,0 +1,20 @@
+#pragma once
+// Sources decoded by FFmpeg: local files of any format it reads, and http/https/mmsh/mmst
+// streams with ICY metadata.
+#include "pcm_source.h"
+
+#include <memory>
+#include <string>
+
+namespace audio::detail {
+
+// Nothing when the file cannot be opened or holds no decodable audio.
+std::unique_ptr<PcmSource> openFfmpegFile(const std::string& nativePath);
+
+// Returns once the first audio has been decoded, or nothing on failure or at the deadline.
+std::unique_ptr<PcmSource> openFfmpegUrl(const std::string& url, const NetParams& params);
+
+// The demuxer that a response's content type names ("audio/mpeg" -> "mp3"), empty if none.
+std::string demuxerForContentType(const std::string& contentType);
+
+} // namespace audio::detail

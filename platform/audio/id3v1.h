@@ -1,0 +1,10 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace audio::detail {
+
+// The last 128 bytes of the file when they begin with "TAG".
+std::optional<std::string> readId3v1(const std::string& nativePath);
+
+} // namespace audio::detail

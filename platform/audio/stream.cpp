@@ -1,0 +1,343 @@
+#include "stream.h"
+
+#include "spectrum.h"
+
+extern "C" {
+#include <libavutil/channel_layout.h>
+#include <libswresample/swresample.h>
+}
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <thread>
+
+namespace audio::detail {
+namespace {
+
+constexpr double ringSeconds = 2.0;
+constexpr std::size_t maxChunkFrames = 4096;
+constexpr auto firstRetryPause = std::chrono::milliseconds(250);
+constexpr auto longestRetryPause = std::chrono::milliseconds(4000);
+
+void freeResampler(SwrContext* s) {
+    swr_free(&s);
+}
+
+std::atomic<int>& workerCount() {
+    static std::atomic<int> count{0};
+    return count;
+}
+
+} // namespace
+
+int runningWorkers() {
+    return workerCount().load();
+}
+
+Stream::Stream(Setup setup)
+    : format_(setup.source->format()), channels_(std::max(1, format_.channels)),
+      lengthFrames_(setup.source->lengthFrames()), id3v1_(std::move(setup.id3v1)),
+      reconnect_(std::move(setup.reconnect)), policy_(setup.policy),
+      openStarted_(setup.openStarted), source_(std::move(setup.source)),
+      toOutput_(nullptr, &freeResampler) {
+    ring_.resize(static_cast<std::size_t>(format_.rate * ringSeconds) * channels_);
+    // At least the 2048 frames of the spectrum and the 20 ms of the level.
+    historyFrames_ = std::max<std::size_t>(fftSize, format_.rate / 50 + 1);
+    history_.assign(historyFrames_ * channels_, 0);
+    source_->watchStop(&stop_);
+}
+
+Stream::~Stream() = default;
+
+void Stream::start() {
+    ++workerCount();
+    std::thread([self = shared_from_this()] {
+        self->work();
+        --workerCount();
+    }).detach();
+}
+
+void Stream::release() {
+    stop_ = true;
+    std::lock_guard guard(lock_);
+    run_ = Run::idle;
+    wake_.notify_all();
+}
+
+bool Stream::play(bool restart) {
+    std::lock_guard guard(lock_);
+    if (stop_) return false;
+    const bool rewindable = lengthFrames_ >= 0 && !reconnect_;
+    if (rewindable && (restart || endedLocked())) {
+        rewindRequested_ = true;
+        clearBuffersLocked();
+        takenFrames_ = 0;
+        sourceDone_ = false;
+        wake_.notify_all();
+    }
+    run_ = Run::playing;
+    return true;
+}
+
+bool Stream::pause() {
+    std::lock_guard guard(lock_);
+    if (stop_ || run_ == Run::idle) return false;
+    run_ = Run::paused;
+    return true;
+}
+
+bool Stream::endedLocked() const {
+    return failed_ || (sourceDone_ && !rewindRequested_ && ringFill_ == 0 && fifoFrames() == 0);
+}
+
+int Stream::activity() const {
+    std::lock_guard guard(lock_);
+    if (stop_ || failed_ || run_ == Run::idle) return 0;
+    if (run_ == Run::paused) return 3;
+    if (endedLocked()) return 0;
+    return reconnecting_ || starved_ ? 2 : 1;
+}
+
+std::int64_t Stream::lengthBytes() const {
+    return lengthFrames_ < 0 ? -1 : lengthFrames_ * channels_ * 2;
+}
+
+std::int64_t Stream::positionBytes() const {
+    std::lock_guard guard(lock_);
+    // What is still waiting in the output queue has not been heard yet.
+    std::int64_t frames = takenFrames_;
+    if (toOutputRate_ > 0)
+        frames -= static_cast<std::int64_t>(fifoFrames()) * format_.rate / toOutputRate_;
+    return std::max<std::int64_t>(frames, 0) * channels_ * 2;
+}
+
+double Stream::bytesToSeconds(std::int64_t bytes) const {
+    return static_cast<double>(bytes) / (static_cast<double>(format_.rate) * channels_ * 2);
+}
+
+std::optional<std::string> Stream::rawMetadata() const {
+    std::lock_guard guard(lock_);
+    return metadata_;
+}
+
+std::optional<Clock::duration> Stream::timeToFirstOutput() const {
+    std::lock_guard guard(lock_);
+    if (!firstOutput_) return std::nullopt;
+    return *firstOutput_ - openStarted_;
+}
+
+void Stream::spectrum(float* magnitudes1024) const {
+    std::array<float, fftSize> mono{};
+    {
+        std::lock_guard guard(lock_);
+        std::size_t frame = (historyPos_ + historyFrames_ - fftSize) % historyFrames_;
+        for (int n = 0; n < fftSize; ++n) {
+            int sum = 0;
+            for (int c = 0; c < channels_; ++c)
+                sum += history_[frame * channels_ + c];
+            mono[n] = static_cast<float>(sum) / (32768.0f * channels_);
+            frame = (frame + 1) % historyFrames_;
+        }
+    }
+    spectrum2048(mono, magnitudes1024);
+}
+
+std::uint32_t Stream::level() const {
+    std::lock_guard guard(lock_);
+    const std::size_t frames = std::max(1, format_.rate / 50);
+    std::size_t frame = (historyPos_ + historyFrames_ - frames) % historyFrames_;
+    std::uint32_t left = 0, right = 0;
+    for (std::size_t n = 0; n < frames; ++n) {
+        const std::int16_t* f = &history_[frame * channels_];
+        left = std::max<std::uint32_t>(left, std::abs(static_cast<int>(f[0])));
+        right =
+            std::max<std::uint32_t>(right, std::abs(static_cast<int>(f[channels_ > 1 ? 1 : 0])));
+        frame = (frame + 1) % historyFrames_;
+    }
+    return left | (right << 16);
+}
+
+void Stream::clearBuffersLocked() {
+    ++generation_;
+    ringHead_ = ringFill_ = 0;
+    fifo_.clear();
+    fifoHead_ = 0;
+    if (toOutput_) swr_init(toOutput_.get()); // drops what the resampler holds
+    outputFlushed_ = false;
+    starved_ = false;
+}
+
+// ---- output side -------------------------------------------------------------------------
+
+void Stream::remember(const std::int16_t* samples, std::size_t frames) {
+    for (std::size_t n = 0; n < frames; ++n) {
+        std::copy_n(samples + n * channels_, channels_, &history_[historyPos_ * channels_]);
+        historyPos_ = (historyPos_ + 1) % historyFrames_;
+    }
+}
+
+bool Stream::convertForOutput(std::size_t frames, int outRate) {
+    if (!toOutput_ || toOutputRate_ != outRate) {
+        AVChannelLayout in{}, out{};
+        av_channel_layout_default(&in, channels_);
+        av_channel_layout_default(&out, 2);
+        SwrContext* swr = nullptr;
+        const int r = swr_alloc_set_opts2(&swr, &out, AV_SAMPLE_FMT_FLT, outRate, &in,
+                                          AV_SAMPLE_FMT_S16, format_.rate, 0, nullptr);
+        av_channel_layout_uninit(&in);
+        av_channel_layout_uninit(&out);
+        toOutput_.reset(swr);
+        if (r < 0 || swr_init(swr) < 0) {
+            toOutput_.reset();
+            return false;
+        }
+        toOutputRate_ = outRate;
+    }
+    const int room = swr_get_out_samples(toOutput_.get(), static_cast<int>(frames));
+    if (room <= 0) return frames > 0;
+    const std::size_t end = fifo_.size();
+    fifo_.resize(end + static_cast<std::size_t>(room) * 2);
+    std::uint8_t* dst[1] = {reinterpret_cast<std::uint8_t*>(fifo_.data() + end)};
+    const std::uint8_t* src[1] = {
+        frames ? reinterpret_cast<const std::uint8_t*>(ring_.data() + ringHead_) : nullptr};
+    const int got =
+        swr_convert(toOutput_.get(), dst, room, frames ? src : nullptr, static_cast<int>(frames));
+    fifo_.resize(end + static_cast<std::size_t>(std::max(got, 0)) * 2);
+    return true;
+}
+
+void Stream::render(float* mix, int frames, int outRate) {
+    std::lock_guard guard(lock_);
+    if (run_ != Run::playing || failed_ || stop_) return;
+    const std::size_t wanted = static_cast<std::size_t>(frames);
+    while (fifoFrames() < wanted) {
+        const std::size_t available = ringFrames();
+        if (available == 0) {
+            if (!sourceDone_ || outputFlushed_ || !toOutput_) break;
+            convertForOutput(0, outRate); // the resampler's last frames
+            outputFlushed_ = true;
+            continue;
+        }
+        // Take about what the output needs, so that little waits unheard in the queue.
+        const std::size_t missing = wanted - fifoFrames();
+        std::size_t take = (missing * format_.rate + outRate - 1) / outRate + 1;
+        take = std::min({take, available, maxChunkFrames, (ring_.size() - ringHead_) / channels_});
+        if (!convertForOutput(take, outRate)) break;
+        remember(ring_.data() + ringHead_, take);
+        ringHead_ = (ringHead_ + take * channels_) % ring_.size();
+        ringFill_ -= take * channels_;
+        takenFrames_ += static_cast<std::int64_t>(take);
+        if (!firstOutput_) firstOutput_ = Clock::now();
+    }
+    const std::size_t give = std::min(wanted, fifoFrames());
+    const float* from = fifo_.data() + fifoHead_;
+    for (std::size_t i = 0; i < give * 2; ++i)
+        mix[i] += from[i];
+    fifoHead_ += give * 2;
+    if (fifoHead_ == fifo_.size()) {
+        fifo_.clear();
+        fifoHead_ = 0;
+    } else if (fifoHead_ > 8192) {
+        fifo_.erase(fifo_.begin(), fifo_.begin() + static_cast<std::ptrdiff_t>(fifoHead_));
+        fifoHead_ = 0;
+    }
+    starved_ = give < wanted && !sourceDone_;
+    wake_.notify_one();
+}
+
+// ---- worker side -------------------------------------------------------------------------
+
+bool Stream::waitForRoom() {
+    std::unique_lock guard(lock_);
+    wake_.wait(guard, [&] {
+        return stop_ || rewindRequested_ ||
+               (!sourceDone_ && ring_.size() - ringFill_ >= ring_.size() / 4);
+    });
+    return !stop_;
+}
+
+void Stream::push(const std::vector<std::int16_t>& samples, std::uint64_t generation) {
+    std::size_t done = 0;
+    while (done < samples.size()) {
+        std::unique_lock guard(lock_);
+        wake_.wait(guard, [&] { return stop_ || ringFill_ < ring_.size(); });
+        if (stop_ || generation != generation_) return;
+        const std::size_t tail = (ringHead_ + ringFill_) % ring_.size();
+        const std::size_t room = std::min(ring_.size() - ringFill_, ring_.size() - tail);
+        const std::size_t n = std::min(room, samples.size() - done);
+        std::copy_n(samples.data() + done, n, ring_.data() + tail);
+        ringFill_ += n;
+        done += n;
+    }
+}
+
+void Stream::work() {
+    std::vector<std::int16_t> chunk;
+    while (waitForRoom()) {
+        std::uint64_t generation;
+        bool rewind;
+        {
+            std::lock_guard guard(lock_);
+            rewind = rewindRequested_;
+            rewindRequested_ = false;
+            generation = generation_;
+        }
+        if (rewind) {
+            const bool ok = source_ && source_->rewind();
+            std::lock_guard guard(lock_);
+            sourceDone_ = !ok;
+            continue;
+        }
+        if (!source_) break;
+        chunk.clear();
+        const PcmSource::Result result = source_->read(chunk);
+        if (auto text = source_->takeMetadata()) {
+            std::lock_guard guard(lock_);
+            metadata_ = std::move(*text);
+        }
+        if (result == PcmSource::Result::data) {
+            push(chunk, generation);
+            continue;
+        }
+        if (stop_) break;
+        if (result == PcmSource::Result::failed && reconnect_ && reconnect()) continue;
+        std::lock_guard guard(lock_);
+        sourceDone_ = true;
+        if (reconnect_) source_.reset(); // a live stream that ended is not read again
+    }
+    source_.reset(); // closes files and connections on this thread, not the caller's
+}
+
+bool Stream::reconnect() {
+    {
+        std::lock_guard guard(lock_);
+        reconnecting_ = true;
+    }
+    source_.reset();
+    const auto giveUpAt = Clock::now() + policy_.window;
+    auto pause = firstRetryPause;
+    while (!stop_) {
+        const auto now = Clock::now();
+        if (now >= giveUpAt) break;
+        NetParams params{std::min(now + policy_.connectTimeout, giveUpAt), policy_.connectTimeout,
+                         &stop_, format_};
+        if (auto fresh = reconnect_(params)) {
+            fresh->watchStop(&stop_);
+            source_ = std::move(fresh);
+            std::lock_guard guard(lock_);
+            reconnecting_ = false;
+            return true;
+        }
+        std::unique_lock guard(lock_);
+        const auto until = std::min(Clock::now() + pause, giveUpAt);
+        wake_.wait_until(guard, until, [&] { return stop_.load(); });
+        pause = std::min(pause * 2, longestRetryPause);
+    }
+    std::lock_guard guard(lock_);
+    reconnecting_ = false;
+    failed_ = true;
+    return false;
+}
+
+} // namespace audio::detail

@@ -1,0 +1,115 @@
+#pragma once
+// One open stream: a worker thread decodes its source into a ring buffer ahead of time; the
+// output takes from the ring at its own pace and keeps what it took as the "played" history
+// that positions, levels and the spectrum are measured on.
+#include "pcm_source.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct SwrContext;
+
+namespace audio::detail {
+
+// Opens the same stream again after a drop, keeping its format; nothing when it fails.
+using Reconnect = std::function<std::unique_ptr<PcmSource>(const NetParams&)>;
+
+struct ReconnectPolicy {
+    std::chrono::milliseconds connectTimeout{5000};
+    std::chrono::milliseconds window{30000}; // give up after trying this long
+};
+
+class Stream : public std::enable_shared_from_this<Stream> {
+  public:
+    struct Setup {
+        std::unique_ptr<PcmSource> source;
+        std::optional<std::string> id3v1;
+        Reconnect reconnect; // empty for streams that end where their source ends
+        ReconnectPolicy policy;
+        Clock::time_point openStarted;
+    };
+
+    explicit Stream(Setup setup);
+    ~Stream();
+    Stream(const Stream&) = delete;
+    Stream& operator=(const Stream&) = delete;
+
+    // Starts the worker; it holds the stream until it has stopped.
+    void start();
+    // Asks the worker to stop and returns at once; nothing plays from then on.
+    void release();
+
+    bool play(bool restart);
+    bool pause();
+    int activity() const;
+
+    std::int64_t lengthBytes() const;
+    std::int64_t positionBytes() const;
+    double bytesToSeconds(std::int64_t bytes) const;
+    std::optional<std::string> id3v1() const { return id3v1_; }
+    std::optional<std::string> rawMetadata() const;
+    void spectrum(float* magnitudes1024) const;
+    std::uint32_t level() const;
+    std::optional<Clock::duration> timeToFirstOutput() const;
+
+    // Output thread: adds `frames` stereo float frames at `outRate` into `mix`.
+    void render(float* mix, int frames, int outRate);
+
+  private:
+    enum class Run { idle, playing, paused };
+
+    void work();
+    bool waitForRoom();
+    void push(const std::vector<std::int16_t>& samples, std::uint64_t generation);
+    bool reconnect();
+    void clearBuffersLocked();
+    std::size_t ringFrames() const { return ringFill_ / channels_; }
+    std::size_t fifoFrames() const { return (fifo_.size() - fifoHead_) / 2; }
+    bool endedLocked() const;
+    bool convertForOutput(std::size_t frames, int outRate);
+    void remember(const std::int16_t* samples, std::size_t frames);
+
+    const PcmFormat format_;
+    const int channels_;
+    const std::int64_t lengthFrames_;
+    const std::optional<std::string> id3v1_;
+    const Reconnect reconnect_;
+    const ReconnectPolicy policy_;
+    const Clock::time_point openStarted_;
+
+    std::unique_ptr<PcmSource> source_; // worker only
+    std::atomic<bool> stop_{false};
+
+    mutable std::mutex lock_;
+    std::condition_variable wake_; // room in the ring, a request, or stop
+    Run run_ = Run::idle;
+    bool sourceDone_ = false;
+    bool failed_ = false;
+    bool reconnecting_ = false;
+    bool starved_ = false;
+    bool rewindRequested_ = false;
+    std::uint64_t generation_ = 0; // bumped whenever buffered audio is thrown away
+    std::vector<std::int16_t> ring_;
+    std::size_t ringHead_ = 0, ringFill_ = 0; // in samples
+    std::vector<float> fifo_;                 // converted for the output, not yet handed over
+    std::size_t fifoHead_ = 0;
+    std::unique_ptr<SwrContext, void (*)(SwrContext*)> toOutput_;
+    int toOutputRate_ = 0;
+    bool outputFlushed_ = false;
+    std::int64_t takenFrames_ = 0;      // taken from the ring for the output
+    std::vector<std::int16_t> history_; // the last frames played, circular
+    std::size_t historyFrames_ = 0, historyPos_ = 0;
+    std::optional<std::string> metadata_;
+    std::optional<Clock::time_point> firstOutput_;
+};
+
+// Worker threads still running (tests check that none hangs).
+int runningWorkers();
+
+} // namespace audio::detail
