@@ -77,12 +77,15 @@ TEST_F(AboutTest, PictureAndTheSixTextsAtTheirPlaces) {
 // True when some pixel in the control's box is close to the colour.
 bool showsColour(int window, int control, toolkit::Colour colour) {
     const auto r = toolkit::controlRect(control);
+    int width = 0, height = 0;
+    const auto pixels = toolkit::grabWindow(window, width, height);
+    auto near = [](int a, int b) { return std::abs(a - b) < 24; };
     for (int y = r.y; y < r.y + r.height; ++y)
         for (int x = r.x; x < r.x + r.width; ++x) {
-            const toolkit::Colour p = toolkit::grabPixel(window, x, y);
-            if (std::abs(toolkit::red(p) - toolkit::red(colour)) < 24 &&
-                std::abs(toolkit::green(p) - toolkit::green(colour)) < 24 &&
-                std::abs(toolkit::blue(p) - toolkit::blue(colour)) < 24)
+            const std::uint32_t p = pixels[std::size_t(y * width + x)]; // 0xFFRRGGBB
+            if (near(int(p >> 16 & 0xFF), toolkit::red(colour)) &&
+                near(int(p >> 8 & 0xFF), toolkit::green(colour)) &&
+                near(int(p & 0xFF), toolkit::blue(colour)))
                 return true;
         }
     return false;

@@ -158,10 +158,12 @@ TEST_F(CatalogueTest, ArrowKeysPlayEachRowInTurn) {
         EXPECT_EQ(caption(), toolkit::cellText(control::catalogueList, row, 1)) << row;
         EXPECT_EQ(played(), toolkit::cellText(control::catalogueList, row, 0)) << row;
     }
-    toolkit::pressKey(control::catalogueList, keyUp);
-    drainEvents(dispatch);
-    EXPECT_EQ(caption(), text::cp("Индия Bollywood Music Radio"));
-    EXPECT_EQ(played(), http(stations::hostCatalogue45, ""));
+    for (int row = 52; row >= 44; --row) {
+        toolkit::pressKey(control::catalogueList, keyUp);
+        drainEvents(dispatch);
+    }
+    EXPECT_EQ(caption(), "A9 RADIO");
+    EXPECT_EQ(played(), http(stations::hostCatalogue44, ":9000"));
 }
 
 TEST_F(CatalogueTest, OpeningAgainRebuildsItWithNothingSelected) {

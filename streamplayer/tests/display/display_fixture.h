@@ -101,7 +101,7 @@ inline bool serveUntil(const std::function<bool()>& done, int limitMs,
 // Handles the events that are queued now (and those that follow within a short quiet spell).
 inline void drainEvents(const std::function<void(const toolkit::Event&)>& onControl) {
     int quiet = 0;
-    while (quiet < 5) {
+    while (quiet < 3) {
         const toolkit::Event e = toolkit::waitEvent(10);
         if (e.kind == toolkit::eventKind::none) {
             ++quiet;

@@ -150,8 +150,8 @@ const std::string blanks = "     ";
 INSTANTIATE_TEST_SUITE_P(
     Metadata, TitleCut,
     ::testing::Values(TitleCase{"ShortTitleShowsApostropheAndNextField",
-                                "StreamTitle='Artist - Song';StreamUrl='http://x';",
-                                blanks + "Artist - Song';StreamUrl='http://x" + blanks},
+                                "StreamTitle='Artist - Song';StreamUrl='http://example.org/';",
+                                blanks + "Artist - Song';StreamUrl='http://example" + blanks},
                       TitleCase{"LongTitleKeepsItsFirstForty",
                                 "StreamTitle='0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJ';",
                                 blanks + "0123456789abcdefghijklmnopqrstuvwxyzABCD" + blanks},
@@ -180,7 +180,9 @@ TEST(ElapsedText, MinutesColonTwoDigitSeconds) {
 
 // ---- Whole cycles ---------------------------------------------------------------------------
 
-// Height of bar k as the window shows it, from the topmost row of the bar's colour.
+// Height of bar k as the window shows it, from the topmost row of the bar's colour. The bars'
+// top row lies under the title and caption labels (y 8..22), so a full bar reads 69.
+constexpr int fullOnScreen = barHeight - 1;
 int shownBarHeight(int k) {
     int width = 0, height = 0;
     const auto pixels = toolkit::grabWindow(window::player, width, height);
@@ -204,7 +206,7 @@ TEST_F(MonitorTest, WithoutAStreamBarsFollowTheBufferAndTheElapsedLabelShowsZero
     toolkit::setText(control::titleLabel, "kept");
     runMonitorCycle(buffer.data());
     // Each control keeps the picture drawn for it, though all share one scratch image.
-    EXPECT_EQ(shownBarHeight(0), 70);
+    EXPECT_EQ(shownBarHeight(0), fullOnScreen);
     EXPECT_EQ(shownBarHeight(7), 18);
     EXPECT_EQ(shownBarHeight(42), 9);
     EXPECT_EQ(shownBarHeight(1), 0);
@@ -287,9 +289,10 @@ TEST_F(MonitorTest, SineStreamLightsItsBarAndLeavesTheOthersLow) {
     ASSERT_TRUE(cycleOnMonitorThread(
         buffer, [&] { return toolkit::text(control::elapsedLabel) == "0:01"; }, 5000));
 
-    EXPECT_EQ(shownBarHeight(bin), 70);
+    EXPECT_EQ(shownBarHeight(bin), fullOnScreen);
     for (int k = 0; k <= barLastIndex; ++k) {
-        if (std::abs(k - bin) >= 3) EXPECT_LE(shownBarHeight(k), 8) << "bar " << k;
+        if (std::abs(k - bin) < 3) continue;
+        EXPECT_LE(shownBarHeight(k), 8) << "bar " << k;
     }
     EXPECT_GT(shownBarHeight(bin), shownBarHeight(bin - 3));
 
