@@ -93,6 +93,20 @@ Mask scaled(const Mask& mask, double factor) {
     return out;
 }
 
+Mask eroded(const Mask& mask) {
+    Mask out(mask.width(), mask.height());
+    for (int y = 0; y < mask.height(); ++y) {
+        for (int x = 0; x < mask.width(); ++x) {
+            float least = 1;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    least = std::min(least, mask.at(x + dx, y + dy));
+            out.ref(x, y) = least;
+        }
+    }
+    return out;
+}
+
 Mask rectMask(int width, int height, int x0, int y0, int x1, int y1) {
     Mask out(width, height);
     for (int y = std::max(y0, 0); y <= std::min(y1, height - 1); ++y)

@@ -49,6 +49,7 @@ Mask minus(const Mask& a, const Mask& b);       // a and not b
 Mask times(const Mask& a, const Mask& b);       // a and b
 Mask united(const Mask& a, const Mask& b);      // a or b
 Mask scaled(const Mask& mask, double factor);   // coverage times factor
+Mask eroded(const Mask& mask);                  // least coverage of each 3 x 3 block
 Mask rectMask(int width, int height, int x0, int y0, int x1, int y1); // inclusive corners
 
 class Canvas {

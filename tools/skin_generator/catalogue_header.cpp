@@ -4,6 +4,7 @@
 #include "pictures.h"
 #include "raster.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace skin {
@@ -68,8 +69,8 @@ void drawMast(Canvas& c) {
     for (int i = 0; i < 4; ++i) {
         const double r = 10 + i * 8;
         const double opacity = 0.95 - i * 0.22;
-        QPainterPath waves = arc({52, 26}, r, -35, 70);
-        waves.addPath(arc({52, 26}, r, 145, 70));
+        QPainterPath waves = arc({52, 26}, r, -30, 60);
+        waves.addPath(arc({52, 26}, r, 150, 60));
         const Mask m = shape(stroked(waves, 2.0));
         c.paint(blurred(m, 2), blue, opacity * 0.6);
         c.paint(m, mix(blue, rgb(200, 235, 255), 0.35), opacity);
@@ -138,7 +139,15 @@ Canvas catalogueHeader(const Fonts& fonts) {
     drawMast(c);
     drawTitle(c, fonts);
     drawDial(c, fonts);
-    return c;
+    // The border itself is the window colour, so the picture sits in the window seamlessly.
+    Canvas framed(width, height, ground);
+    Mask keep(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            keep.ref(x, y) =
+                float(std::clamp(std::min({x, y, width - 1 - x, height - 1 - y}) / 10.0, 0.0, 1.0));
+    framed.paint(keep, [&c](double x, double y) { return c.at(int(x), int(y)); });
+    return framed;
 }
 
 } // namespace skin
