@@ -24,8 +24,17 @@ void stop(int number); // stops loading and ends what the view's player plays
 
 // Observation, for tests and diagnostics.
 std::string currentAddress(int number);
-bool waitUntilLoaded(int number, int timeoutMs); // serves events meanwhile
-audio::Handle playingStream(int number);         // the stand-in's stream, 0 when none
-std::string playerStatus(int number);            // the status strip's text (cp1251)
+// Serves events (no user input) until the view's newest load has ended, successfully or not;
+// false after timeoutMs or for an unknown control.
+bool waitUntilLoaded(int number, int timeoutMs);
+// Serves events until the view's page is loaded and its player, if it has one, has either
+// started playing or given up; false after timeoutMs.
+bool waitForPlayer(int number, int timeoutMs);
+audio::Handle playingStream(int number); // the stand-in's stream, 0 when none
+// The status strip's text (cp1251): "" when the page has no player, else it begins with the
+// state ("Подключение...", "Воспроизведение", "Остановлено", "Ошибка"), then ": " and the
+// station's announced title when there is one, then two blanks and the elapsed time while
+// playing.
+std::string playerStatus(int number);
 
 } // namespace webview

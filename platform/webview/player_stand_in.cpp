@@ -1,0 +1,191 @@
+#include "player_stand_in.h"
+
+#include "text/cp1251.h"
+
+#include <QPointer>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+
+namespace webview {
+namespace {
+
+constexpr int connectingPollMs = 25; // how soon a finished open starts playing
+constexpr int playingPollMs = 250;   // title and elapsed time
+
+const char* kindName(PlayerState state) {
+    switch (state) {
+    case PlayerState::connecting:
+        return "connecting";
+    case PlayerState::playing:
+        return "playing";
+    case PlayerState::stopped:
+        return "stopped";
+    case PlayerState::error:
+        return "error";
+    case PlayerState::none:
+        break;
+    }
+    return "none";
+}
+
+QString utf8(const std::string& cp1251) {
+    return QString::fromStdString(text::cp1251ToUtf8(cp1251));
+}
+
+bool statusBarWanted(const QString& value) {
+    QString v = value.trimmed().toLower();
+    return v != QLatin1String("0") && v != QLatin1String("false");
+}
+
+} // namespace
+
+PlayerStandIn::PlayerStandIn(QWebEnginePage& page) : page_(&page) {
+    connect(&timer_, &QTimer::timeout, this, &PlayerStandIn::tick);
+}
+
+PlayerStandIn::~PlayerStandIn() {
+    shutdown();
+}
+
+void PlayerStandIn::shutdown() {
+    end();
+    page_ = nullptr;
+}
+
+void PlayerStandIn::pageLoaded(bool ok) {
+    end();
+    ++scanId_;
+    hasPlayer_ = false;
+    stopRequested_ = false;
+    setState(PlayerState::none);
+    scanPending_ = ok && page_;
+    if (!scanPending_) return;
+    QPointer<PlayerStandIn> self(this);
+    int id = scanId_;
+    auto call =
+        QStringLiteral("typeof radioStandInScan === 'function' && radioStandInScan(%1)").arg(id);
+    page_->runJavaScript(call, QWebEngineScript::ApplicationWorld, [self, id](const QVariant& r) {
+        // No page script (an engine error page): no player.
+        if (self && self->scanId_ == id && !r.toBool()) self->scanPending_ = false;
+    });
+}
+
+void PlayerStandIn::report(int scanId, bool found, const QString& fileName,
+                           const QString& showStatusBar) {
+    if (scanId != scanId_ || !scanPending_) return;
+    scanPending_ = false;
+    hasPlayer_ = found;
+    if (!found) {
+        setState(PlayerState::none);
+        return;
+    }
+    stripVisible_ = statusBarWanted(showStatusBar);
+    if (stopRequested_)
+        setState(PlayerState::stopped);
+    else
+        start(fileName);
+}
+
+void PlayerStandIn::start(const QString& fileName) {
+    setState(PlayerState::connecting);
+    opener_.begin(fileName.toStdString());
+    timer_.start(connectingPollMs);
+}
+
+void PlayerStandIn::stop() {
+    end();
+    stopRequested_ = true;
+    setState(hasPlayer_ ? PlayerState::stopped : PlayerState::none);
+}
+
+void PlayerStandIn::end() {
+    timer_.stop();
+    opener_.cancel();
+    if (handle_) audio::freeStream(handle_);
+    handle_ = 0;
+    stalled_ = false;
+    title_.clear();
+    elapsed_.clear();
+}
+
+void PlayerStandIn::tick() {
+    if (state_ == PlayerState::connecting)
+        claimOpened();
+    else if (state_ == PlayerState::playing)
+        follow();
+    publish();
+}
+
+void PlayerStandIn::claimOpened() {
+    auto opened = opener_.take();
+    if (!opened) return;
+    if (*opened == 0) {
+        timer_.stop();
+        setState(PlayerState::error);
+        return;
+    }
+    handle_ = *opened;
+    if (!audio::play(handle_)) {
+        end();
+        setState(PlayerState::error);
+        return;
+    }
+    elapsed_ = elapsedText(0);
+    setState(PlayerState::playing);
+    timer_.start(playingPollMs);
+}
+
+void PlayerStandIn::follow() {
+    int activity = audio::activityOf(handle_);
+    if (activity == audio::activity::stopped) {
+        end();
+        setState(PlayerState::stopped);
+        return;
+    }
+    stalled_ = activity == audio::activity::stalled;
+    auto meta = audio::tags(handle_, audio::tagKind::meta);
+    title_ = meta ? streamTitle(*meta) : std::string();
+    elapsed_ = elapsedText(audio::bytesToSeconds(handle_, audio::positionBytes(handle_)));
+}
+
+void PlayerStandIn::setState(PlayerState state) {
+    state_ = state;
+    publish();
+}
+
+PlayerState PlayerStandIn::shownState() const {
+    return state_ == PlayerState::playing && stalled_ ? PlayerState::connecting : state_;
+}
+
+audio::Handle PlayerStandIn::stream() const {
+    return state_ == PlayerState::playing ? handle_ : 0;
+}
+
+std::string PlayerStandIn::status() const {
+    return statusLine(shownState(), title_, elapsed_);
+}
+
+bool PlayerStandIn::settled() const {
+    return !scanPending_ && state_ != PlayerState::connecting;
+}
+
+QVariantMap PlayerStandIn::face() const {
+    PlayerState shown = shownState();
+    return {
+        {QStringLiteral("visible"), hasPlayer_ && stripVisible_},
+        {QStringLiteral("kind"), QString::fromLatin1(kindName(shown))},
+        {QStringLiteral("state"), utf8(stateText(shown))},
+        {QStringLiteral("title"), utf8(title_)},
+        {QStringLiteral("time"),
+         state_ == PlayerState::playing ? QString::fromStdString(elapsed_) : QString()},
+    };
+}
+
+void PlayerStandIn::publish() {
+    QVariantMap now = face();
+    if (now == published_) return;
+    published_ = now;
+    emit faceChanged(now);
+}
+
+} // namespace webview

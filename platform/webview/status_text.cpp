@@ -1,0 +1,61 @@
+#include "status_text.h"
+
+#include "text/cp1251.h"
+
+#include <cstdio>
+
+namespace webview {
+
+std::string stateText(PlayerState state) {
+    switch (state) {
+    case PlayerState::connecting:
+        return text::cp("Подключение...");
+    case PlayerState::playing:
+        return text::cp("Воспроизведение");
+    case PlayerState::stopped:
+        return text::cp("Остановлено");
+    case PlayerState::error:
+        return text::cp("Ошибка");
+    case PlayerState::none:
+        break;
+    }
+    return {};
+}
+
+std::string streamTitle(std::string_view metadata) {
+    constexpr std::string_view key = "StreamTitle='";
+    auto start = metadata.find(key);
+    if (start == std::string_view::npos) return {};
+    auto value = metadata.substr(start + key.size());
+    auto end = value.find("';");
+    if (end == std::string_view::npos) end = value.rfind('\'');
+    auto title = value.substr(0, end);
+    // Servers pad the block with NULs; a title never holds control characters worth showing.
+    std::string out;
+    for (char c : title) {
+        if (static_cast<unsigned char>(c) >= 0x20) out += c;
+    }
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    return out;
+}
+
+std::string elapsedText(double seconds) {
+    long total = seconds > 0 ? long(seconds) : 0;
+    char buffer[32];
+    if (total >= 3600)
+        std::snprintf(buffer, sizeof buffer, "%ld:%02ld:%02ld", total / 3600, total / 60 % 60,
+                      total % 60);
+    else
+        std::snprintf(buffer, sizeof buffer, "%ld:%02ld", total / 60, total % 60);
+    return buffer;
+}
+
+std::string statusLine(PlayerState state, std::string_view title, std::string_view elapsed) {
+    std::string line = stateText(state);
+    if (!title.empty()) line += ": " + std::string(title);
+    if (state == PlayerState::playing) line += "  " + std::string(elapsed);
+    return line;
+}
+
+} // namespace webview

@@ -1,0 +1,125 @@
+#include "stream_opener.h"
+
+#include "stream_resolve.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+
+namespace webview {
+
+struct StreamOpener::Shared {
+    std::mutex mutex;
+    std::uint64_t current = 0; // the open whose result is wanted
+    bool finished = false;
+    audio::Handle handle = 0;
+};
+
+namespace {
+
+// Workers cannot be interrupted inside the engine's connect; at process end the last ones are
+// waited for (bounded), so none runs into the engine while it is being torn down.
+class Workers {
+  public:
+    ~Workers() {
+        std::unique_lock lock(mutex_);
+        idle_.wait_for(lock, std::chrono::seconds(8), [&] { return running_ == 0; });
+    }
+    void started() {
+        std::lock_guard lock(mutex_);
+        ++running_;
+    }
+    void ended() {
+        std::lock_guard lock(mutex_);
+        if (--running_ == 0) idle_.notify_all();
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable idle_;
+    int running_ = 0;
+};
+
+Workers& workers() {
+    static Workers instance;
+    return instance;
+}
+
+// Returns true when the handle was handed over, false when nobody wants it any more.
+bool deliver(StreamOpener::Shared& shared, std::uint64_t id, audio::Handle handle) {
+    std::lock_guard lock(shared.mutex);
+    if (shared.current != id) return false;
+    shared.finished = true;
+    shared.handle = handle;
+    return true;
+}
+
+void openOnWorker(std::shared_ptr<StreamOpener::Shared> shared, std::uint64_t id,
+                  std::string fileName) {
+    auto cancelled = [&] {
+        std::lock_guard lock(shared->mutex);
+        return shared->current != id;
+    };
+    for (const auto& candidate : resolveStream(fileName, cancelled)) {
+        if (cancelled()) return;
+        if (audio::Handle handle = audio::openUrl(candidate)) {
+            if (!deliver(*shared, id, handle)) audio::freeStream(handle);
+            return;
+        }
+    }
+    deliver(*shared, id, 0);
+}
+
+} // namespace
+
+void ensureAudio() {
+    static std::once_flag once;
+    std::call_once(once, [] { audio::initialise(); });
+}
+
+StreamOpener::StreamOpener() : shared_(std::make_shared<Shared>()) {}
+
+StreamOpener::~StreamOpener() {
+    cancel();
+}
+
+void StreamOpener::begin(const std::string& fileName) {
+    ensureAudio();
+    cancel();
+    std::uint64_t id;
+    {
+        std::lock_guard lock(shared_->mutex);
+        id = shared_->current;
+    }
+    auto& pool = workers();
+    pool.started();
+    std::thread([shared = shared_, id, fileName, &pool] {
+        openOnWorker(shared, id, fileName);
+        pool.ended();
+    }).detach();
+}
+
+void StreamOpener::cancel() {
+    audio::Handle late = 0;
+    {
+        std::lock_guard lock(shared_->mutex);
+        ++shared_->current;
+        if (shared_->finished) late = shared_->handle;
+        shared_->finished = false;
+        shared_->handle = 0;
+    }
+    if (late) audio::freeStream(late);
+}
+
+std::optional<audio::Handle> StreamOpener::take() {
+    std::lock_guard lock(shared_->mutex);
+    if (!shared_->finished) return std::nullopt;
+    shared_->finished = false;
+    audio::Handle handle = shared_->handle;
+    shared_->handle = 0;
+    return handle;
+}
+
+} // namespace webview

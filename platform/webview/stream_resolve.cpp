@@ -1,0 +1,57 @@
+#include "stream_resolve.h"
+
+#include "playlist_parse.h"
+#include "stream_address.h"
+
+#include <QString>
+#include <QUrl>
+
+namespace webview {
+namespace {
+
+// Addresses as people type them (blanks, non-ASCII) become encoded URLs.
+std::string encoded(const QUrl& url) {
+    return url.toEncoded(QUrl::FullyEncoded).toStdString();
+}
+
+void addEntries(const ProbeAnswer& answer, playlist::Kind kind, std::size_t maxCandidates,
+                std::vector<std::string>& out) {
+    QUrl base = QUrl::fromEncoded(QByteArray::fromStdString(answer.finalUrl));
+    for (const auto& entry : playlist::parse(kind, answer.body)) {
+        QUrl url = base.resolved(
+            QUrl(QString::fromUtf8(entry.data(), qsizetype(entry.size())), QUrl::TolerantMode));
+        if (!url.isValid() || url.host().isEmpty()) continue;
+        for (auto& candidate : protocolCandidates(encoded(url))) {
+            if (out.size() >= maxCandidates) return;
+            out.push_back(std::move(candidate));
+        }
+    }
+}
+
+} // namespace
+
+std::vector<std::string> resolveStream(const std::string& fileName,
+                                       const std::function<bool()>& cancelled,
+                                       const ResolveLimits& limits) {
+    auto value = trimAddress(fileName);
+    QUrl url(QString::fromUtf8(value.data(), qsizetype(value.size())), QUrl::TolerantMode);
+    if (!url.isValid() || url.host().isEmpty()) return {};
+    std::string address = encoded(url);
+    std::string scheme = schemeOf(address);
+    if (scheme != "http" && scheme != "https") return protocolCandidates(address);
+    ProbeAnswer answer = probe(address, cancelled, limits.probe);
+    if (cancelled()) return {};
+    // Not a plain HTTP answer (an ICY server, a refused or failed look): the engine tries the
+    // address itself, which is what it would have done without a look.
+    if (!answer.reached) return {address};
+    auto kind = playlist::isStreamContentType(answer.contentType) &&
+                        playlist::kindFromPath(answer.finalUrl) == playlist::Kind::none
+                    ? playlist::Kind::none
+                    : playlist::decide(answer.contentType, answer.finalUrl, answer.body);
+    if (kind == playlist::Kind::none) return {answer.finalUrl};
+    std::vector<std::string> out;
+    addEntries(answer, kind, limits.maxCandidates, out);
+    return out;
+}
+
+} // namespace webview

@@ -1,0 +1,61 @@
+// From the player's FileName value to stream addresses, and the status strip's texts.
+#include "text/cp1251.h"
+#include "webview/status_text.h"
+#include "webview/stream_address.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using Addresses = std::vector<std::string>;
+
+TEST(FileNameValue, LeadingLineBreakAndBlanksAreDropped) {
+    EXPECT_EQ(webview::trimAddress("\n  http://h:8000/x.mp3"), "http://h:8000/x.mp3");
+    EXPECT_EQ(webview::trimAddress("\r\n\t http://h/ \r\n"), "http://h/");
+    EXPECT_EQ(webview::trimAddress("  \n "), "");
+}
+
+TEST(Candidates, MmsIsTriedAsMmshThenMmst) {
+    EXPECT_EQ(webview::protocolCandidates("mms://h:80/maximum?MSWMExt=.asf"),
+              (Addresses{"mmsh://h:80/maximum?MSWMExt=.asf", "mmst://h:80/maximum?MSWMExt=.asf"}));
+    EXPECT_EQ(webview::protocolCandidates("MMS://h/novoeradio"),
+              (Addresses{"mmsh://h/novoeradio", "mmst://h/novoeradio"}));
+}
+
+TEST(Candidates, NetworkSchemesStandAsTheyAre) {
+    for (const char* url : {"http://h/a", "https://h/a", "mmsh://h/a", "mmst://h/a"})
+        EXPECT_EQ(webview::protocolCandidates(url), Addresses{url});
+}
+
+TEST(Candidates, LocalFilesAndEngineProtocolsAreRefused) {
+    for (const char* url : {"file:///etc/passwd", "pipe:0", "concat:http://h/a|http://h/b",
+                            "subfile,,start,0,end,1,,:/etc/passwd", "/etc/passwd", "", "http:/h"})
+        EXPECT_TRUE(webview::protocolCandidates(url).empty()) << url;
+}
+
+TEST(StatusStrip, TitleFromIcyMetadata) {
+    EXPECT_EQ(webview::streamTitle("StreamTitle='Artist - Song';StreamUrl='';"), "Artist - Song");
+    EXPECT_EQ(webview::streamTitle("StreamTitle='It's here';"), "It's here");
+    EXPECT_EQ(webview::streamTitle(std::string("StreamTitle='A';\0\0\0", 19)), "A");
+    EXPECT_EQ(webview::streamTitle("StreamUrl='x';"), "");
+    EXPECT_EQ(webview::streamTitle("StreamTitle='cut"), "cut");
+}
+
+TEST(StatusStrip, ElapsedTime) {
+    EXPECT_EQ(webview::elapsedText(0), "0:00");
+    EXPECT_EQ(webview::elapsedText(59.9), "0:59");
+    EXPECT_EQ(webview::elapsedText(61), "1:01");
+    EXPECT_EQ(webview::elapsedText(3725), "1:02:05");
+    EXPECT_EQ(webview::elapsedText(-3), "0:00");
+}
+
+TEST(StatusStrip, LineBeginsWithTheState) {
+    using webview::PlayerState;
+    EXPECT_EQ(webview::statusLine(PlayerState::none, "", ""), "");
+    EXPECT_EQ(webview::statusLine(PlayerState::connecting, "", ""), text::cp("Подключение..."));
+    EXPECT_EQ(webview::statusLine(PlayerState::playing, "Song", "0:05"),
+              text::cp("Воспроизведение: Song  0:05"));
+    EXPECT_EQ(webview::statusLine(PlayerState::stopped, "", "0:05"), text::cp("Остановлено"));
+    EXPECT_EQ(webview::statusLine(PlayerState::error, "", ""), text::cp("Ошибка"));
+}

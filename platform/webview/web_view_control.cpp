@@ -1,0 +1,84 @@
+#include "web_view_control.h"
+
+#include "engine_setup.h"
+#include "page_address.h"
+#include "page_policy.h"
+#include "text/cp1251.h"
+
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineScript>
+
+namespace webview {
+
+WebViewControl::WebViewControl(QWidget* parent)
+    : QWebEngineView(parent), page_(new ViewPage(sharedProfile(), this)),
+      channel_(std::make_unique<QWebChannel>()), standIn_(std::make_unique<PlayerStandIn>(*page_)) {
+    setPage(page_);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setFocusPolicy(Qt::NoFocus);
+    channel_->registerObject(QStringLiteral("radioStandIn"), standIn_.get());
+    page_->setWebChannel(channel_.get(), QWebEngineScript::ApplicationWorld);
+    connect(page_, &QWebEnginePage::loadingChanged, this, &WebViewControl::loadingChanged);
+    connect(page_, &QWebEnginePage::urlChanged, this, &WebViewControl::followUrl);
+}
+
+WebViewControl::~WebViewControl() {
+    standIn_->shutdown();
+    page_->setWebChannel(nullptr);
+    delete page_;
+}
+
+void WebViewControl::loadingChanged(const QWebEngineLoadingInfo& info) {
+    if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+        started_ = requested_;
+        loaded_ = false;
+        return;
+    }
+    if (started_ != requested_) return; // an older load that a newer request cut short
+    loaded_ = true;
+    // A stopped load leaves the document that was shown, and its stand-in already stopped.
+    if (info.status() != QWebEngineLoadingInfo::LoadStoppedStatus)
+        standIn_->pageLoaded(info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
+}
+
+void WebViewControl::loadRequested() {
+    ++requested_;
+    loaded_ = false;
+}
+
+void WebViewControl::goTo(const std::string& address) {
+    if (address.empty()) return;
+    address_ = address;
+    url_ = pageUrl(address);
+    loadRequested();
+    page_->load(url_);
+}
+
+void WebViewControl::reloadPage() {
+    if (url_.isEmpty()) return;
+    loadRequested();
+    // After a failed load or a navigation of its own the view may show something else; the
+    // program's reload always means the address it gave.
+    if (page_->url() == url_)
+        page_->triggerAction(QWebEnginePage::ReloadAndBypassCache);
+    else
+        page_->load(url_);
+}
+
+void WebViewControl::stopPage() {
+    page_->triggerAction(QWebEnginePage::Stop);
+    standIn_->stop();
+}
+
+std::string WebViewControl::address() const {
+    return address_;
+}
+
+void WebViewControl::followUrl(const QUrl& url) {
+    if (url.isEmpty() || url == url_) return;
+    // The page went elsewhere by itself (a link to another local page).
+    url_ = url;
+    address_ = text::utf8ToCp1251(url.toString().toStdString());
+}
+
+} // namespace webview

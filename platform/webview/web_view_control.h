@@ -1,0 +1,48 @@
+#pragma once
+// One web view control: the engine's view with our page policy, the web channel to the page
+// script and the media-player stand-in of that page.
+#include "player_stand_in.h"
+
+#include <QUrl>
+#include <QWebChannel>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineView>
+
+#include <memory>
+#include <string>
+
+namespace webview {
+
+class ViewPage;
+
+class WebViewControl : public QWebEngineView {
+    Q_OBJECT
+
+  public:
+    explicit WebViewControl(QWidget* parent);
+    ~WebViewControl() override;
+
+    void goTo(const std::string& address); // cp1251; empty is ignored
+    void reloadPage();
+    void stopPage();
+
+    std::string address() const; // cp1251
+    bool loaded() const { return loaded_; }
+    PlayerStandIn& standIn() { return *standIn_; }
+
+  private:
+    void loadingChanged(const QWebEngineLoadingInfo& info);
+    void loadRequested();
+    void followUrl(const QUrl& url);
+
+    ViewPage* page_;
+    std::unique_ptr<QWebChannel> channel_;
+    std::unique_ptr<PlayerStandIn> standIn_;
+    std::string address_;
+    QUrl url_;
+    bool loaded_ = false;
+    int requested_ = 0; // loads asked for; only the newest one's end counts
+    int started_ = 0;
+};
+
+} // namespace webview
