@@ -129,15 +129,8 @@ void drawStrip(Canvas& c) {
     });
     c.lighten(times(m, rectMask(width, height, 14, 512, 436, 512)), 22);
     c.lighten(times(m, rectMask(width, height, 14, 547, 436, 547)), -40);
-    for (QPointF at : {QPointF(24, 529.5), QPointF(426, 529.5)}) {
-        const Mask head = shape(circle(at, 3.6));
-        c.paint(head, radial(Gradient({{0, rgb(240, 242, 244)}, {1, rgb(130, 134, 140)}}),
-                             at - QPointF(1.2, 1.2), 5, 5));
-        c.paint(times(shape(stroked(line(at - QPointF(2.6, 1.6), at + QPointF(2.6, 1.6)), 1.1,
-                                    Qt::FlatCap)),
-                      head),
-                rgb(70, 72, 76));
-    }
+    drawScrew(c, {24, 529.5}, 3.6, 30);
+    drawScrew(c, {426, 529.5}, 3.6, -50);
 }
 
 } // namespace

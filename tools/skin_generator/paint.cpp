@@ -1,5 +1,7 @@
 #include "paint.h"
 
+#include "raster.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -134,6 +136,22 @@ Mask relief(const Mask& shape, int softness, QPointF light) {
         }
     }
     return out;
+}
+
+void drawScrew(Canvas& c, QPointF centre, double radius, double slotDegrees) {
+    auto shape = [&c](const QPainterPath& path) { return rasterize(path, c.width(), c.height()); };
+    const Mask head = shape(circle(centre, radius));
+    const Mask seat = shape(circle(centre, radius + 1));
+    c.paint(shifted(blurred(seat, 1), 1, 1), rgb(0, 0, 0), 0.3);
+    c.paint(seat, rgb(96, 99, 104));
+    c.paint(head,
+            radial(Gradient({{0, rgb(244, 246, 248)}, {1, rgb(138, 142, 148)}}),
+                   centre - QPointF(radius * 0.35, radius * 0.35), radius * 1.4, radius * 1.4));
+    const double a = slotDegrees * std::numbers::pi / 180;
+    const QPointF half(std::cos(a) * radius * 0.8, std::sin(a) * radius * 0.8);
+    const Mask slot =
+        times(shape(stroked(line(centre - half, centre + half), radius * 0.34, Qt::FlatCap)), head);
+    c.paint(slot, rgb(62, 64, 68));
 }
 
 QPainterPath roundedBox(double x0, double y0, double x1, double y1, double radius) {

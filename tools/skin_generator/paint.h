@@ -48,6 +48,9 @@ std::vector<double> brushedField(int width, int height, std::uint64_t seed);
 // far side; `softness` is the blur radius that rounds the edges.
 Mask relief(const Mask& shape, int softness, QPointF light);
 
+// A slotted screw head sunk into metal, the slot turned by slotDegrees.
+void drawScrew(Canvas& c, QPointF centre, double radius, double slotDegrees);
+
 // Shapes in pixel corners: the box covers pixels x0..x1, y0..y1 inclusive.
 QPainterPath roundedBox(double x0, double y0, double x1, double y1, double radius);
 QPainterPath circle(QPointF centre, double radius);

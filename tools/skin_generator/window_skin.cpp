@@ -64,18 +64,6 @@ void drawGroove(Canvas& c, int x0, int x1, int y) {
     c.lighten(rectMask(width, height, x0, y + 1, x1, y + 1), 40);
 }
 
-void drawScrew(Canvas& c, QPointF centre) {
-    const Mask head = shape(circle(centre, 3.6));
-    c.paint(shifted(blurred(head, 1), 1, 1), black, 0.35);
-    c.paint(head, radial(Gradient({{0, rgb(236, 238, 240)}, {1, rgb(140, 144, 150)}}),
-                         centre - QPointF(1.2, 1.2), 5, 5));
-    const Mask slot =
-        times(shape(stroked(line(centre - QPointF(2.6, -1.2), centre + QPointF(2.6, -1.2)), 1.1,
-                            Qt::FlatCap)),
-              head);
-    c.paint(slot, rgb(70, 72, 76));
-}
-
 struct GearSpec {
     QPointF centre;
     int teeth;
@@ -144,8 +132,10 @@ Canvas windowSkin(const Fonts& fonts) {
     drawGroove(c, 20, 339, 330);
     drawGears(c);
     drawEngraving(c, fonts);
-    for (QPointF at : {QPointF(8, 9), QPointF(351.5, 9), QPointF(8, 392), QPointF(351.5, 392)})
-        drawScrew(c, at);
+    drawScrew(c, {8.5, 9}, 3.4, -25);
+    drawScrew(c, {351.5, 9}, 3.4, 40);
+    drawScrew(c, {8.5, 392}, 3.4, 75);
+    drawScrew(c, {351.5, 392}, 3.4, -60);
     return c;
 }
 
