@@ -2,14 +2,14 @@
 # CPU and memory of the whole streamplayer process while it plays a local 128 kbps MP3 station
 # with the display running, beside `mpv --no-video` on the same stream.
 #   bench/display/playing_cpu.sh [seconds]        (default 60)
-# Uses build-e2e (configured with -DSTATION_HOST=127.0.0.1, built when missing), Xvfb and the
+# Uses build-display-e2e (configured with -DSTATION_HOST=127.0.0.1, built when missing), Xvfb and the
 # local Icecast station of streamplayer/tests/display/local_station.sh.
 # Audio goes to SDL's dummy driver and mpv's null output, so neither needs a sound card.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 seconds=${1:-60}
-build=${E2E_BUILD_DIR:-$root/build-e2e}
+build=${E2E_BUILD_DIR:-$root/build-display-e2e}
 display_number=${BENCH_DISPLAY:-:96}
 ticks=$(getconf CLK_TCK)
 
@@ -19,6 +19,7 @@ fi
 cmake --build "$build" --target streamplayer >/dev/null
 
 work=$(mktemp -d)
+chmod 755 "$work" # the server drops to user nobody and writes its log below
 source "$root/streamplayer/tests/display/local_station.sh"
 pids=()
 cleanup() {

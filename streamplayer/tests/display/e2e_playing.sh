@@ -3,12 +3,12 @@
 # Icecast station on port 8000. Clicks "Kiss FM", checks that bars, level strip, title and
 # elapsed time move, and saves a screenshot (default docs/streamplayer-playing.png).
 #   streamplayer/tests/display/e2e_playing.sh [screenshot.png]
-# Builds build-e2e (configured with -DSTATION_HOST=127.0.0.1) when it is missing.
+# Builds build-display-e2e (configured with -DSTATION_HOST=127.0.0.1) when it is missing.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
 shot=$(realpath -m "${1:-$root/docs/streamplayer-playing.png}")
-build=${E2E_BUILD_DIR:-$root/build-e2e}
+build=${E2E_BUILD_DIR:-$root/build-display-e2e}
 display_number=${E2E_DISPLAY:-:97}
 title="Night Drive - Velvet Static"
 
@@ -18,6 +18,7 @@ fi
 cmake --build "$build" --target streamplayer >/dev/null
 
 work=$(mktemp -d)
+chmod 755 "$work" # the server drops to user nobody and writes its log below
 source "$here/local_station.sh"
 pids=()
 cleanup() {

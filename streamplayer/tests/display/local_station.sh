@@ -12,6 +12,7 @@ local_station_pids=()
 start_local_station() {
     local dir=$1
     mkdir -p "$dir/log"
+    chmod 755 "$dir"
     chmod 777 "$dir/log"
     cat >"$dir/icecast.xml" <<XML
 <icecast>
