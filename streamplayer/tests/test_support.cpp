@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include "support/test_media.h"
 #include "text/cp1251.h"
 
 #include <cstdlib>
@@ -43,6 +44,10 @@ std::string readFile(const std::string& nativePath) {
 
 bool exists(const std::string& nativePath) {
     return std::filesystem::exists(nativePath);
+}
+
+void writeWav(const std::string& nativePath, double seconds) {
+    writeFile(nativePath, radiotest::sineWav(seconds, 440, 44100, 2, 0.1));
 }
 
 std::string cp(std::string_view utf8) {

@@ -26,6 +26,9 @@ void writeFile(const std::string& nativePath, std::string_view bytes);
 std::string readFile(const std::string& nativePath); // "" when missing
 bool exists(const std::string& nativePath);
 
+// A quiet 16-bit stereo 44.1 kHz WAV file.
+void writeWav(const std::string& nativePath, double seconds);
+
 // UTF-8 literal -> program text (cp1251).
 std::string cp(std::string_view utf8);
 

@@ -1,0 +1,90 @@
+// Closing windows: every close writes the settings file; the player's close ends the loop.
+#include "player_fixture.h"
+
+#include "support/test_media.h"
+
+#include <filesystem>
+
+namespace streamplayer {
+namespace {
+
+using testing::cp;
+using testing::PlayerTest;
+
+class CloseTest : public PlayerTest {
+  protected:
+    // Close requests are handled by the next turn; false when that turn ended the loop.
+    bool close(int window) {
+        toolkit::requestClose(window);
+        return runTurn(10);
+    }
+};
+
+TEST_F(CloseTest, ClosingThePlayerWritesThreeLinesAndEndsTheLoop) {
+    start();
+    EXPECT_TRUE(toolkit::isWindowOpen(window::player)); // a close request alone closes nothing
+    EXPECT_FALSE(close(window::player));
+    EXPECT_FALSE(toolkit::isWindowOpen(window::player));
+    EXPECT_EQ(testing::readFile("vol.pcs"), cp("Громкость = 50\r\nПуть = \r\nПозиция = -1\r\n"));
+}
+
+TEST_F(CloseTest, CloseKeepsTheVolumeLabelsTextAndOtherLines) {
+    startWithSettings("; mine\r\nГромкость = 51\r\n[other]\r\nx=1\r\n");
+    click(control::volumeDown);
+    EXPECT_FALSE(close(window::player));
+    EXPECT_EQ(testing::readFile("vol.pcs"),
+              cp("; mine\r\nГромкость = 49\r\nПуть = Нет\r\nПозиция = -1\r\n[other]\r\nx = 1\r\n"));
+}
+
+TEST_F(CloseTest, AboutAndCatalogueClosesWriteTheFileAndThePlayerGoesOn) {
+    start();
+    for (const auto& [link, window] : {std::pair{control::aboutLink, window::about},
+                                       std::pair{control::catalogueLink, window::catalogue}}) {
+        SCOPED_TRACE(window);
+        std::filesystem::remove("vol.pcs");
+        click(link);
+        ASSERT_TRUE(toolkit::isWindowOpen(window));
+        click(control::volumeUp);
+        EXPECT_TRUE(close(window));
+        EXPECT_FALSE(toolkit::isWindowOpen(window));
+        EXPECT_TRUE(toolkit::isWindowOpen(window::player));
+        EXPECT_EQ(testing::readFile("vol.pcs"),
+                  cp("Громкость = " + toolkit::text(control::volumeLabel) +
+                     "\r\nПуть = \r\nПозиция = -1\r\n"));
+    }
+}
+
+TEST_F(CloseTest, RestartFindsVolumeFileAndPosition) {
+    const std::string music = folder.file("music") + "/";
+    std::filesystem::create_directory(music);
+    for (const char* name : {"a.wav", "b.wav", "c.wav"})
+        testing::writeWav(music + name, 5);
+    start();
+    toolkit::replaceFileDialog(
+        [&](const std::string&, const std::string&) { return music + "b.wav"; });
+    click(control::openMp3);
+    const int chosen = toolkit::listSelection(control::playlist);
+    ASSERT_NE(chosen, -1);
+    const int position = (chosen + 1) % 3;
+    toolkit::clickListEntry(control::playlist, position);
+    for (int i = 0; i < 3; ++i)
+        runTurn(10);
+    ASSERT_EQ(toolkit::listSelection(control::playlist), position);
+    for (int i = 0; i < 7; ++i)
+        click(control::volumeDown);
+    EXPECT_FALSE(close(window::player));
+    EXPECT_EQ(testing::readFile("vol.pcs"),
+              cp("Громкость = 36\r\nПуть = " + music +
+                 "b.wav\r\nПозиция = " + std::to_string(position) + "\r\n"));
+
+    audio::freeStream(state().currentStream);
+    start();
+    EXPECT_EQ(toolkit::text(control::volumeLabel), "36");
+    EXPECT_FLOAT_EQ(audio::volume(), 0.36f);
+    EXPECT_EQ(state().chosenFile, music + "b.wav");
+    EXPECT_EQ(toolkit::listSelection(control::playlist), position);
+    EXPECT_EQ(toolkit::listCount(control::playlist), 3);
+}
+
+} // namespace
+} // namespace streamplayer

@@ -1,0 +1,209 @@
+// Quick-station links and "Load FM" against radio servers on this machine. This test program
+// is built with every station host set to 127.0.0.1, whatever the configuration says.
+#include "playback.h"
+#include "player_fixture.h"
+
+#include "station_hosts.h"
+#include "support/stream_server.h"
+
+#include <array>
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+
+namespace streamplayer {
+namespace {
+
+using radiotest::StreamServer;
+using testing::cp;
+using testing::PlayerTest;
+
+static_assert(stations::hostKissFm == "127.0.0.1" && stations::hostBluemars == "127.0.0.1");
+
+std::array<int, 4> rect(int control) {
+    const auto r = toolkit::controlRect(control);
+    return {r.x, r.y, r.width, r.height};
+}
+
+// The path of the last request the server received.
+std::string lastPath(const StreamServer& server) {
+    const std::string request = server.lastRequest();
+    const auto start = request.find(' ') + 1;
+    return request.substr(start, request.find(' ', start) - start);
+}
+
+// A server on a station's fixed port. Another program on this machine may hold the port for
+// a while (the web player's tests serve stations on it too); waits a bounded time for it.
+std::unique_ptr<StreamServer> serverOnPort(std::uint16_t port) {
+    for (int attempt = 0; attempt < 300; ++attempt) {
+        try {
+            return std::make_unique<StreamServer>(port);
+        } catch (const std::runtime_error&) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+    return nullptr;
+}
+
+class StationTest : public PlayerTest {
+  protected:
+    void expectUrlStream(const std::string& address) {
+        EXPECT_NE(state().currentStream, 0u);
+        EXPECT_NE(activity(), audio::activity::stopped);
+        EXPECT_EQ(toolkit::text(control::addressEntry), address);
+        EXPECT_EQ(toolkit::text(control::totalLabel), "0:00  minute");
+        EXPECT_EQ(rect(control::titleLabel), (std::array{120, 8, 270, 15}));
+        EXPECT_EQ(rect(control::captionLabel), (std::array{10, 8, 110, 15}));
+    }
+};
+
+// The only test on the stations' fixed ports, so that no two of them ever compete for one.
+TEST_F(StationTest, QuickStationsAndTheDefaultAddress) {
+    start();
+    EXPECT_EQ(toolkit::text(control::addressEntry), "http://127.0.0.1:8020");
+    const struct {
+        int control;
+        const char* name;
+        std::uint16_t port;
+        const char* path;
+    } links[] = {
+        {control::quickArock, "A-ROCK", 8004, "/a-rock"},
+        {control::quickKissFm, "Kiss FM", 8000, "/kissfm.mp3"},
+        {control::quickMakkirus, "Makkirus", 8111, "/makkirus128.mp3"},
+        {control::quickRadio13, "Радио 13", 8000, "/radio13-128-mp3"},
+        {control::quickLugaRadio, "Luga Radio", 8000, "/"},
+    };
+    for (const auto& link : links) {
+        SCOPED_TRACE(link.name);
+        const auto server = serverOnPort(link.port);
+        if (!server) GTEST_SKIP() << "port " << link.port << " stays held by another program";
+        server->addStream(link.path);
+        // The geometry of a tagged file, which the URL stream puts back.
+        toolkit::moveControl(control::titleLabel, 40, 8, 340, 15);
+        toolkit::moveControl(control::captionLabel, 10, 8, 30, 15);
+        click(link.control);
+        EXPECT_EQ(toolkit::text(control::captionLabel), cp(link.name));
+        expectUrlStream("http://127.0.0.1:" + std::to_string(link.port) + link.path);
+        EXPECT_EQ(lastPath(*server), link.path);
+        audio::freeStream(state().currentStream);
+    }
+
+    // "Load FM" plays what the address entry holds, Bluemars' address at first.
+    const auto bluemars = serverOnPort(8020);
+    if (!bluemars) GTEST_SKIP() << "port 8020 stays held by another program";
+    bluemars->addStream("/");
+    click(control::loadFm);
+    EXPECT_EQ(toolkit::text(control::captionLabel), "Bluemars");
+    expectUrlStream("http://127.0.0.1:8020");
+    EXPECT_EQ(lastPath(*bluemars), "/");
+
+    // "Pause", a quick station, "Pause": the second press resumes the playing stream.
+    const auto kiss = serverOnPort(8000);
+    if (!kiss) GTEST_SKIP() << "port 8000 stays held by another program";
+    kiss->addStream("/kissfm.mp3");
+    click(control::pauseButton);
+    EXPECT_EQ(activity(), audio::activity::paused);
+    click(control::quickKissFm);
+    EXPECT_TRUE(playing());
+    click(control::pauseButton);
+    EXPECT_TRUE(playing());
+    click(control::pauseButton);
+    EXPECT_EQ(activity(), audio::activity::paused);
+}
+
+TEST_F(StationTest, LoadFmPlaysATypedAddressUnderBluemars) {
+    start();
+    StreamServer server;
+    server.addStream("/any/stream.mp3");
+    const std::string address = server.url("/any/stream.mp3");
+    toolkit::setText(control::addressEntry, address);
+    click(control::loadFm);
+    EXPECT_EQ(toolkit::text(control::captionLabel), "Bluemars");
+    expectUrlStream(address);
+    EXPECT_EQ(lastPath(server), "/any/stream.mp3");
+}
+
+TEST_F(StationTest, FailedAddressIsStillShown) {
+    start();
+    toolkit::setText(control::titleLabel, "earlier title");
+    StreamServer refusing;
+    refusing.setRefusing(true);
+    const std::string address = refusing.url("/x");
+    toolkit::setText(control::addressEntry, address);
+    click(control::loadFm);
+    EXPECT_EQ(state().currentStream, 0u);
+    EXPECT_EQ(toolkit::text(control::addressEntry), address);
+    EXPECT_EQ(toolkit::text(control::totalLabel), "0:00  minute");
+    EXPECT_EQ(toolkit::text(control::titleLabel), "earlier title");
+    EXPECT_EQ(toolkit::text(control::captionLabel), "Bluemars");
+    EXPECT_FALSE(toolkit::isChecked(control::autoAdvanceBox)); // a URL never arms it
+}
+
+TEST_F(StationTest, UntaggedFileAfterAStationKeepsTheStationsCaption) {
+    const std::string music = folder.file("music") + "/";
+    std::filesystem::create_directory(music);
+    testing::writeWav(music + "plain.wav", 5);
+    startWithSettings("Путь = " + music + "plain.wav\r\nПозиция = 0\r\n");
+    StreamServer server;
+    server.addStream("/");
+    toolkit::setText(control::addressEntry, server.url());
+    click(control::loadFm);
+    click(control::playButton);
+    EXPECT_EQ(toolkit::text(control::titleLabel), "plain.wav");
+    EXPECT_EQ(toolkit::text(control::captionLabel), "Bluemars");
+    EXPECT_EQ(rect(control::titleLabel), (std::array{120, 8, 270, 15}));
+    EXPECT_EQ(rect(control::captionLabel), (std::array{10, 8, 110, 15}));
+}
+
+TEST_F(StationTest, StationFailingAfterALocalFileAdvancesThePlaylist) {
+    const std::string music = folder.file("music") + "/";
+    std::filesystem::create_directory(music);
+    testing::writeWav(music + "a.wav", 5);
+    testing::writeWav(music + "b.wav", 5);
+    startWithSettings("Путь = " + music + "a.wav\r\nПозиция = 0\r\n");
+    const int first = toolkit::listSelection(control::playlist);
+    click(control::playButton);
+    StreamServer refusing;
+    refusing.setRefusing(true);
+    toolkit::setText(control::addressEntry, refusing.url());
+    click(control::loadFm);
+    EXPECT_EQ(state().currentStream, 0u);
+    runTurn(10);
+    EXPECT_EQ(toolkit::listSelection(control::playlist), first + 1);
+    EXPECT_TRUE(playing());
+}
+
+// While a station connects the window goes on serving: the monitor thread's changes to
+// controls are carried out, so the display never freezes.
+TEST_F(StationTest, WindowServesWhileConnecting) {
+    start();
+    StreamServer silent; // accepts, never answers: the open waits for its whole timeout
+    silent.setSilent(true);
+    silent.addStream("/");
+    audio::setConnectTimeout(3000);
+    std::atomic<bool> connecting{false}, peerDone{false}, servedWhileConnecting{false};
+    // A peer thread, like the monitor, changes a control and waits until the UI thread has
+    // carried the change out.
+    std::thread peer([&] {
+        for (int i = 0; i < 5000 && !connecting; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        toolkit::setText(control::elapsedLabel, "9:99");
+        servedWhileConnecting = connecting.load();
+        peerDone = true;
+    });
+    connecting = true;
+    startUrlStream(silent.url());
+    connecting = false;
+    for (int i = 0; i < 1000 && !peerDone; ++i)
+        toolkit::serveWithoutInput(5);
+    peer.join();
+    EXPECT_TRUE(servedWhileConnecting);
+    EXPECT_EQ(toolkit::text(control::elapsedLabel), "9:99");
+    EXPECT_EQ(state().currentStream, 0u);
+    EXPECT_EQ(toolkit::text(control::addressEntry), silent.url());
+}
+
+} // namespace
+} // namespace streamplayer
