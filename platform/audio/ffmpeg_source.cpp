@@ -200,6 +200,16 @@ class FfmpegSource final : public PcmSource {
     bool openDecoder() {
         const AVCodec* decoder = nullptr;
         audioIndex_ = av_find_best_stream(fmt_.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
+        if (audioIndex_ < 0) {
+            // Without the stream-info pass (skipped for speed on live streams) rate and
+            // channels are not known yet and the best-stream search passes the stream over;
+            // the decoder learns them from the first frame.
+            for (unsigned i = 0; i < fmt_->nb_streams && audioIndex_ < 0; ++i)
+                if (fmt_->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_AUDIO) {
+                    audioIndex_ = static_cast<int>(i);
+                    decoder = avcodec_find_decoder(fmt_->streams[i]->codecpar->codec_id);
+                }
+        }
         if (audioIndex_ < 0 || !decoder) return false;
         for (unsigned i = 0; i < fmt_->nb_streams; ++i)
             if (static_cast<int>(i) != audioIndex_) fmt_->streams[i]->discard = AVDISCARD_ALL;
@@ -251,7 +261,7 @@ class FfmpegSource final : public PcmSource {
                 av_packet_unref(packet_.get());
                 continue;
             }
-            refreshDeadline();
+            if (!priming_) refreshDeadline(); // opening keeps its own deadline
             r = avcodec_send_packet(codec_.get(), packet_.get());
             av_packet_unref(packet_.get());
             if (r < 0 && r != AVERROR(EAGAIN)) {

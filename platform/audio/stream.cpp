@@ -46,6 +46,13 @@ Stream::Stream(Setup setup)
     historyFrames_ = std::max<std::size_t>(fftSize, format_.rate / 50 + 1);
     history_.assign(historyFrames_ * channels_, 0);
     source_->watchStop(&stop_);
+    // What the open has decoded already goes in at once, so the output never finds a fresh
+    // stream empty.
+    std::vector<std::int16_t> first;
+    if (source_->read(first) == PcmSource::Result::data) {
+        ringFill_ = std::min(first.size() / channels_ * channels_, ring_.size());
+        std::copy_n(first.begin(), ringFill_, ring_.begin());
+    }
 }
 
 Stream::~Stream() = default;
