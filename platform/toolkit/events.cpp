@@ -1,6 +1,7 @@
 // The event wait: queued toolkit events first, then the Qt event loop until one arrives.
 #include "state.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
@@ -13,7 +14,7 @@ namespace toolkit::detail {
 void postEvent(const Event& event) {
     auto& s = state();
     s.events.push_back(event);
-    if (s.waiting) s.waiting->quit();
+    // Events are queued while the dispatcher handles input, so its processEvents returns.
 }
 
 void postControlEvent(int control, int type) {
@@ -23,17 +24,29 @@ void postControlEvent(int control, int type) {
 }
 
 namespace {
-// Runs the Qt event loop for at most timeoutMs (-1: until quit); sleeps in the system's wait,
-// never polls.
-void runLoop(QEventLoop& loop, int timeoutMs, QEventLoop::ProcessEventsFlags flags) {
-    QTimer timer;
-    if (timeoutMs >= 0) {
-        timer.setSingleShot(true);
-        timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-        timer.start(timeoutMs);
+// Sleeps in the system's wait until something arrives, never polls; returns after timeoutMs
+// (-1: never) or, when `untilEvent`, as soon as a toolkit event is queued.
+void serve(int timeoutMs, QEventLoop::ProcessEventsFlags flags, bool untilEvent) {
+    auto* dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher) return;
+    // One timer per nesting depth, kept for every wait: making a timer and a loop object
+    // per turn costs more CPU than the wait itself at 100 turns a second.
+    static std::vector<std::unique_ptr<QTimer>> timers;
+    static std::size_t depth = 0;
+    if (timers.size() <= depth) {
+        timers.push_back(std::make_unique<QTimer>());
+        timers.back()->setSingleShot(true);
+        timers.back()->setTimerType(Qt::PreciseTimer);
     }
-    loop.exec(flags);
+    QTimer& timer = *timers[depth];
+    ++depth;
+    if (timeoutMs >= 0) timer.start(timeoutMs);
+    auto& events = state().events;
+    // The single-shot timer turns inactive when it fires, which also ends the dispatcher's wait.
+    while (!(untilEvent && !events.empty()) && (timeoutMs < 0 || timer.isActive()))
+        dispatcher->processEvents(flags | QEventLoop::WaitForMoreEvents);
+    timer.stop();
+    --depth;
 }
 
 Event takeEvent() {
@@ -56,11 +69,7 @@ Event waitEvent(int timeoutMs) {
         return {};
     }
     if (!s.events.empty()) return takeEvent();
-    QEventLoop loop;
-    QEventLoop* outer = s.waiting;
-    s.waiting = &loop;
-    runLoop(loop, timeoutMs, QEventLoop::AllEvents);
-    s.waiting = outer;
+    serve(timeoutMs, QEventLoop::AllEvents, true);
     if (s.events.empty()) return {};
     return takeEvent();
 }
@@ -71,8 +80,7 @@ void serveWithoutInput(int timeoutMs) {
         if (timeoutMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
         return;
     }
-    QEventLoop loop;
-    runLoop(loop, std::max(timeoutMs, 0), QEventLoop::ExcludeUserInputEvents);
+    serve(std::max(timeoutMs, 0), QEventLoop::ExcludeUserInputEvents, false);
 }
 
 namespace detail {
@@ -80,8 +88,7 @@ void serveUntil(const std::function<bool()>& done) {
     const bool serving = isUiThread() && state().app;
     while (!done()) {
         if (serving) {
-            QEventLoop loop;
-            runLoop(loop, 2, QEventLoop::ExcludeUserInputEvents);
+            serve(2, QEventLoop::ExcludeUserInputEvents, false);
         } else {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }

@@ -15,7 +15,6 @@
 #include <mutex>
 
 class QApplication;
-class QEventLoop;
 
 namespace toolkit::detail {
 
@@ -43,8 +42,7 @@ struct State {
     std::map<int, QFont> fonts;
     int lastWindow = -1;
     std::deque<Event> events;
-    QEventLoop* waiting = nullptr; // the loop of waitEvent, quit when an event arrives
-    std::mutex answersMutex;       // tests may set the answers before initialise
+    std::mutex answersMutex; // tests may set the answers before initialise
     FileDialogAnswer fileDialogAnswer;
     MessageBoxAnswer messageBoxAnswer;
 

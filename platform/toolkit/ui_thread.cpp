@@ -8,6 +8,7 @@
 #include <QStyleFactory>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <thread>
 
@@ -18,7 +19,7 @@ enum class TaskState { queued, running, done, cancelled };
 
 struct Task {
     std::function<void()> work;
-    TaskState state = TaskState::queued;
+    std::atomic<TaskState> state{TaskState::queued};
 };
 
 // Cross-thread calls. Kept apart from State so that its lock never meets the registries'.
@@ -26,8 +27,10 @@ struct CallQueue {
     std::mutex mutex;
     std::condition_variable finished;
     std::deque<std::shared_ptr<Task>> tasks;
+    std::atomic<std::size_t> queued{0};
     bool open = false;
     bool wakePosted = false;
+    bool collecting = false; // the UI thread is taking tasks and needs no wake-up
     std::thread::id uiThread;
     QObject* receiver = nullptr; // lives on the UI thread
 };
@@ -37,26 +40,46 @@ CallQueue& calls() {
     return *queue;
 }
 
+using Clock = std::chrono::steady_clock;
+
+// A monitor cycle is a burst of some fifty calls a few microseconds apart. Both sides stay
+// awake for a moment between calls, so that a burst does not pay two thread wake-ups per call;
+// outside bursts nobody spins.
+constexpr auto burstGap = std::chrono::microseconds(200);
+
+template <class P> bool spinUntil(P&& ready) {
+    const auto end = Clock::now() + burstGap;
+    while (Clock::now() < end) {
+        if (ready()) return true;
+        std::this_thread::yield();
+    }
+    return ready();
+}
+
 void serveCalls() {
     auto& q = calls();
-    {
-        std::lock_guard lock(q.mutex);
-        q.wakePosted = false;
-    }
+    std::unique_lock lock(q.mutex);
+    q.wakePosted = false;
     for (;;) {
-        std::shared_ptr<Task> task;
-        {
-            std::lock_guard lock(q.mutex);
-            if (q.tasks.empty()) return;
-            task = q.tasks.front();
-            q.tasks.pop_front();
-            task->state = TaskState::running;
+        q.collecting = true;
+        if (q.tasks.empty()) {
+            lock.unlock();
+            spinUntil([&] { return q.queued.load() > 0; });
+            lock.lock();
+            if (q.tasks.empty()) {
+                q.collecting = false;
+                return;
+            }
         }
+        auto task = q.tasks.front();
+        q.tasks.pop_front();
+        q.queued = q.tasks.size();
+        task->state = TaskState::running;
+        q.collecting = false; // a task may run a nested loop that must be woken for new calls
+        lock.unlock();
         task->work();
-        {
-            std::lock_guard lock(q.mutex);
-            task->state = TaskState::done;
-        }
+        lock.lock();
+        task->state = TaskState::done; // under the lock: a waiter between test and wait sees it
         q.finished.notify_all();
     }
 }
@@ -87,13 +110,20 @@ bool callOnUi(const std::function<void()>& work) {
     auto task = std::make_shared<Task>();
     task->work = work;
     q.tasks.push_back(task);
-    if (!q.wakePosted) {
+    q.queued = q.tasks.size();
+    if (!q.wakePosted && !q.collecting) {
         q.wakePosted = true;
         QMetaObject::invokeMethod(q.receiver, &serveCalls, Qt::QueuedConnection);
     }
-    q.finished.wait(lock, [&] {
-        return task->state == TaskState::done || task->state == TaskState::cancelled;
-    });
+    auto finished = [&] {
+        const auto now = task->state.load();
+        return now == TaskState::done || now == TaskState::cancelled;
+    };
+    lock.unlock();
+    if (!spinUntil(finished)) {
+        lock.lock();
+        q.finished.wait(lock, finished);
+    }
     return task->state == TaskState::done;
 }
 
