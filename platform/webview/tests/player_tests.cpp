@@ -1,0 +1,291 @@
+// The media-player stand-in, driven the way the web player drives it: the five-line player
+// page written into a folder, the view pointed at its file://localhost/ address, reload, stop.
+#include "view_fixture.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <functional>
+
+using namespace webview_test;
+
+namespace {
+
+const testing::Environment* const engine = testing::AddGlobalTestEnvironment(new Engine);
+
+// Serves events until `done` holds; false after the limit.
+bool eventually(const std::function<bool()>& done, int timeoutMs = waitMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs) return false;
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+bool startsWith(const std::string& s, const std::string& prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
+
+const std::string playing = text::cp("Воспроизведение");
+const std::string stopped = text::cp("Остановлено");
+const std::string failed = text::cp("Ошибка");
+
+TEST(PlayerPageLines, AreTheFixedLinesOfTheWebPlayer) {
+    EXPECT_EQ(pageHead.size(), 157u);
+    EXPECT_EQ(pageObject.size(), 85u);
+    EXPECT_EQ(pageParams.size(), 70u);
+    EXPECT_EQ(pageTail.size(), 24u);
+}
+
+// What the page carries on its address line, and the request the stream must then be asked
+// for; the server only answers that exact target.
+struct AddressCase {
+    const char* name;
+    std::string line;   // after the host part is filled in
+    std::string target; // the stream's path and query on the server
+};
+
+class PageAddress : public PlayerView, public testing::WithParamInterface<AddressCase> {};
+
+TEST_P(PageAddress, PlaysTheStreamItNames) {
+    const auto& c = GetParam();
+    server.addStream(c.target);
+    std::string line = c.line;
+    line.replace(line.find("HOST"), 4, "127.0.0.1:" + std::to_string(server.port()));
+    writePlayerPage(line);
+    openPlayer();
+
+    audio::Handle stream = webview::playingStream(playerView);
+    ASSERT_NE(stream, 0u) << webview::playerStatus(playerView);
+    EXPECT_TRUE(startsWith(webview::playerStatus(playerView), playing));
+    EXPECT_NE(server.lastRequest().find("GET " + c.target + " "), std::string::npos)
+        << server.lastRequest();
+    EXPECT_TRUE(eventually([&] {
+        return audio::activityOf(stream) == audio::activity::playing &&
+               audio::positionBytes(stream) > 0;
+    }));
+}
+
+const AddressCase addressCases[] = {
+    // The station links' page text: a closing quote, for some a blank after it.
+    {"quote_and_blank", "http://HOST/Loveradio_96_stereo.mp3\" ", "/Loveradio_96_stereo.mp3"},
+    {"quote_only", "http://HOST/a-rock\"", "/a-rock"},
+    // The address entry's text: leading blanks before the address.
+    {"leading_blanks", "          http://HOST/live\"", "/live"},
+    {"ampersand_entity", "  http://HOST/radio?uid=55921&amp;bit=128\"", "/radio?uid=55921&bit=128"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lines, PageAddress, testing::ValuesIn(addressCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlayerView, PlaysThroughAServedM3u) {
+    server.addStream("/nashe");
+    server.addResponse("/nashe.m3u", "audio/x-mpegurl",
+                       "#EXTM3U\r\n#EXTINF:-1,Nashe\r\n" + server.url("/nashe") + "\r\n");
+    writePlayerPage(server.url("/nashe.m3u") + "\" ");
+    openPlayer();
+    EXPECT_NE(webview::playingStream(playerView), 0u) << webview::playerStatus(playerView);
+    EXPECT_NE(server.lastRequest().find("GET /nashe "), std::string::npos);
+}
+
+TEST_F(PlayerView, PlaysThroughAServedAsxWithEntitiesInBothPlaces) {
+    server.addStream("/avto?x=1&y=2");
+    server.addResponse("/asx.asx?uid=55921&bit=128", "video/x-ms-asf",
+                       "<ASX version=\"3.0\">\r\n<Entry>\r\n<Ref href=\"" +
+                           server.url("/avto?x=1&amp;y=2") + "\"/>\r\n</Entry>\r\n</ASX>\r\n");
+    writePlayerPage("  " + server.url("/asx.asx?uid=55921&amp;bit=128") + "\"");
+    openPlayer();
+    EXPECT_NE(webview::playingStream(playerView), 0u) << webview::playerStatus(playerView);
+    EXPECT_NE(server.lastRequest().find("GET /avto?x=1&y=2 "), std::string::npos);
+}
+
+TEST_F(PlayerView, PlaysWhatAServerAnswersWithAPlaylistTypeAfterARedirect) {
+    server.addStream("/mix");
+    // The first entry is dead; the player goes on to the next one.
+    server.addResponse("/listen", "audio/x-scpls",
+                       "[playlist]\nNumberOfEntries=2\nFile1=http://127.0.0.1:1/dead\nFile2=" +
+                           server.url("/mix") + "\n");
+    server.addRedirect("/", server.url("/listen"));
+    writePlayerPage("  " + server.url("/") + "\"");
+    openPlayer();
+    EXPECT_NE(webview::playingStream(playerView), 0u) << webview::playerStatus(playerView);
+    EXPECT_NE(server.lastRequest().find("GET /mix "), std::string::npos);
+}
+
+TEST_F(PlayerView, ShowsTheAnnouncedTitleAndTheElapsedTime) {
+    radiotest::StreamOptions options;
+    options.title = text::cp("Кино - Группа крови");
+    server.addStream("/live", options);
+    writePlayerPage(server.url("/live") + "\"");
+    openPlayer();
+    std::string expected = playing + ": " + options.title + "  0:0";
+    EXPECT_TRUE(eventually([&] {
+        return startsWith(webview::playerStatus(playerView), expected) &&
+               webview::playerStatus(playerView) != expected + "0";
+    })) << webview::playerStatus(playerView);
+}
+
+TEST_F(PlayerView, MmsIsTriedOverHttpFirst) {
+    writePlayerPage(" mms://127.0.0.1:" + std::to_string(server.port()) +
+                    "/europa?WMContentBitrate=150000\"");
+    openPlayer();
+    // Our server has no such stream and speaks no Windows Media: the mmsh request reaches it
+    // and fails, and so does the mmst attempt after it.
+    EXPECT_NE(server.lastRequest().find("GET /europa?WMContentBitrate=150000 "), std::string::npos)
+        << server.lastRequest();
+    EXPECT_EQ(webview::playingStream(playerView), 0u);
+    EXPECT_EQ(webview::playerStatus(playerView), failed);
+}
+
+TEST_F(PlayerView, StopEndsPlaybackAndShowsTheStoppedState) {
+    server.addStream("/live");
+    writePlayerPage(server.url("/live") + "\"");
+    openPlayer();
+    audio::Handle stream = webview::playingStream(playerView);
+    ASSERT_NE(stream, 0u);
+
+    webview::stop(playerView);
+    EXPECT_EQ(webview::playingStream(playerView), 0u);
+    EXPECT_EQ(audio::activityOf(stream), audio::activity::stopped);
+    EXPECT_EQ(webview::playerStatus(playerView), stopped);
+}
+
+TEST_F(PlayerView, ReloadStartsTheAddressNowInThePage) {
+    server.addStream("/one");
+    server.addStream("/two");
+    writePlayerPage(server.url("/one") + "\" ");
+    openPlayer();
+    audio::Handle first = webview::playingStream(playerView);
+    ASSERT_NE(first, 0u);
+
+    webview::reload(playerView);
+    ASSERT_TRUE(webview::waitForPlayer(playerView, waitMs));
+    audio::Handle again = webview::playingStream(playerView);
+    EXPECT_NE(again, 0u);
+    EXPECT_NE(again, first);
+    EXPECT_EQ(audio::activityOf(first), audio::activity::stopped);
+
+    writePlayerPage("  " + server.url("/two") + "\"");
+    webview::reload(playerView);
+    ASSERT_TRUE(webview::waitForPlayer(playerView, waitMs));
+    EXPECT_NE(webview::playingStream(playerView), 0u);
+    EXPECT_EQ(audio::activityOf(again), audio::activity::stopped);
+    EXPECT_NE(server.lastRequest().find("GET /two "), std::string::npos);
+}
+
+TEST_F(PlayerView, ReloadAfterStopPlaysAgain) {
+    server.addStream("/live");
+    writePlayerPage(server.url("/live") + "\"");
+    openPlayer();
+    webview::stop(playerView);
+    webview::reload(playerView);
+    ASSERT_TRUE(webview::waitForPlayer(playerView, waitMs));
+    EXPECT_NE(webview::playingStream(playerView), 0u);
+}
+
+TEST_F(PlayerView, AMissingPageShowsTheEngineErrorThenReloadPlaysThePageWrittenSince) {
+    server.addStream("/live");
+    openPlayer();
+    EXPECT_EQ(webview::playingStream(playerView), 0u);
+    EXPECT_EQ(webview::playerStatus(playerView), "");
+
+    writePlayerPage(server.url("/live") + "\"");
+    webview::reload(playerView);
+    ASSERT_TRUE(webview::waitForPlayer(playerView, waitMs));
+    EXPECT_NE(webview::playingStream(playerView), 0u);
+}
+
+struct DeadCase {
+    const char* name;
+    std::string line; // HOST stands for the server
+};
+
+class UnplayableAddress : public PlayerView, public testing::WithParamInterface<DeadCase> {};
+
+TEST_P(UnplayableAddress, LeavesNothingPlayingAndShowsTheError) {
+    server.addResponse("/page", "text/html", "<html><body>not radio</body></html>");
+    server.addResponse("/empty.m3u", "audio/x-mpegurl", "#EXTM3U\r\n");
+    server.addResponse("/local.m3u", "audio/x-mpegurl", "file:///etc/hostname\r\n");
+    std::string line = GetParam().line;
+    if (auto at = line.find("HOST"); at != std::string::npos)
+        line.replace(at, 4, "127.0.0.1:" + std::to_string(server.port()));
+    writePlayerPage(line);
+    openPlayer();
+    EXPECT_EQ(webview::playingStream(playerView), 0u);
+    EXPECT_EQ(webview::playerStatus(playerView), failed);
+}
+
+const DeadCase deadCases[] = {
+    {"not_found", "http://HOST/nothing\""},
+    {"html_page", "http://HOST/page\""},
+    {"playlist_without_entries", "http://HOST/empty.m3u\""},
+    {"playlist_naming_a_local_file", "http://HOST/local.m3u\""},
+    {"refused", "http://127.0.0.1:1/live\""},
+    {"local_file", "file:///etc/hostname\""},
+    {"empty_line", ""},
+    {"no_closing_quote", "http://HOST/nothing"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lines, UnplayableAddress, testing::ValuesIn(deadCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlayerView, APageWithoutThePlayerEndsWhatTheViewPlayed) {
+    server.addStream("/live");
+    writePlayerPage(server.url("/live") + "\"");
+    openPlayer();
+    audio::Handle stream = webview::playingStream(playerView);
+    ASSERT_NE(stream, 0u);
+
+    // Another class id is another control: not ours to play.
+    writeFile("plain.htm", "<html><body><object classid=\"CLSID:00000000-0000-0000-0000-"
+                           "000000000000\"><param name=\"FileName\" value=\"" +
+                               server.url("/live") + "\"></object></body></html>\r\n");
+    webview::goTo(playerView, address("plain.htm"));
+    ASSERT_TRUE(webview::waitForPlayer(playerView, waitMs));
+    EXPECT_EQ(webview::playingStream(playerView), 0u);
+    EXPECT_EQ(audio::activityOf(stream), audio::activity::stopped);
+    EXPECT_EQ(webview::playerStatus(playerView), "");
+    EXPECT_EQ(webview::currentAddress(playerView), address("plain.htm"));
+}
+
+TEST_F(PlayerView, ClassIdIsMatchedWithoutRegardToCase) {
+    server.addStream("/live");
+    writeFile("lower.htm", "<object classid=\"clsid:22d6f312-b0f6-11d0-94ab-0080c74c7e95\">"
+                           "<param name=\"filename\" value=\"" +
+                               server.url("/live") + "\"></object>");
+    webview::createWebView(playerView, 35, 108, 282, 21, address("lower.htm"));
+    ASSERT_TRUE(webview::waitForPlayer(playerView, waitMs));
+    EXPECT_NE(webview::playingStream(playerView), 0u);
+}
+
+TEST_F(PlayerView, TwoViewsPlayAndStopIndependently) {
+    server.addStream("/live");
+    writePlayerPage(server.url("/live") + "\"");
+    openPlayer();
+    writeFile(text::cp("индикатор_2.htm"), "<html><body style=\"background:#000\"></body></html>");
+    webview::createWebView(otherView, 24, 23, 312, 80, address(text::cp("индикатор_2.htm")));
+    ASSERT_TRUE(webview::waitForPlayer(otherView, waitMs));
+    EXPECT_EQ(webview::playingStream(otherView), 0u);
+
+    webview::stop(otherView);
+    EXPECT_NE(webview::playingStream(playerView), 0u);
+}
+
+TEST_F(PlayerView, ReusingTheNumberReleasesTheOldViewAndItsStream) {
+    server.addStream("/live");
+    writePlayerPage(server.url("/live") + "\"");
+    openPlayer();
+    audio::Handle stream = webview::playingStream(playerView);
+    ASSERT_NE(stream, 0u);
+    webview::createWebView(playerView, 35, 108, 282, 21, "");
+    EXPECT_EQ(audio::activityOf(stream), audio::activity::stopped);
+    EXPECT_EQ(webview::playingStream(playerView), 0u);
+}
+
+} // namespace

@@ -1,0 +1,76 @@
+#pragma once
+// A web player window with a player view, its page written into a temp folder as the web
+// player writes it, and an in-test stream server on 127.0.0.1.
+#include "audio/audio.h"
+#include "support/stream_server.h"
+#include "support/temp_dir.h"
+#include "text/cp1251.h"
+#include "text/native_files.h"
+#include "toolkit/toolkit.h"
+#include "webview/webview.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace webview_test {
+
+inline const std::string pageHead =
+    "<style type=\"text/css\">.con{position: absolute; width:285px; height:72px;left:-1px; "
+    "top:-50px;}</style><div class=\"con\"><body style=\"margin:0px padding:0px\">";
+inline const std::string pageObject =
+    "<object width=\"285\" height=\"72\" classid=\"CLSID:22D6F312-B0F6-11D0-94AB-0080C74C7E95\">";
+inline const std::string pageParams =
+    "<param name=\"ShowStatusBar\" value=\"1\" /><param name=\"FileName\" value=\"";
+inline const std::string pageTail = "/></object></body></div>";
+
+constexpr int window = 0, playerView = 333, otherView = 332;
+constexpr int waitMs = 20000; // ms; generous for a loaded CI machine, never reached when healthy
+
+// Toolkit and web engine, once per test process.
+class Engine : public testing::Environment {
+  public:
+    void SetUp() override {
+        webview::prepareWebEngine();
+        toolkit::initialise();
+        audio::setConnectTimeout(3000);
+    }
+};
+
+class PlayerView : public testing::Test {
+  protected:
+    void SetUp() override {
+        toolkit::openWindow(window, 0, 0, 360, 400, "FM radio", 0);
+        toolkit::showWindow(window);
+    }
+    void TearDown() override { toolkit::closeWindow(window); }
+
+    // The folder as the program gives it, with its trailing separator.
+    std::string folder() const { return text::fromNativePath(dir.path()) + "/"; }
+    std::string address(const std::string& cp1251Name) const {
+        return "file://localhost/" + folder() + cp1251Name;
+    }
+    std::string playerPage() const { return address(text::cp("фаил.htm")); }
+
+    void writePlayerPage(const std::string& addressLine) {
+        writeFile(text::cp("фаил.htm"), pageHead + "\r\n" + pageObject + "\r\n" + pageParams +
+                                            "\r\n" + addressLine + "\r\n" + pageTail + "\r\n");
+    }
+    void writeFile(const std::string& cp1251Name, const std::string& content) {
+        ASSERT_TRUE(text::replaceFile(folder() + cp1251Name, content));
+    }
+
+    // The view at the player's place on the window, showing the player page.
+    void openPlayer() {
+        webview::createWebView(playerView, 35, 108, 282, 21, playerPage(), 7);
+        ASSERT_TRUE(webview::waitForPlayer(playerView, waitMs));
+    }
+
+    // The status strip as the page shows it is read from the window's pixels.
+    toolkit::Colour viewPixel(int x, int y) { return toolkit::grabPixel(window, 35 + x, 108 + y); }
+
+    radiotest::TempDir dir;
+    radiotest::StreamServer server;
+};
+
+} // namespace webview_test
