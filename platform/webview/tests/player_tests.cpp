@@ -2,35 +2,9 @@
 // page written into a folder, the view pointed at its file://localhost/ address, reload, stop.
 #include "view_fixture.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
-
-#include <functional>
-
 using namespace webview_test;
 
 namespace {
-
-const testing::Environment* const engine = testing::AddGlobalTestEnvironment(new Engine);
-
-// Serves events until `done` holds; false after the limit.
-bool eventually(const std::function<bool()>& done, int timeoutMs = waitMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeoutMs) return false;
-        QEventLoop loop;
-        QTimer::singleShot(20, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
-
-bool startsWith(const std::string& s, const std::string& prefix) {
-    return s.rfind(prefix, 0) == 0;
-}
 
 const std::string playing = text::cp("Воспроизведение");
 const std::string stopped = text::cp("Остановлено");

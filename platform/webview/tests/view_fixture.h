@@ -11,6 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <functional>
 #include <string>
 
 namespace webview_test {
@@ -27,7 +32,24 @@ inline const std::string pageTail = "/></object></body></div>";
 constexpr int window = 0, playerView = 333, otherView = 332;
 constexpr int waitMs = 20000; // ms; generous for a loaded CI machine, never reached when healthy
 
-// Toolkit and web engine, once per test process.
+// Serves events until `done` holds; false after the limit.
+inline bool eventually(const std::function<bool()>& done, int timeoutMs = waitMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs) return false;
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+inline bool startsWith(const std::string& s, const std::string& prefix) {
+    return s.rfind(prefix, 0) == 0;
+}
+
+// Toolkit and web engine, once per test process (registered in environment.cpp).
 class Engine : public testing::Environment {
   public:
     void SetUp() override {

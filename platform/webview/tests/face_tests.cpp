@@ -1,0 +1,166 @@
+// What the player view shows: the bottom strip of the player's face, read from the window's
+// pixels, and what display pages may not do on their own.
+#include "view_fixture.h"
+
+#include "audio/diagnostics.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include <cstdlib>
+#include <filesystem>
+
+using namespace webview_test;
+
+namespace {
+
+// Lets the engine act on anything a page may still try; used only before checking that
+// something did not happen.
+void settle(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool near(toolkit::Colour c, int r, int g, int b, int tolerance = 40) {
+    return std::abs(toolkit::red(c) - r) <= tolerance &&
+           std::abs(toolkit::green(c) - g) <= tolerance &&
+           std::abs(toolkit::blue(c) - b) <= tolerance;
+}
+
+// The strip's state lamp sits at its left end, halfway down the view.
+constexpr int lampX = 6, lampY = 10;
+
+class Face : public PlayerView {
+  protected:
+    bool lampShows(int r, int g, int b) {
+        return eventually([&] { return near(viewPixel(lampX, lampY), r, g, b); });
+    }
+};
+
+TEST_F(Face, TheStripFillsTheViewAndItsLampFollowsTheState) {
+    server.addStream("/live");
+    writePlayerPage(server.url("/live") + "\"");
+    openPlayer();
+    ASSERT_NE(webview::playingStream(playerView), 0u);
+    EXPECT_TRUE(lampShows(0x3c, 0xcf, 0x4e)) << std::hex << viewPixel(lampX, lampY);
+    // Its top edge is the view's first row: the page's box is placed 50 rows up.
+    EXPECT_TRUE(near(viewPixel(150, 0), 0x3c, 0x3c, 0x3c, 12)) << std::hex << viewPixel(150, 0);
+    EXPECT_TRUE(near(viewPixel(150, 20), 0x08, 0x08, 0x08, 16)) << std::hex << viewPixel(150, 20);
+
+    webview::stop(playerView);
+    EXPECT_TRUE(lampShows(0x77, 0x77, 0x77)) << std::hex << viewPixel(lampX, lampY);
+}
+
+TEST_F(Face, AnUnplayableAddressLightsTheErrorLamp) {
+    writePlayerPage("http://127.0.0.1:1/live\"");
+    openPlayer();
+    EXPECT_TRUE(lampShows(0xe0, 0x40, 0x40)) << std::hex << viewPixel(lampX, lampY);
+}
+
+TEST_F(Face, WithoutTheStatusBarTheFaceStaysDark) {
+    server.addStream("/live");
+    writeFile(text::cp("фаил.htm"),
+              pageHead + "\r\n" + pageObject + "\r\n" +
+                  "<param name=\"ShowStatusBar\" value=\"0\" /><param name=\"FileName\" value=\"" +
+                  "\r\n" + server.url("/live") + "\"\r\n" + pageTail + "\r\n");
+    openPlayer();
+    EXPECT_NE(webview::playingStream(playerView), 0u);
+    EXPECT_TRUE(eventually([&] {
+        return near(viewPixel(lampX, lampY), 0, 0, 0, 4) && near(viewPixel(150, 0), 0, 0, 0, 4);
+    }));
+}
+
+TEST_F(PlayerView, DisplayPagesReachNothingOnTheNetwork) {
+    std::string host = "http://127.0.0.1:" + std::to_string(server.port());
+    server.addResponse("/pic.png", "image/png", "not a picture");
+    writeFile("done.htm", "<html><body>done</body></html>");
+    // Every way a page pulls something in; when the last has failed it goes on to a local page.
+    writeFile(text::cp("фон_11.htm"),
+              "<html><head><link rel=\"stylesheet\" href=\"" + host +
+                  "/style.css\"></head><body><img src=\"" + host + "/pic.png\"><iframe src=\"" +
+                  host + "/frame\"></iframe><script>fetch('" + host +
+                  "/fetch').then(function () { location.href = 'done.htm?reached'; }, "
+                  "function () { location.href = 'done.htm'; });</script></body></html>");
+    webview::createWebView(otherView, 24, 23, 312, 80, address(text::cp("фон_11.htm")));
+    ASSERT_TRUE(eventually(
+        [&] { return webview::currentAddress(otherView).find("done.htm") != std::string::npos; }));
+    EXPECT_EQ(webview::currentAddress(otherView).find("reached"), std::string::npos);
+    EXPECT_EQ(server.connectionCount(), 0);
+}
+
+TEST_F(PlayerView, APageCannotTakeTheViewAwayToTheNetwork) {
+    std::string host = "http://127.0.0.1:" + std::to_string(server.port());
+    server.addResponse("/away", "text/html", "<html><body>away</body></html>");
+    writeFile("leave.htm", "<html><body><a id=\"a\" href=\"" + host +
+                               "/away\">x</a><script>location.href = '" + host +
+                               "/away';</script></body></html>");
+    std::string page = address("leave.htm");
+    webview::createWebView(otherView, 24, 23, 312, 80, page);
+    ASSERT_TRUE(webview::waitUntilLoaded(otherView, waitMs));
+    settle(1000);
+    EXPECT_EQ(server.connectionCount(), 0);
+    EXPECT_EQ(webview::currentAddress(otherView), page);
+}
+
+TEST_F(PlayerView, TheProgramMayStillGoToANetworkAddressButNotItsParts) {
+    server.addResponse("/pic.png", "image/png", "not a picture");
+    server.addResponse("/page", "text/html",
+                       "<html><body>remote<img src=\"/pic.png\"><iframe src=\"/frame\"></iframe>"
+                       "<script>fetch('/fetch');</script></body></html>");
+    webview::createWebView(otherView, 24, 23, 312, 80, server.url("/page"));
+    ASSERT_TRUE(webview::waitUntilLoaded(otherView, waitMs));
+    settle(1000);
+    EXPECT_NE(server.lastRequest().find("GET /page "), std::string::npos) << server.lastRequest();
+}
+
+TEST_F(PlayerView, FolderNamesAreTakenAsTheyStand) {
+    server.addStream("/live");
+    std::string sub = folder() + text::cp("мои страницы #1 %20");
+    ASSERT_TRUE(std::filesystem::create_directories(text::nativePath(sub)));
+    ASSERT_TRUE(text::replaceFile(sub + "/" + text::cp("фаил.htm"),
+                                  pageHead + "\r\n" + pageObject + "\r\n" + pageParams + "\r\n" +
+                                      server.url("/live") + "\"\r\n" + pageTail + "\r\n"));
+    std::string page = "file://localhost/" + sub + "/" + text::cp("фаил.htm");
+    webview::createWebView(playerView, 35, 108, 282, 21, page);
+    ASSERT_TRUE(webview::waitForPlayer(playerView, waitMs));
+    EXPECT_NE(webview::playingStream(playerView), 0u) << webview::playerStatus(playerView);
+    EXPECT_EQ(webview::currentAddress(playerView), page);
+}
+
+TEST_F(PlayerView, AnOpenThatEndsAfterTheViewMovedOnIsFreed) {
+    radiotest::StreamOptions slow;
+    slow.burstBytes = 0;
+    slow.bytesPerSecond = 2000;
+    server.addStream("/slow", slow);
+    server.addResponse("/slow.m3u", "audio/x-mpegurl", server.url("/slow") + "\r\n");
+    writePlayerPage(server.url("/slow.m3u") + "\"");
+    webview::createWebView(playerView, 35, 108, 282, 21, playerPage());
+    ASSERT_TRUE(
+        eventually([&] { return server.lastRequest().find("GET /slow ") != std::string::npos; }));
+
+    writeFile("plain.htm", "<html><body></body></html>");
+    webview::goTo(playerView, address("plain.htm"));
+    ASSERT_TRUE(webview::waitForPlayer(playerView, waitMs));
+    EXPECT_TRUE(eventually([&] {
+        return server.openConnections() == 0 && audio::diagnostics::runningWorkers() == 0;
+    })) << server.openConnections()
+        << " " << audio::diagnostics::runningWorkers();
+    EXPECT_EQ(webview::playingStream(playerView), 0u);
+}
+
+TEST_F(PlayerView, AStreamThatEndsShowsTheStoppedState) {
+    radiotest::StreamOptions once;
+    once.closeAfter = 48000;
+    server.addStream("/short", once);
+    audio::setReconnectWindow(500);
+    writePlayerPage(server.url("/short") + "\"");
+    openPlayer();
+    ASSERT_NE(webview::playingStream(playerView), 0u);
+    server.setRefusing(true);
+    EXPECT_TRUE(eventually([&] { return webview::playingStream(playerView) == 0; }));
+    EXPECT_EQ(webview::playerStatus(playerView), text::cp("Остановлено"));
+    audio::setReconnectWindow(30000);
+}
+
+} // namespace
