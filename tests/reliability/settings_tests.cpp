@@ -1,0 +1,175 @@
+// Hostile settings files through the player's own reads and saves: nothing that was in the
+// file is lost, the three values come back as written, and a file that cannot be replaced
+// keeps its content.
+#include "settings.h"
+
+#include "support/temp_dir.h"
+#include "support/test_media.h"
+#include "text/cp1251.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace streamplayer {
+namespace {
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string randomBytes(std::size_t size, unsigned seed) {
+    std::mt19937 generator(seed);
+    std::string out(size, '\0');
+    for (auto& c : out)
+        c = char(generator() & 0xFF);
+    return out;
+}
+
+using Pair = std::pair<std::string, std::string>;
+
+// What a save must leave: the entries read, the program's pairs set in place (the first match
+// in the top section) or added at the end of the top section.
+SettingsDocument expectedAfterSave(SettingsDocument document, const std::vector<Pair>& writes) {
+    const auto inFile = [&](const std::string& s) { return document.utf8 ? bytesToUtf8(s) : s; };
+    for (const auto& [key, value] : writes) {
+        auto& entries = document.entries;
+        auto it = entries.begin();
+        for (; it != entries.end() && it->kind != SettingsEntry::Kind::section; ++it)
+            if (it->kind == SettingsEntry::Kind::pair && settingsKeysMatch(it->key, inFile(key)))
+                break;
+        if (it != entries.end() && it->kind == SettingsEntry::Kind::pair) {
+            it->key = inFile(key);
+            it->value = inFile(value);
+        } else {
+            entries.insert(it, {SettingsEntry::Kind::pair, inFile(key), inFile(value)});
+        }
+    }
+    return document;
+}
+
+void expectSameDocument(const SettingsDocument& actual, const SettingsDocument& expected) {
+    EXPECT_EQ(actual.utf8, expected.utf8);
+    ASSERT_EQ(actual.entries.size(), expected.entries.size());
+    for (std::size_t i = 0; i < actual.entries.size(); ++i) {
+        EXPECT_EQ(actual.entries[i].kind, expected.entries[i].kind) << "entry " << i;
+        EXPECT_EQ(actual.entries[i].key, expected.entries[i].key) << "entry " << i;
+        EXPECT_EQ(actual.entries[i].value, expected.entries[i].value) << "entry " << i;
+    }
+}
+
+struct HostileSettings {
+    const char* name;
+    std::string bytes;
+};
+
+std::vector<HostileSettings> hostileSettingsFiles() {
+    const std::string tenMegabytes(10 * 1024 * 1024, 'x');
+    std::string manyLines;
+    for (int i = 0; i < 100000; ++i)
+        manyLines += "key" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    return {
+        {"binary garbage", randomBytes(64 * 1024, 7)},
+        {"binary garbage after the mark", "\xEF\xBB\xBF" + randomBytes(64 * 1024, 8)},
+        {"zero bytes inside",
+         std::string("a=1\0b\r\n\0\0=\0\r\n", 14) + text::cp("Путь = ") + std::string("a\0b", 3)},
+        {"a 10 MB line", tenMegabytes},
+        {"a 10 MB value", text::cp("Путь = ") + tenMegabytes + "\r\n"},
+        {"a 10 MB comment", ";" + tenMegabytes},
+        {"lone CRs", text::cp("Громкость = 70\rПуть = C:\\a.mp3\r\rПозиция = 3\r")},
+        {"the mark alone", "\xEF\xBB\xBF"},
+        {"the mark and lone CRs", "\xEF\xBB\xBF\r\r\ra=1\r"},
+        {"line breaks only", "\r\n\r\r\n\n\n\r"},
+        {"blanks and tabs only", " \t \r\n\t\t\n   "},
+        {"100,000 pairs", manyLines},
+        {"half a UTF-8 key", "\xEF\xBB\xBF\xC3 = 1\r\n\xC3\x83\xC3"},
+    };
+}
+
+const std::vector<Pair>& programWrites() {
+    static const std::vector<Pair> writes = {
+        {volumeKey(), "64"},
+        {pathKey(), text::cp("/музыка/песня.mp3")},
+        {positionKey(), "2"},
+    };
+    return writes;
+}
+
+class HostileSettingsFile : public ::testing::Test {
+  protected:
+    void TearDown() override { closeSettings(); }
+    radiotest::TempDir dir;
+    const std::string name = dir.file("vol.pcs");
+};
+
+TEST_F(HostileSettingsFile, ReadSavedAndReadAgainWithNothingLost) {
+    for (const auto& c : hostileSettingsFiles()) {
+        SCOPED_TRACE(c.name);
+        radiotest::writeFile(name, c.bytes);
+        const SettingsDocument before = parseSettings(c.bytes);
+
+        ASSERT_TRUE(openSettings(name));
+        for (const auto& [key, value] : programWrites())
+            (void)readSetting(key, missingValue());
+        closeSettings();
+        EXPECT_EQ(readAll(name), c.bytes) << "a read alone must not rewrite the file";
+
+        openSettings(name);
+        for (const auto& [key, value] : programWrites())
+            writeSetting(key, value);
+        closeSettings();
+        expectSameDocument(parseSettings(readAll(name)),
+                           expectedAfterSave(before, programWrites()));
+
+        ASSERT_TRUE(openSettings(name));
+        for (const auto& [key, value] : programWrites())
+            EXPECT_EQ(readSetting(key, missingValue()), value);
+        closeSettings();
+    }
+}
+
+TEST_F(HostileSettingsFile, AFolderInItsPlaceIsLeftAlone) {
+    std::filesystem::create_directory(name);
+    radiotest::writeFile(name + "/inside", "kept");
+    EXPECT_FALSE(openSettings(name));
+    EXPECT_EQ(readSetting(volumeKey(), missingValue()), missingValue());
+    writeSetting(volumeKey(), "64");
+    closeSettings();
+    EXPECT_TRUE(std::filesystem::is_directory(name));
+    EXPECT_EQ(readAll(name + "/inside"), "kept");
+}
+
+TEST_F(HostileSettingsFile, AReadOnlyHostileFileKeepsEveryByte) {
+    const std::string bytes = randomBytes(4096, 9);
+    radiotest::writeFile(name, bytes);
+    std::filesystem::permissions(name, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::group_read);
+    openSettings(name);
+    writeSetting(volumeKey(), "64");
+    closeSettings();
+    EXPECT_EQ(readAll(name), bytes);
+}
+
+// A plain file whose first key begins with the UTF-8 mark behind a blank (an editor that
+// glued two files together) is saved with the mark at the very start. The next read takes the
+// file as UTF-8, and the volume just saved in plain cp1251 is no longer found: the player
+// starts silent once and adds a second set of pairs.
+TEST_F(HostileSettingsFile, DISABLED_AMarkInsideTheFirstLineStaysPlain) {
+    radiotest::writeFile(name, " \xEF\xBB\xBFother=1\r\n");
+    openSettings(name);
+    for (const auto& [key, value] : programWrites())
+        writeSetting(key, value);
+    closeSettings();
+    ASSERT_TRUE(openSettings(name));
+    for (const auto& [key, value] : programWrites())
+        EXPECT_EQ(readSetting(key, missingValue()), value);
+}
+
+} // namespace
+} // namespace streamplayer
