@@ -118,7 +118,7 @@ ListBox::ListBox(int number) : number_(number) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setDragEnabled(false);
-    setUniformItemSizes(true);
+    setTextElideMode(Qt::ElideNone); // long names scroll sideways, as in a Windows list
 }
 
 void ListBox::selectQuietly(int index) {
