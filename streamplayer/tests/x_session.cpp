@@ -1,0 +1,173 @@
+#include "x_session.h"
+
+#include <xcb/xcb.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <poll.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace streamplayer::testing {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int remainingMs(Clock::time_point end) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+    return std::max(0, int(left.count()));
+}
+
+// Waits for the child's end: true once it is reaped, with its exit code (-1 for a signal);
+// false when it still runs after timeoutMs.
+bool reapChild(pid_t pid, int timeoutMs, int& code) {
+    const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        int status = 0;
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid || done < 0) {
+            code = done == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            return true;
+        }
+        if (Clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void killChild(pid_t pid) {
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+}
+
+xcb_atom_t atom(xcb_connection_t* c, const char* name) {
+    auto cookie = xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
+    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return result;
+}
+
+} // namespace
+
+VirtualDisplay::VirtualDisplay() {
+    int ends[2];
+    if (::pipe(ends) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        ::close(ends[0]);
+        const int devNull = ::open("/dev/null", O_WRONLY);
+        ::dup2(devNull, 1);
+        ::dup2(devNull, 2);
+        const std::string fd = std::to_string(ends[1]);
+        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+                 "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(ends[1]);
+    // Xvfb writes its display number once it accepts clients.
+    std::string number;
+    pollfd p{ends[0], POLLIN, 0};
+    const auto end = Clock::now() + std::chrono::seconds(15);
+    char c = 0;
+    while (::poll(&p, 1, remainingMs(end)) > 0 && ::read(ends[0], &c, 1) == 1 && c != '\n')
+        number += c;
+    ::close(ends[0]);
+    if (!number.empty()) name_ = ":" + number;
+}
+
+VirtualDisplay::~VirtualDisplay() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    int code = 0;
+    if (!reapChild(pid_, 5000, code)) killChild(pid_);
+}
+
+WindowWatcher::WindowWatcher(const std::string& display) {
+    xcb_connection_t* c = xcb_connect(display.c_str(), nullptr);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return;
+    }
+    connection_ = c;
+    root_ = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c, root_, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(c);
+    // Round trip, so that no map after the constructor can be missed.
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
+WindowWatcher::~WindowWatcher() {
+    if (connection_) xcb_disconnect(connection_);
+}
+
+std::uint32_t WindowWatcher::waitForMap(int timeoutMs) {
+    if (!connection_) return 0;
+    const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    pollfd p{xcb_get_file_descriptor(connection_), POLLIN, 0};
+    for (;;) {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+            std::uint32_t mapped = 0;
+            if ((event->response_type & 0x7F) == XCB_MAP_NOTIFY) {
+                const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
+                if (!map->override_redirect) mapped = map->window;
+            }
+            std::free(event);
+            if (mapped) return mapped;
+        }
+        if (xcb_connection_has_error(connection_)) return 0;
+        if (::poll(&p, 1, remainingMs(end)) <= 0) return 0;
+    }
+}
+
+void WindowWatcher::requestClose(std::uint32_t window) {
+    if (!connection_) return;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = atom(connection_, "WM_PROTOCOLS");
+    message.data.data32[0] = atom(connection_, "WM_DELETE_WINDOW");
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection_);
+}
+
+ProgramRun::ProgramRun(const std::string& program, const std::string& folder,
+                       const std::string& display) {
+    // The child changes its folder before it starts the program.
+    const std::string path = std::filesystem::absolute(program).string();
+    pid_ = ::fork();
+    if (pid_ != 0) return;
+    if (::chdir(folder.c_str()) != 0) ::_exit(126);
+    ::setenv("DISPLAY", display.c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const int devNull = ::open("/dev/null", O_WRONLY);
+    ::dup2(devNull, 1);
+    ::dup2(devNull, 2);
+    ::execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+}
+
+ProgramRun::~ProgramRun() {
+    if (pid_ > 0) killChild(pid_);
+}
+
+int ProgramRun::wait(int timeoutMs) {
+    int code = -1;
+    if (pid_ <= 0 || !reapChild(pid_, timeoutMs, code)) return -1; // the destructor kills it
+    pid_ = -1;
+    return code;
+}
+
+} // namespace streamplayer::testing
