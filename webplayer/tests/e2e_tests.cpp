@@ -1,16 +1,28 @@
 // The real program on a virtual X display, driven by xdotool as a user would: a station link
 // plays a station on this machine; a missing list file ends the program with exit code 0.
-#include "local_station.h"
 #include "processes.h"
 #include "support.h"
+#include "support/stream_server.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <sstream>
 
 namespace webplayer::testing {
 namespace {
+
+// The player page's bytes around an address line.
+std::string playerPage(const std::string& addressLine) {
+    return R"(<style type="text/css">.con{position: absolute; width:285px; height:72px;left:-1px; top:-50px;}</style><div class="con"><body style="margin:0px padding:0px">)"
+           "\r\n"
+           R"(<object width="285" height="72" classid="CLSID:22D6F312-B0F6-11D0-94AB-0080C74C7E95">)"
+           "\r\n"
+           R"(<param name="ShowStatusBar" value="1" /><param name="FileName" value=")"
+           "\r\n" +
+           addressLine + "\r\n/></object></body></div>\r\n";
+}
 
 // The program and its pages in a program folder of its own, and an empty working folder.
 class RealProgramTest : public ::testing::Test {
@@ -59,6 +71,37 @@ class RealProgramTest : public ::testing::Test {
         return id;
     }
 
+    // Red, green and blue of a point of the window's client area as the screen shows it.
+    std::optional<std::array<int, 3>> pixelAt(const std::string& window, int x, int y) {
+        const std::string shot = temp.path() + "shot.png";
+        if (!runCommand(Launch{{"import", "-window", window, shot}, {display.environment()}, ""},
+                        10000))
+            return std::nullopt;
+        const auto out = runCommand(
+            Launch{{"convert", shot, "-crop", "1x1+" + std::to_string(x) + "+" + std::to_string(y),
+                    "-format", "%[fx:int(255*r+.5)] %[fx:int(255*g+.5)] %[fx:int(255*b+.5)]",
+                    "info:"},
+                   {},
+                   ""},
+            10000);
+        std::array<int, 3> rgb{};
+        std::istringstream in(out.value_or(""));
+        if (!(in >> rgb[0] >> rgb[1] >> rgb[2])) return std::nullopt;
+        return rgb;
+    }
+
+    bool darkAt(const std::string& window, int x, int y) {
+        const auto p = pixelAt(window, x, y);
+        return p && (*p)[0] < 64 && (*p)[1] < 64 && (*p)[2] < 64;
+    }
+
+    // The window as a person sees it once started: the idle page in the indicator view and the
+    // page of the last run in the player view (both dark, where a view is white before its page
+    // has come).
+    bool showsBothPages(const std::string& window) {
+        return waitFor(30000, [&] { return darkAt(window, 40, 30) && darkAt(window, 100, 118); });
+    }
+
     // A left click at a point of the window's client area.
     void clickAt(const std::string& window, int x, int y) {
         EXPECT_TRUE(xdotool(
@@ -71,35 +114,27 @@ class RealProgramTest : public ::testing::Test {
 };
 
 TEST_F(RealProgramTest, StationLinkWritesThePageAndThePlayerViewPlaysTheStation) {
-    LocalStation station(8128); // MixFm: http://127.0.0.1:8128/
-    ASSERT_TRUE(station.listening()) << "port 8128 is busy";
+    radiotest::StreamServer station(8128); // MixFm: http://127.0.0.1:8128/
+    station.addStream("/");
+    const std::string page = programFolder() + "фаил.htm";
+    writeFile(page, playerPage("")); // the last run played an empty address entry
     start();
     const std::string window = mainWindow();
     ASSERT_FALSE(window.empty()) << "the window did not show";
+    ASSERT_TRUE(showsBothPages(window));
 
     clickAt(window, 165, 207); // MixFm, link 41
-    const std::string expected =
-        R"(<style type="text/css">.con{position: absolute; width:285px; height:72px;left:-1px; top:-50px;}</style><div class="con"><body style="margin:0px padding:0px">)"
-        "\r\n"
-        R"(<object width="285" height="72" classid="CLSID:22D6F312-B0F6-11D0-94AB-0080C74C7E95">)"
-        "\r\n"
-        R"(<param name="ShowStatusBar" value="1" /><param name="FileName" value=")"
-        "\r\n"
-        "http://127.0.0.1:8128/\"\r\n"
-        "/></object></body></div>\r\n";
-    const std::string page = programFolder() + "фаил.htm";
+    const std::string expected = playerPage("http://127.0.0.1:8128/\"");
     EXPECT_TRUE(waitFor(10000, [&] { return readFile(page) == expected; })) << readFile(page);
 
-    // Three seconds of sound beyond what any look at the address would take: it plays.
-    EXPECT_TRUE(waitFor(30000, [&] { return station.mostBytesToOneListener() > 3 * 44100; }))
-        << station.mostBytesToOneListener();
-    const auto paths = station.requestedPaths();
-    EXPECT_FALSE(paths.empty());
-    for (const std::string& path : paths)
-        EXPECT_EQ(path, "/");
-
+    // The player keeps listening (a look at what the address serves is over in a moment).
+    ASSERT_TRUE(waitFor(20000, [&] { return station.openConnections() > 0; }))
+        << station.connectionCount() << " connections so far";
+    EXPECT_NE(station.lastRequest().find("GET / "), std::string::npos);
+    EXPECT_FALSE(waitFor(4000, [&] { return station.openConnections() == 0; }))
+        << "the player let the station go";
     clickAt(window, 162, 347); // "Стоп"
-    EXPECT_TRUE(waitFor(15000, [&] { return station.listeners() == 0; }));
+    EXPECT_TRUE(waitFor(15000, [&] { return station.openConnections() == 0; }));
     EXPECT_EQ(readFile(page), expected);
 }
 

@@ -1,14 +1,14 @@
 // The player view plays what the page names: a station on this machine, started by
 // "Загрузить" and ended by "Стоп".
+#include "audio/audio.h"
 #include "controls.h"
-#include "local_station.h"
 #include "support.h"
+#include "support/stream_server.h"
 #include "toolkit/toolkit.h"
 #include "webview/webview.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 
 namespace webplayer {
@@ -25,40 +25,49 @@ bool serveUntil(const WebPlayer& player, int timeoutMs, const std::function<bool
     return check();
 }
 
+audio::Handle playerStream() {
+    return webview::playingStream(control::playerView);
+}
+
+// The stream's heard position moves on.
+bool advances(const WebPlayer& player, audio::Handle stream) {
+    const std::int64_t before = audio::positionBytes(stream);
+    return serveUntil(player, 10000, [&] { return audio::positionBytes(stream) > before + 8192; });
+}
+
 TEST_F(PlayTest, LoadPlaysTheTypedAddressAndStopEndsIt) {
-    testing::LocalStation station;
-    ASSERT_TRUE(station.listening());
-    toolkit::setText(control::addressEntry, "  " + station.address("/live") + "\"");
+    radiotest::StreamServer station;
+    station.addStream("/live");
+    toolkit::setText(control::addressEntry, "  " + station.url("/live") + "\"");
     ASSERT_EQ(click(control::load), Next::carryOn);
 
-    EXPECT_TRUE(serveUntil(player, 20000, [] {
-        return webview::playingStream(control::playerView) != 0;
-    })) << webview::playerStatus(control::playerView);
-    EXPECT_TRUE(
-        serveUntil(player, 20000, [&] { return station.mostBytesToOneListener() > 2 * 44100; }));
+    ASSERT_TRUE(serveUntil(player, 20000, [] { return playerStream() != 0; }))
+        << webview::playerStatus(control::playerView);
+    EXPECT_TRUE(advances(player, playerStream()));
     EXPECT_FALSE(webview::playerStatus(control::playerView).empty());
-    for (const std::string& path : station.requestedPaths())
-        EXPECT_EQ(path, "/live");
+    EXPECT_NE(station.lastRequest().find("GET /live "), std::string::npos);
 
     ASSERT_EQ(click(control::stop), Next::carryOn);
-    EXPECT_TRUE(
-        serveUntil(player, 10000, [] { return webview::playingStream(control::playerView) == 0; }));
-    EXPECT_TRUE(serveUntil(player, 10000, [&] { return station.listeners() == 0; }));
+    EXPECT_TRUE(serveUntil(player, 10000, [] { return playerStream() == 0; }));
+    EXPECT_TRUE(serveUntil(player, 10000, [&] { return station.openConnections() == 0; }));
 }
 
 TEST_F(PlayTest, AnotherAddressReplacesTheOneThatPlays) {
-    testing::LocalStation first, second;
-    ASSERT_TRUE(first.listening() && second.listening());
-    toolkit::setText(control::addressEntry, first.address("/one") + "\"");
+    radiotest::StreamServer first, second;
+    first.addStream("/one");
+    second.addStream("/two");
+    toolkit::setText(control::addressEntry, first.url("/one") + "\"");
+    ASSERT_EQ(click(control::load), Next::carryOn);
+    ASSERT_TRUE(serveUntil(player, 20000, [] { return playerStream() != 0; }));
+    const audio::Handle one = playerStream();
+
+    toolkit::setText(control::addressEntry, second.url("/two") + "\"");
     ASSERT_EQ(click(control::load), Next::carryOn);
     ASSERT_TRUE(
-        serveUntil(player, 20000, [] { return webview::playingStream(control::playerView) != 0; }));
-
-    toolkit::setText(control::addressEntry, second.address("/two") + "\"");
-    ASSERT_EQ(click(control::load), Next::carryOn);
-    EXPECT_TRUE(
-        serveUntil(player, 20000, [&] { return second.mostBytesToOneListener() > 2 * 44100; }));
-    EXPECT_TRUE(serveUntil(player, 10000, [&] { return first.listeners() == 0; }));
+        serveUntil(player, 20000, [&] { return playerStream() != 0 && playerStream() != one; }));
+    EXPECT_TRUE(advances(player, playerStream()));
+    EXPECT_NE(second.lastRequest().find("GET /two "), std::string::npos);
+    EXPECT_TRUE(serveUntil(player, 10000, [&] { return first.openConnections() == 0; }));
 }
 
 } // namespace

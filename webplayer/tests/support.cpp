@@ -1,7 +1,9 @@
 #include "support.h"
 
+#include "controls.h"
 #include "startup.h"
 #include "toolkit/toolkit.h"
+#include "webview/webview.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -71,6 +73,10 @@ void ProgramTest::SetUp() {
     previousDirectory_ = std::filesystem::current_path();
     std::filesystem::current_path(workFolder());
     startUp(player, programFolder() + "webplayer");
+    // A started program has its views loaded; an engine cut off half-way through starting
+    // leaves its helper processes behind for a while.
+    webview::waitUntilLoaded(control::indicatorView, 10000);
+    webview::waitUntilLoaded(control::playerView, 10000);
 }
 
 void ProgramTest::TearDown() {

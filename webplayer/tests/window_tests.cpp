@@ -123,20 +123,30 @@ TEST_F(WindowTest, ViewsShowTheIdlePageAndThePlayerPageOfTheProgramFolder) {
     EXPECT_FALSE(testing::fileExists(programFolder() + "фаил.htm"));
 }
 
-Colour fromArgb(std::uint32_t argb) {
-    return rgb(int(argb >> 16 & 0xFF), int(argb >> 8 & 0xFF), int(argb & 0xFF));
-}
+struct Inked {
+    int dark = 0;      // pixels of black text
+    int nearHover = 0; // pixels close to the hover colour
+};
 
-// Pixels of exactly this colour inside the control's rectangle.
-int pixelsOfColour(int control, Colour colour) {
+// What the control's rectangle shows; text is drawn smoothed, so colours are taken near.
+Inked inked(int control, Colour hover) {
     int width = 0, height = 0;
     const auto pixels = toolkit::grabWindow(window::player, width, height);
     const toolkit::Rect r = toolkit::controlRect(control);
-    int count = 0;
-    for (int y = r.y; y < r.y + r.height && y < height; ++y)
-        for (int x = r.x; x < r.x + r.width && x < width; ++x)
-            if (fromArgb(pixels[std::size_t(y * width + x)]) == colour) ++count;
-    return count;
+    const auto close = [](int a, int b) { return a - b <= 24 && b - a <= 24; };
+    Inked result;
+    for (int y = r.y; y < r.y + r.height && y < height; ++y) {
+        for (int x = r.x; x < r.x + r.width && x < width; ++x) {
+            const std::uint32_t argb = pixels[std::size_t(y * width + x)];
+            const int red = int(argb >> 16 & 0xFF), green = int(argb >> 8 & 0xFF),
+                      blue = int(argb & 0xFF);
+            if (red <= 48 && green <= 48 && blue <= 48) ++result.dark;
+            if (close(red, toolkit::red(hover)) && close(green, toolkit::green(hover)) &&
+                close(blue, toolkit::blue(hover)))
+                ++result.nearHover;
+        }
+    }
+    return result;
 }
 
 TEST_F(WindowTest, LinksAreBlackAtRestAndTakeTheirHoverColour) {
@@ -145,15 +155,16 @@ TEST_F(WindowTest, LinksAreBlackAtRestAndTakeTheirHoverColour) {
         SCOPED_TRACE(link);
         const bool greyHover = link <= 33 || (link >= 39 && link <= 41);
         const Colour hover = greyHover ? lightGrey : white;
-        const int blackAtRest = pixelsOfColour(link, black);
-        const int hoverAtRest = pixelsOfColour(link, hover);
+        const Inked rest = inked(link, hover);
+        EXPECT_GT(rest.dark, 10);
         toolkit::hoverControl(link, true);
         testing::serve(player, 40);
-        EXPECT_GT(pixelsOfColour(link, hover), hoverAtRest);
-        EXPECT_LT(pixelsOfColour(link, black), blackAtRest);
+        const Inked hovered = inked(link, hover);
+        EXPECT_EQ(hovered.dark, 0);
+        EXPECT_GT(hovered.nearHover, rest.nearHover + 10);
         toolkit::hoverControl(link, false);
         testing::serve(player, 40);
-        EXPECT_EQ(pixelsOfColour(link, black), blackAtRest);
+        EXPECT_EQ(inked(link, hover).dark, rest.dark);
     }
 }
 
