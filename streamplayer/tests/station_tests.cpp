@@ -63,6 +63,15 @@ class StationTest : public PlayerTest {
 TEST_F(StationTest, QuickStationsAndTheDefaultAddress) {
     start();
     EXPECT_EQ(toolkit::text(control::addressEntry), "http://127.0.0.1:8020");
+    // "Load FM" plays what the address entry holds: Bluemars' address at start.
+    const auto bluemars = serverOnPort(8020);
+    if (!bluemars) GTEST_SKIP() << "port 8020 stays held by another program";
+    bluemars->addStream("/");
+    click(control::loadFm);
+    EXPECT_EQ(toolkit::text(control::captionLabel), "Bluemars");
+    expectUrlStream("http://127.0.0.1:8020");
+    EXPECT_EQ(lastPath(*bluemars), "/");
+
     const struct {
         int control;
         const char* name;
@@ -90,19 +99,12 @@ TEST_F(StationTest, QuickStationsAndTheDefaultAddress) {
         audio::freeStream(state().currentStream);
     }
 
-    // "Load FM" plays what the address entry holds, Bluemars' address at first.
-    const auto bluemars = serverOnPort(8020);
-    if (!bluemars) GTEST_SKIP() << "port 8020 stays held by another program";
-    bluemars->addStream("/");
-    click(control::loadFm);
-    EXPECT_EQ(toolkit::text(control::captionLabel), "Bluemars");
-    expectUrlStream("http://127.0.0.1:8020");
-    EXPECT_EQ(lastPath(*bluemars), "/");
-
     // "Pause", a quick station, "Pause": the second press resumes the playing stream.
     const auto kiss = serverOnPort(8000);
     if (!kiss) GTEST_SKIP() << "port 8000 stays held by another program";
     kiss->addStream("/kissfm.mp3");
+    click(control::quickKissFm);
+    ASSERT_TRUE(playing());
     click(control::pauseButton);
     EXPECT_EQ(activity(), audio::activity::paused);
     click(control::quickKissFm);
@@ -182,7 +184,7 @@ TEST_F(StationTest, WindowServesWhileConnecting) {
     StreamServer silent; // accepts, never answers: the open waits for its whole timeout
     silent.setSilent(true);
     silent.addStream("/");
-    audio::setConnectTimeout(3000);
+    audio::setConnectTimeout(1500);
     std::atomic<bool> connecting{false}, peerDone{false}, servedWhileConnecting{false};
     // A peer thread, like the monitor, changes a control and waits until the UI thread has
     // carried the change out.
