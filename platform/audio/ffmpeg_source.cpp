@@ -328,8 +328,12 @@ class FfmpegSource final : public PcmSource {
         return true;
     }
 
+    // The option lookup copies the text, so it is asked a few times a second, not per packet.
     void pollMetadata() {
         if (!network_ || !fmt_ || !fmt_->pb) return;
+        const auto now = Clock::now();
+        if (now < nextMetadataPoll_) return;
+        nextMetadataPoll_ = now + std::chrono::milliseconds(200);
         std::string packet = optionText(fmt_->pb, "icy_metadata_packet");
         if (packet.empty() || packet == metadata_) return;
         metadata_ = std::move(packet);
@@ -361,6 +365,7 @@ class FfmpegSource final : public PcmSource {
     std::vector<std::int16_t> pending_;
     std::string metadata_;
     bool metadataChanged_ = false;
+    Clock::time_point nextMetadataPoll_{};
 };
 
 } // namespace

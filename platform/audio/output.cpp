@@ -23,7 +23,7 @@ struct Output::Clock {
 
 namespace {
 constexpr int deviceFrames = 512; // about 12 ms at 44.1 kHz: quick start, few wake-ups
-constexpr auto clockTick = std::chrono::milliseconds(5);
+constexpr auto clockTick = std::chrono::milliseconds(10);
 } // namespace
 
 Output::Output(Mixer& mixer, const std::atomic<float>& volume) : mixer_(mixer), volume_(volume) {}

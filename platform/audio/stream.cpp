@@ -218,6 +218,7 @@ void Stream::render(float* mix, int frames, int outRate) {
     std::lock_guard guard(lock_);
     if (run_ != Run::playing || failed_ || stop_) return;
     const std::size_t wanted = static_cast<std::size_t>(frames);
+    std::size_t takenNow = 0;
     while (fifoFrames() < wanted) {
         const std::size_t available = ringFrames();
         if (available == 0) {
@@ -235,6 +236,7 @@ void Stream::render(float* mix, int frames, int outRate) {
         ringHead_ = (ringHead_ + take * channels_) % ring_.size();
         ringFill_ -= take * channels_;
         takenFrames_ += static_cast<std::int64_t>(take);
+        takenNow += take;
         if (!firstOutput_) firstOutput_ = Clock::now();
     }
     const std::size_t give = std::min(wanted, fifoFrames());
@@ -250,7 +252,9 @@ void Stream::render(float* mix, int frames, int outRate) {
         fifoHead_ = 0;
     }
     starved_ = give < wanted && !sourceDone_;
-    wake_.notify_one();
+    // The worker refills in batches: wake it only once a quarter of the ring is free.
+    if (roomInRing() >= refillBatch() && roomInRing() - takenNow * channels_ < refillBatch())
+        wake_.notify_one();
 }
 
 // ---- worker side -------------------------------------------------------------------------
@@ -258,8 +262,7 @@ void Stream::render(float* mix, int frames, int outRate) {
 bool Stream::waitForRoom() {
     std::unique_lock guard(lock_);
     wake_.wait(guard, [&] {
-        return stop_ || rewindRequested_ ||
-               (!sourceDone_ && ring_.size() - ringFill_ >= ring_.size() / 4);
+        return stop_ || rewindRequested_ || (!sourceDone_ && roomInRing() >= refillBatch());
     });
     return !stop_;
 }
@@ -268,7 +271,10 @@ void Stream::push(const std::vector<std::int16_t>& samples, std::uint64_t genera
     std::size_t done = 0;
     while (done < samples.size()) {
         std::unique_lock guard(lock_);
-        wake_.wait(guard, [&] { return stop_ || ringFill_ < ring_.size(); });
+        wake_.wait(guard, [&] {
+            return stop_ || generation != generation_ ||
+                   roomInRing() >= std::min(refillBatch(), samples.size() - done);
+        });
         if (stop_ || generation != generation_) return;
         const std::size_t tail = (ringHead_ + ringFill_) % ring_.size();
         const std::size_t room = std::min(ring_.size() - ringFill_, ring_.size() - tail);

@@ -70,6 +70,8 @@ class Stream : public std::enable_shared_from_this<Stream> {
     bool reconnect();
     void clearBuffersLocked();
     std::size_t ringFrames() const { return ringFill_ / channels_; }
+    std::size_t roomInRing() const { return ring_.size() - ringFill_; }
+    std::size_t refillBatch() const { return ring_.size() / 4; }
     std::size_t fifoFrames() const { return (fifo_.size() - fifoHead_) / 2; }
     bool endedLocked() const;
     bool convertForOutput(std::size_t frames, int outRate);
