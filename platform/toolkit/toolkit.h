@@ -82,11 +82,15 @@ inline constexpr std::uint32_t noBorder = 0;
 inline constexpr std::uint32_t thinBorder = 0x820000;
 inline constexpr std::uint32_t editor = 0x220044; // several lines, follows the text down, v-scroll
 } // namespace entryOption
+// Text entries and the editor raise type 768 when the user changes their text.
 void createTextEntry(int number, int x, int y, int width, int height, const Text& text,
                      std::uint32_t options = entryOption::noBorder);
 void createEditor(int number, int x, int y, int width, int height,
                   std::uint32_t options = entryOption::editor);
 
+// Raises type 0 when the user changes the selection (mouse or keyboard) and when the left button
+// is released over an entry (one event for a click), 2 on a double click, 14002 when a drag
+// starts. A right click selects nothing.
 void createList(int number, int x, int y, int width, int height);
 void listClear(int control);
 void listAdd(int control, const Text& entry);
@@ -97,6 +101,9 @@ int listSelection(int control); // -1 when nothing is selected
 void listSelect(int control, int index);
 Text listSelectedText(int control); // "" when nothing is selected
 
+// Raises 768 when the user changes the selection (also when a click leaves no row selected),
+// then 0 for the left click or 1 for the right click, 2 / 3 on left / right double click, 14002
+// when a drag starts.
 void createColumnList(int number, int x, int y, int width, int height, std::uint32_t options);
 void addColumn(int control, const Text& title, int width);
 void addRow(int control, const Text& cellsSeparatedByLineFeed);
@@ -105,6 +112,7 @@ int selectedRow(int control); // -1 when none
 Text cellText(int control, int row, int column);
 int rowCount(int control);
 
+// Raises type 0 when the user clicks it.
 void createCheckBox(int number, int x, int y, int width, int height, const Text& text);
 void setChecked(int control, bool checked);
 bool isChecked(int control);

@@ -56,11 +56,24 @@ template <class P> bool spinUntil(P&& ready) {
     return ready();
 }
 
+// Other events get their turn too: a thread that calls without pause must not starve the
+// window's painting and input.
+constexpr auto servingSlice = std::chrono::milliseconds(5);
+
 void serveCalls() {
     auto& q = calls();
+    const auto sliceEnd = Clock::now() + servingSlice;
     std::unique_lock lock(q.mutex);
     q.wakePosted = false;
     for (;;) {
+        if (Clock::now() >= sliceEnd) {
+            q.collecting = false;
+            if (!q.tasks.empty() && !q.wakePosted) {
+                q.wakePosted = true;
+                QMetaObject::invokeMethod(q.receiver, &serveCalls, Qt::QueuedConnection);
+            }
+            return;
+        }
         q.collecting = true;
         if (q.tasks.empty()) {
             lock.unlock();
