@@ -195,6 +195,9 @@ bool Stream::convertForOutput(std::size_t frames, int outRate) {
         av_channel_layout_uninit(&in);
         av_channel_layout_uninit(&out);
         toOutput_.reset(swr);
+        // Mono goes to both speakers at its own level, not 3 dB down as a centre channel.
+        static constexpr double monoToBoth[2] = {1.0, 1.0};
+        if (r >= 0 && channels_ == 1) swr_set_matrix(swr, monoToBoth, 1);
         if (r < 0 || swr_init(swr) < 0) {
             toOutput_.reset();
             return false;
