@@ -20,8 +20,11 @@ declare -A corpus=(
   [fuzz_png]=png [fuzz_jpeg]=jpeg [fuzz_settings]=settings [fuzz_numbers]=numbers
   [fuzz_icy_title]=icy_title [fuzz_id3v1]=id3v1 [fuzz_m3u]=m3u [fuzz_pls]=pls [fuzz_asx]=asx
   [fuzz_list_lines]=list_lines)
-# The stand-in reads at most 64 KiB of a playlist: let those inputs grow that far.
-declare -A extra=([fuzz_m3u]=-max_len=65536 [fuzz_pls]=-max_len=65536 [fuzz_asx]=-max_len=65536)
+# The stand-in reads at most 64 KiB of a playlist: let those inputs grow that far. A PNG chunk
+# may claim 2 GB, and libpng allocates what it claims (reported): EXTRA_PNG can lift the limit
+# (e.g. "-malloc_limit_mb=4096 -rss_limit_mb=4096") to search on past it.
+declare -A extra=([fuzz_m3u]=-max_len=65536 [fuzz_pls]=-max_len=65536 [fuzz_asx]=-max_len=65536
+  [fuzz_png]=${EXTRA_PNG:-})
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${!corpus[@]}")
 
@@ -33,10 +36,11 @@ for t in "${targets[@]}"; do
   cp tests/fuzz/corpus/"${corpus[$t]}"/* "$results/$t/corpus/" 2>/dev/null || true
   (
     cd "$results/$t"
+    rc=0
     ASAN_OPTIONS=detect_leaks=1 "$OLDPWD/$bin" -max_total_time="$seconds" -timeout=10 \
       -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$results/$t/" \
-      ${extra[$t]:-} corpus >log 2>&1
-    echo $? >rc
+      ${extra[$t]:-} corpus >log 2>&1 || rc=$?
+    echo $rc >rc
   ) &
 done
 wait
@@ -48,7 +52,7 @@ for t in "${targets[@]}"; do
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
   files=$(find "$results/$t/corpus" -type f | wc -l)
-  rc=$(cat "$results/$t/rc")
+  rc=$(cat "$results/$t/rc" 2>/dev/null || echo '?')
   crashes=$(find "$results/$t" -maxdepth 1 -name 'crash-*' -o -maxdepth 1 -name 'timeout-*' \
     -o -maxdepth 1 -name 'leak-*' -o -maxdepth 1 -name 'oom-*' | wc -l)
   result=ok

@@ -2,6 +2,7 @@
 // file is lost, the three values come back as written, and a file that cannot be replaced
 // keeps its content.
 #include "settings.h"
+#include "settings_oracle.h"
 
 #include "support/temp_dir.h"
 #include "support/test_media.h"
@@ -17,6 +18,10 @@
 namespace streamplayer {
 namespace {
 
+using reliability::expectedAfterSave;
+using reliability::expectSameDocument;
+using reliability::Pair;
+
 std::string readAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
@@ -30,38 +35,6 @@ std::string randomBytes(std::size_t size, unsigned seed) {
     for (auto& c : out)
         c = char(generator() & 0xFF);
     return out;
-}
-
-using Pair = std::pair<std::string, std::string>;
-
-// What a save must leave: the entries read, the program's pairs set in place (the first match
-// in the top section) or added at the end of the top section.
-SettingsDocument expectedAfterSave(SettingsDocument document, const std::vector<Pair>& writes) {
-    const auto inFile = [&](const std::string& s) { return document.utf8 ? bytesToUtf8(s) : s; };
-    for (const auto& [key, value] : writes) {
-        auto& entries = document.entries;
-        auto it = entries.begin();
-        for (; it != entries.end() && it->kind != SettingsEntry::Kind::section; ++it)
-            if (it->kind == SettingsEntry::Kind::pair && settingsKeysMatch(it->key, inFile(key)))
-                break;
-        if (it != entries.end() && it->kind == SettingsEntry::Kind::pair) {
-            it->key = inFile(key);
-            it->value = inFile(value);
-        } else {
-            entries.insert(it, {SettingsEntry::Kind::pair, inFile(key), inFile(value)});
-        }
-    }
-    return document;
-}
-
-void expectSameDocument(const SettingsDocument& actual, const SettingsDocument& expected) {
-    EXPECT_EQ(actual.utf8, expected.utf8);
-    ASSERT_EQ(actual.entries.size(), expected.entries.size());
-    for (std::size_t i = 0; i < actual.entries.size(); ++i) {
-        EXPECT_EQ(actual.entries[i].kind, expected.entries[i].kind) << "entry " << i;
-        EXPECT_EQ(actual.entries[i].key, expected.entries[i].key) << "entry " << i;
-        EXPECT_EQ(actual.entries[i].value, expected.entries[i].value) << "entry " << i;
-    }
 }
 
 struct HostileSettings {

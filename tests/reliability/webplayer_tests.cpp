@@ -1,0 +1,181 @@
+// The web player meeting hostile input through its window: list files of zero bytes and of
+// 50 MB, a 100,000-character address, and pages that try to reach the network or leave their
+// file:// address by themselves.
+#include "controls.h"
+#include "folder.h"
+#include "listwindow.h"
+#include "page.h"
+#include "support.h"
+
+#include "support/stream_server.h"
+#include "text/cp1251.h"
+#include "text/native_files.h"
+#include "toolkit/toolkit.h"
+#include "webview/webview.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace webplayer {
+namespace {
+
+using testing::ProgramTest;
+
+bool serveUntil(const WebPlayer& player, int timeoutMs, const std::function<bool()>& check) {
+    for (int waited = 0; waited < timeoutMs; waited += 100) {
+        if (check()) return true;
+        testing::serve(player, 100);
+    }
+    return check();
+}
+
+// Texts too long to print whole when they differ.
+::testing::AssertionResult sameBytes(const std::string& actual, const std::string& expected) {
+    if (actual == expected) return ::testing::AssertionSuccess();
+    std::size_t at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at])
+        ++at;
+    return ::testing::AssertionFailure() << "sizes " << actual.size() << " and " << expected.size()
+                                         << ", first difference at byte " << at;
+}
+
+class HostileWebPlayerTest : public ProgramTest {
+  protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        toolkit::replaceMessageBox([this](const toolkit::Text&, const toolkit::Text& text,
+                                          toolkit::MessageIcon) { messages.push_back(text); });
+    }
+    std::vector<std::string> messages;
+};
+
+std::string listOfSize(std::size_t size, const char* lineEnd) {
+    std::string list;
+    list.reserve(size);
+    for (int i = 0; list.size() < size; ++i)
+        list += text::cp("Станция ") + std::to_string(i) + " http://127.0.0.1:8000/" +
+                std::to_string(i) + lineEnd;
+    return list;
+}
+
+TEST_F(HostileWebPlayerTest, ZeroByteListFileOpensAndSaves) {
+    testing::writeFile(listFile(), "");
+    ASSERT_EQ(click(control::playlist), Next::carryOn);
+    ASSERT_TRUE(toolkit::isWindowOpen(window::list));
+    EXPECT_EQ(toolkit::text(control::listEditor), "");
+    ASSERT_EQ(click(control::listSave), Next::carryOn);
+    EXPECT_EQ(testing::readFile(listFile()), "\r\n");
+    EXPECT_EQ(messages, std::vector<std::string>{text::cp("Фаил сохранен")});
+}
+
+TEST_F(HostileWebPlayerTest, FiftyMegabyteListOpensAndSavesWhole) {
+    const std::string list = listOfSize(50u << 20, "\r\n");
+    testing::writeFile(listFile(), list);
+    ASSERT_EQ(click(control::playlist), Next::carryOn);
+    EXPECT_TRUE(sameBytes(toolkit::text(control::listEditor), list));
+    ASSERT_EQ(click(control::listSave), Next::carryOn);
+    EXPECT_TRUE(sameBytes(testing::readFile(listFile()), list + "\r\n"));
+    EXPECT_EQ(messages.size(), 1u);
+}
+
+// The line rebuilding on a large file (the 50 MB list above covers the editor's size).
+TEST_F(HostileWebPlayerTest, FiveMegabyteFileLoadsIntoTheEditor) {
+    const std::string chosen = workFolder() + "big.txt";
+    const std::string list = listOfSize(5u << 20, "\n");
+    testing::writeFile(chosen, list);
+    testing::writeFile(listFile(), "");
+    toolkit::replaceFileDialog(
+        [&](const toolkit::Text&, const toolkit::Text&) { return text::fromNativePath(chosen); });
+    ASSERT_EQ(click(control::playlist), Next::carryOn);
+    ASSERT_EQ(click(control::listLoad), Next::carryOn);
+    EXPECT_TRUE(sameBytes(toolkit::text(control::listEditor), rejoinLines(list)));
+}
+
+TEST_F(HostileWebPlayerTest, HundredThousandCharacterAddressIsWrittenAndPlayedAtOnce) {
+    radiotest::StreamServer server;
+    server.addStream("/s");
+    for (const std::string& address :
+         {std::string(100000, 'x'), server.url("/") + std::string(100000, 'a') + "\"",
+          "mms://" + std::string(100000, 'b')}) {
+        SCOPED_TRACE(address.substr(0, 12));
+        toolkit::setText(control::addressEntry, address);
+        const std::string entry = toolkit::text(control::addressEntry);
+        // A one-line entry holds 32,767 characters; what it holds is what is written.
+        EXPECT_TRUE(entry.size() >= 32767 && address.starts_with(entry)) << entry.size();
+        ASSERT_EQ(click(control::load), Next::carryOn);
+        EXPECT_TRUE(sameBytes(playerPage(), webplayer::playerPage(fixedPageLines(), entry)));
+        EXPECT_TRUE(webview::waitForPlayer(control::playerView, 20000));
+        EXPECT_EQ(webview::playingStream(control::playerView), 0u);
+    }
+    // The player carries on: a station address that works plays.
+    toolkit::setText(control::addressEntry, server.url("/s") + "\"");
+    ASSERT_EQ(click(control::load), Next::carryOn);
+    EXPECT_TRUE(
+        serveUntil(player, 20000, [] { return webview::playingStream(control::playerView) != 0; }));
+}
+
+// A page that tries everything a page can do to reach the network, then tries to go to a web
+// address, and at the end goes to a local page: only that last step may succeed.
+std::string hostilePage(const std::string& spy, const std::string& next) {
+    return "<html><head><link rel=\"stylesheet\" href=\"" + spy + "/css\">" + "<script src=\"" +
+           spy + "/script\"></script></head><body>" + "<img src=\"" + spy +
+           "/img\"><iframe src=\"" + spy + "/frame\"></iframe>" + "<audio autoplay src=\"" + spy +
+           "/audio\"></audio><script>\n" + "const tries = [fetch('" + spy +
+           "/fetch').catch(() => 0),\n" +
+           "  new Promise(r => { const x = new XMLHttpRequest(); x.onloadend = r;\n" +
+           "    x.open('GET', '" + spy + "/xhr'); x.send(); }),\n" +
+           "  new Promise(r => { try { const w = new WebSocket('" + "ws" + spy.substr(4) +
+           "/ws'); w.onerror = w.onclose = r; } catch (e) { r(); } })];\n" +
+           "try { navigator.sendBeacon('" + spy + "/beacon', 'x'); } catch (e) {}\n" +
+           "window.open('" + spy + "/popup');\n" + "Promise.all(tries).then(() => {\n" +
+           "  location.href = '" + spy + "/away';\n" + "  setTimeout(() => { location.href = '" +
+           next + "'; }, 300);\n" + "});\n</script></body></html>";
+}
+
+TEST_F(HostileWebPlayerTest, DisplayPagesReachNothingAndStayOnFilePages) {
+    radiotest::StreamServer spy;
+    spy.addResponse("/away", "text/html", "<p>away</p>");
+    const std::string folder = text::nativePath(player.programFolder);
+    testing::writeFile(folder + "hostile.htm", hostilePage(spy.url(""), "done.htm"));
+    testing::writeFile(folder + "done.htm", "<p>done</p>");
+    // The view reports the address as the engine has it: file:///..., host left out.
+    const auto onDonePage = [](int view) {
+        const std::string address = webview::currentAddress(view);
+        return address.starts_with("file://") && address.ends_with("/program/done.htm");
+    };
+    for (const int view : {control::indicatorView, control::playerView}) {
+        SCOPED_TRACE(view);
+        webview::goTo(view, fileAddress(player.programFolder, "hostile.htm"));
+        EXPECT_TRUE(serveUntil(player, 20000, [&] { return onDonePage(view); }))
+            << webview::currentAddress(view);
+        EXPECT_EQ(spy.connectionCount(), 0) << spy.lastRequest();
+    }
+}
+
+// The page's only network access is the stand-in's own stream, even when the typed address
+// carries markup of its own into the page.
+TEST_F(HostileWebPlayerTest, PlayerPageReachesOnlyItsStream) {
+    radiotest::StreamServer station, spy;
+    station.addStream("/s");
+    toolkit::setText(control::addressEntry,
+                     station.url("/s") + "\"/><img src=\"" + spy.url("/img") + "\"><script src=\"" +
+                         spy.url("/js") + "\"></script><param name=\"x\" value=\"");
+    ASSERT_EQ(click(control::load), Next::carryOn);
+    ASSERT_TRUE(
+        serveUntil(player, 20000, [] { return webview::playingStream(control::playerView) != 0; }));
+    EXPECT_EQ(spy.connectionCount(), 0) << spy.lastRequest();
+    EXPECT_NE(station.lastRequest().find("GET /s "), std::string::npos);
+}
+
+TEST_F(HostileWebPlayerTest, ListTextIsNeverMarkup) {
+    const std::string list =
+        "<b>bold</b> <a href=\"http://x/\">link</a> &amp; <script>x</script>\r\n";
+    testing::writeFile(listFile(), list);
+    ASSERT_EQ(click(control::playlist), Next::carryOn);
+    EXPECT_EQ(toolkit::text(control::listEditor), list);
+}
+
+} // namespace
+} // namespace webplayer
