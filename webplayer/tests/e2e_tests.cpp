@@ -8,7 +8,9 @@
 
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <sstream>
+#include <stdexcept>
 
 namespace webplayer::testing {
 namespace {
@@ -22,6 +24,19 @@ std::string playerPage(const std::string& addressLine) {
            R"(<param name="ShowStatusBar" value="1" /><param name="FileName" value=")"
            "\r\n" +
            addressLine + "\r\n/></object></body></div>\r\n";
+}
+
+// A station on a fixed port; another suite may hold the port for a moment.
+std::unique_ptr<radiotest::StreamServer> stationOnPort(std::uint16_t port) {
+    std::unique_ptr<radiotest::StreamServer> server;
+    waitFor(10000, [&] {
+        try {
+            server = std::make_unique<radiotest::StreamServer>(port);
+        } catch (const std::runtime_error&) {
+        }
+        return server != nullptr;
+    });
+    return server;
 }
 
 // The program and its pages in a program folder of its own, and an empty working folder.
@@ -114,7 +129,9 @@ class RealProgramTest : public ::testing::Test {
 };
 
 TEST_F(RealProgramTest, StationLinkWritesThePageAndThePlayerViewPlaysTheStation) {
-    radiotest::StreamServer station(8128); // MixFm: http://127.0.0.1:8128/
+    const auto server = stationOnPort(8128); // MixFm: http://127.0.0.1:8128/
+    ASSERT_TRUE(server) << "port 8128 stayed busy";
+    radiotest::StreamServer& station = *server;
     station.addStream("/");
     const std::string page = programFolder() + "фаил.htm";
     writeFile(page, playerPage("")); // the last run played an empty address entry
