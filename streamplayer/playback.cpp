@@ -6,7 +6,6 @@
 #include "state.h"
 
 #include "audio/audio.h"
-#include "text/cp1251.h"
 #include "toolkit/toolkit.h"
 
 #include <cmath>
