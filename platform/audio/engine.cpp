@@ -15,7 +15,9 @@
 #include "text/native_files.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <thread>
 
 namespace audio {
 namespace {
@@ -71,6 +73,41 @@ std::unique_ptr<PcmSource> connect(const std::vector<std::string>& candidates,
     return nullptr;
 }
 
+// Host name look-ups block where FFmpeg's interrupt cannot reach them, so the connection is
+// made on a helper thread and the caller waits no longer than the deadline. A helper that
+// is given up on is told to stop and drops whatever it gets.
+std::unique_ptr<PcmSource> connectWithin(const std::vector<std::string>& candidates,
+                                         NetParams params) {
+    struct Attempt {
+        std::mutex lock;
+        std::condition_variable done;
+        bool finished = false;
+        std::unique_ptr<PcmSource> source;
+        std::atomic<bool> abandoned{false};
+    };
+    auto attempt = std::make_shared<Attempt>();
+    params.stop = &attempt->abandoned;
+    countWorker(1);
+    std::thread([attempt, candidates, params] {
+        auto source = connect(candidates, params);
+        {
+            std::lock_guard guard(attempt->lock);
+            attempt->source = std::move(source);
+            attempt->finished = true;
+        }
+        attempt->done.notify_all();
+        countWorker(-1);
+    }).detach();
+    std::unique_lock guard(attempt->lock);
+    const auto grace = std::chrono::milliseconds(100); // for the interrupt to end it cleanly
+    if (!attempt->done.wait_until(guard, params.deadline + grace,
+                                  [&] { return attempt->finished; })) {
+        attempt->abandoned = true;
+        return nullptr;
+    }
+    return std::move(attempt->source);
+}
+
 } // namespace
 
 bool initialise(int device, int rate) {
@@ -100,7 +137,7 @@ Handle openUrl(const std::string& url) {
     e.ensureOutput();
     const ReconnectPolicy policy = e.policy();
     NetParams params{started + policy.connectTimeout, policy.connectTimeout, nullptr, std::nullopt};
-    auto source = connect(candidates, params);
+    auto source = connectWithin(candidates, params);
     if (!source) return 0;
     Stream::Setup setup;
     setup.source = std::move(source);

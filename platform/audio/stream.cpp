@@ -35,6 +35,10 @@ int runningWorkers() {
     return workerCount().load();
 }
 
+void countWorker(int change) {
+    workerCount() += change;
+}
+
 Stream::Stream(Setup setup)
     : format_(setup.source->format()), channels_(std::max(1, format_.channels)),
       lengthFrames_(setup.source->lengthFrames()), id3v1_(std::move(setup.id3v1)),

@@ -111,7 +111,8 @@ class Stream : public std::enable_shared_from_this<Stream> {
     std::optional<Clock::time_point> firstOutput_;
 };
 
-// Worker threads still running (tests check that none hangs).
+// Worker threads still running (tests check that none hangs); helpers count theirs too.
 int runningWorkers();
+void countWorker(int change);
 
 } // namespace audio::detail
