@@ -81,25 +81,31 @@ void benchCycles(int count, int pauseMs) {
                 micros.front());
 }
 
-double cpuSeconds() {
+struct Cpu {
+    double user = 0, system = 0;
+};
+
+Cpu cpuSeconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    return {seconds(usage.ru_utime), seconds(usage.ru_stime)};
 }
 
 void benchIdle(double seconds) {
     int turns = 0;
-    const double cpuBefore = cpuSeconds();
+    const Cpu before = cpuSeconds();
     const auto start = Clock::now();
     while (std::chrono::duration<double>(Clock::now() - start).count() < seconds) {
         waitEvent(10);
         ++turns;
     }
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-    const double cpu = cpuSeconds() - cpuBefore;
-    std::printf("idle waitEvent(10): %d turns in %.2f s, CPU %.3f s = %.3f %% of one core\n", turns,
-                wall, cpu, 100.0 * cpu / wall);
+    const Cpu after = cpuSeconds();
+    const double user = after.user - before.user, system = after.system - before.system;
+    std::printf("idle waitEvent(10): %d turns in %.2f s, CPU %.3f s (user %.3f, system %.3f) = "
+                "%.3f %% of one core\n",
+                turns, wall, user + system, user, system, 100.0 * (user + system) / wall);
 }
 
 } // namespace
