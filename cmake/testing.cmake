@@ -1,7 +1,11 @@
 include(GoogleTest)
-# radio_test(<name> SOURCES ... LIBS ... [LABELS ...]) : one GoogleTest executable run by CTest.
+# radio_test(<name> SOURCES ... LIBS ... [LABELS ...] [FIXTURES ...] [RESOURCE_LOCK ...])
+# One GoogleTest executable whose tests CTest discovers. Every discovered test runs headless
+# (QT_QPA_PLATFORM=offscreen, SDL_AUDIODRIVER=dummy) with the given labels, required fixtures
+# and resource locks. These are list values, which the PROPERTIES of gtest_discover_tests would
+# split, so they are applied by a small script that CTest runs after discovery.
 function(radio_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;FIXTURES;RESOURCE_LOCK" ${ARGN})
   # A suite whose sources are not written yet is left out instead of breaking the configure.
   foreach(src IN LISTS T_SOURCES)
     if(NOT IS_ABSOLUTE ${src})
@@ -15,6 +19,19 @@ function(radio_test name)
   add_executable(${name} ${T_SOURCES})
   target_compile_options(${name} PRIVATE ${RADIO_WARNINGS})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_LIST ${name}_TESTS)
+  set(props "ENVIRONMENT [==[QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy]==]")
+  if(T_LABELS)
+    string(APPEND props " LABELS [==[${T_LABELS}]==]")
+  endif()
+  if(T_FIXTURES)
+    string(APPEND props " FIXTURES_REQUIRED [==[${T_FIXTURES}]==]")
+  endif()
+  if(T_RESOURCE_LOCK)
+    string(APPEND props " RESOURCE_LOCK [==[${T_RESOURCE_LOCK}]==]")
+  endif()
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake
+    "foreach(test IN LISTS ${name}_TESTS)\n  set_tests_properties(\"\${test}\" PROPERTIES ${props})\nendforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES
+    ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
 endfunction()
