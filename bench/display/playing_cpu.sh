@@ -62,7 +62,11 @@ for _ in $(seq 100); do
     [ -n "$window" ] && break
     sleep 0.1
 done
-[ -n "$window" ] || { echo "bench: the player window did not appear" >&2; exit 1; }
+[ -n "$window" ] || {
+    echo "bench: the player window did not appear" >&2
+    cat "$work/player.out" >&2
+    exit 1
+}
 sleep 0.5
 xdotool mousemove --window "$window" 130 145 click 1 # "Kiss FM"
 sleep 3

@@ -48,7 +48,11 @@ for _ in $(seq 100); do
     [ -n "$window" ] && break
     sleep 0.1
 done
-[ -n "$window" ] || { echo "e2e: the player window did not appear" >&2; exit 1; }
+[ -n "$window" ] || {
+    echo "e2e: the player window did not appear" >&2
+    cat "$work/player.out" >&2
+    exit 1
+}
 sleep 0.5
 
 # "Kiss FM" is the link at (100,138) 70 x 15 in the client area.
