@@ -37,7 +37,7 @@ std::string lastPath(const StreamServer& server) {
 // A server on a station's fixed port. Another program on this machine may hold the port for
 // a while (the web player's tests serve stations on it too); waits a bounded time for it.
 std::unique_ptr<StreamServer> serverOnPort(std::uint16_t port) {
-    for (int attempt = 0; attempt < 300; ++attempt) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
         try {
             return std::make_unique<StreamServer>(port);
         } catch (const std::runtime_error&) {
