@@ -10,28 +10,35 @@ namespace audio {
 
 using Handle = std::uint32_t; // 0 = no stream / failure
 
-// Opens the output device (-1 = the default) at the given rate. Without a usable sound
-// device the engine plays into a silent clock, so positions still advance in real time.
+// Opens the output device (-1 = the default, 0 = no sound, n = SDL's n-th output device) at
+// the given rate. Without a usable sound device (or with SDL's dummy driver) the engine plays
+// into a silent clock, so positions still advance in real time. Opening a stream before this
+// opens the default device at 44100 Hz. Later calls change nothing.
 bool initialise(int device = -1, int rate = 44100);
 
 // Output volume as a fraction; values outside 0..1 are accepted and clamped at the output.
 void setVolume(float fraction);
 float volume();
 
-// Network stream (http, https, mms). Returns when audio can be decoded or the open has
-// failed, within the connect timeout. 0 on failure.
+// Network stream (http, https, mms; mms:// is tried as mmsh:// then mmst://; no other scheme
+// is opened). Returns when audio can be decoded or the open has failed, within the connect
+// timeout. 0 on failure. A live stream that drops reconnects by itself on the same handle,
+// reporting stalled meanwhile, and stops only after the reconnect window without success.
 Handle openUrl(const std::string& url);
 // Local file (path in cp1251): every format FFmpeg decodes, and .mid through FluidSynth.
 Handle openFile(const std::string& path);
 bool freeStream(Handle handle); // harmless on 0 or an ended stream
 
-bool play(Handle handle, bool restart = false); // starts, or resumes where it stopped
+// Starts, or resumes where it stopped; a file stream that has ended, or restart, starts over.
+bool play(Handle handle, bool restart = false);
 bool pause(Handle handle);
 
 namespace activity {
 inline constexpr int stopped = 0, playing = 1, stalled = 2, paused = 3;
 } // namespace activity
-int activityOf(Handle handle); // 0 also for an unknown handle
+// 0 also for an unknown handle, a stream never started, one that ended or failed; 2 while a
+// network stream waits for data or reconnects.
+int activityOf(Handle handle);
 
 // Bytes of decoded 16-bit PCM at the stream's rate and channel count. -1 on failure.
 std::int64_t lengthBytes(Handle handle);
@@ -49,12 +56,16 @@ std::optional<std::string> tags(Handle handle, int kind);
 std::optional<std::string> rawMetadata(Handle handle);
 
 // 1024 magnitudes of a Hann-windowed 2048-point FFT of the mono mix of the last 2048 samples
-// played. A full-scale sine at the centre of bin k reads about 1.0 at k. False (buffer
-// untouched) on failure.
+// played, at the stream's own rate (bin k is k * rate / 2048 Hz). Scale: |X[k]| * 4 / 2048 for
+// samples in -1..1, so a full-scale sine at the centre of bin k reads 1.0 at k (and 0.5 in
+// each neighbouring bin). Before 2048 samples have played the missing ones count as silence;
+// while paused it keeps describing the last samples heard. False (buffer untouched) on
+// failure.
 bool fft2048(Handle handle, float* magnitudes1024);
 
 // Peak of each channel over the last 20 ms played, 0..32768: left in the low 16 bits, right in
-// the high 16 bits (mono: both the same). 0xFFFFFFFF on failure.
+// the high 16 bits (mono: both the same; more channels: the first two). While paused it keeps
+// the level of the last samples heard. 0xFFFFFFFF on failure.
 std::uint32_t level(Handle handle);
 
 // Network tuning (defaults: 5000 ms connect timeout, reconnect for 30000 ms after a drop).
