@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -47,6 +48,9 @@ class HostilePlayerTest : public PlayerTest {
     }
 
     int selection() { return toolkit::listSelection(control::playlist); }
+    static int indexOf(const std::vector<std::string>& entries, const std::string& entry) {
+        return int(std::find(entries.begin(), entries.end(), entry) - entries.begin());
+    }
     bool playing() { return activity() == audio::activity::playing; }
 
     // Plays the first entry, so that auto-advance is armed on a playing file.
@@ -259,6 +263,93 @@ TEST_F(HostilePlayerTest, HostileServersThroughLoadFm) {
     }
     audio::setConnectTimeout(5000);
     audio::setReconnectWindow(30000);
+}
+
+// Columns of the label that the text inks: the label grabbed with the text against the
+// label grabbed empty.
+int inkedColumns(int label) {
+    const auto r = toolkit::controlRect(label);
+    const auto grab = [&] {
+        int width = 0, height = 0;
+        auto pixels = toolkit::grabWindow(window::player, width, height);
+        std::vector<std::uint32_t> box;
+        for (int y = r.y; y < r.y + r.height && y < height; ++y)
+            for (int x = r.x; x < r.x + r.width && x < width; ++x)
+                box.push_back(pixels[std::size_t(y) * width + x]);
+        return box;
+    };
+    const auto withText = grab();
+    const std::string kept = toolkit::text(label);
+    toolkit::setText(label, "");
+    const auto empty = grab();
+    toolkit::setText(label, kept);
+    const int columns = r.width;
+    int inked = 0;
+    for (int x = 0; x < columns; ++x) {
+        bool differs = false;
+        for (std::size_t i = x; i < withText.size() && i < empty.size(); i += columns)
+            differs = differs || withText[i] != empty[i];
+        inked += differs;
+    }
+    return inked;
+}
+
+int inkedColumnsOf(int label, const std::string& text) {
+    const std::string kept = toolkit::text(label);
+    toolkit::setText(label, text);
+    const int inked = inkedColumns(label);
+    toolkit::setText(label, kept);
+    return inked;
+}
+
+// The title label shows what it is given, character for character: markup in a stream title,
+// a file name or an ID3v1 field stays text. Interpreted, "<b>x</b>" would ink one bold letter.
+TEST_F(HostilePlayerTest, TitlesWithMarkupShowAsText) {
+    const std::string wav = reliability::goodWav(20);
+    const std::string tag = radiotest::id3v1Block("<b>x</b>", "<i>x</i>", "1999");
+    startOnFolder({{"<b>x<b>.wav", wav}, {"tagged.wav", wav + tag}});
+    const auto entries = playlistEntries();
+    const struct {
+        const char* name;
+        std::function<void()> play;
+        std::string shown;
+        std::string asMarkup; // what interpreted markup would show
+    } cases[] = {
+        {"file name",
+         [&] {
+             toolkit::listSelect(control::playlist, indexOf(entries, "<b>x<b>.wav"));
+             click(control::playButton);
+         },
+         "<b>x<b>.wav", "x.wav"},
+        {"ID3v1 fields",
+         [&] {
+             toolkit::listSelect(control::playlist, indexOf(entries, "tagged.wav"));
+             click(control::playButton);
+         },
+         "<i>x</i>   <b>x</b>   1999", "x   x   1999"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.play();
+        ASSERT_EQ(toolkit::text(control::titleLabel), c.shown);
+        EXPECT_GT(inkedColumns(control::titleLabel),
+                  inkedColumnsOf(control::titleLabel, c.asMarkup) * 3 / 2);
+    }
+
+    StreamServer server;
+    radiotest::StreamOptions options;
+    options.metaint = 2000;
+    options.title = "<b>x</b>";
+    server.addStream("/s", options);
+    loadFm(server.url("/s"));
+    std::vector<float> spectrum(spectrumBufferSize, 0.0f);
+    const std::string shown = titleFromMetadata("StreamTitle='<b>x</b>';");
+    ASSERT_TRUE(turnUntil([&] {
+        runMonitorCycle(spectrum.data()); // one cycle of the display thread, on this thread
+        return toolkit::text(control::titleLabel) == shown;
+    }));
+    EXPECT_GT(inkedColumns(control::titleLabel),
+              inkedColumnsOf(control::titleLabel, titleFromMetadata("StreamTitle='x';")) * 3 / 2);
 }
 
 // While a server takes its time to answer, the UI thread still carries out what other
