@@ -1,0 +1,96 @@
+// The monitor over network streams from an in-test server: the announced title reaches the
+// title label, cut as the label shows it; a server without metadata leaves the label alone.
+#include "display_fixture.h"
+#include "monitor.h"
+#include "playback.h"
+
+#include "support/stream_server.h"
+#include "text/cp1251.h"
+
+#include <atomic>
+#include <thread>
+
+namespace displaytest {
+namespace {
+
+class MonitorStreamTest : public ::testing::Test {
+  protected:
+    void SetUp() override { openPlayerWindow(); }
+    void TearDown() override {
+        audio::freeStream(state().currentStream);
+        resetState();
+    }
+
+    // Monitor cycles on a thread of their own while this thread serves the toolkit, until
+    // `done` holds or the bound passes.
+    bool cycleUntil(const std::function<bool()>& done, int limitMs) {
+        std::atomic<bool> stop{false}, finished{false};
+        std::thread monitor([&] {
+            const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+            while (!stop && std::chrono::steady_clock::now() < end) {
+                runMonitorCycle(buffer_.data());
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            finished = true;
+        });
+        bool satisfied = false;
+        serveUntil(
+            [&] {
+                if (!satisfied && done()) satisfied = stop = true;
+                return finished.load();
+            },
+            limitMs + 2000);
+        stop = true;
+        while (!finished)
+            toolkit::waitEvent(10);
+        monitor.join();
+        return satisfied;
+    }
+
+    std::string title() const { return toolkit::text(control::titleLabel); }
+
+    radiotest::StreamServer server_;
+    std::vector<float> buffer_ = std::vector<float>(spectrumBufferSize, 0.0f);
+};
+
+TEST_F(MonitorStreamTest, AnnouncedTitleShowsBetweenBlanksWithTheClosingApostrophe) {
+    radiotest::StreamOptions options;
+    options.title = "Artist - Song";
+    server_.addStream("/live", options);
+    startUrlStream(server_.url("/live"));
+    ASSERT_NE(state().currentStream.load(), 0u);
+    const std::string expected = "     Artist - Song';     ";
+    EXPECT_TRUE(cycleUntil([&] { return title() == expected; }, 5000)) << title();
+
+    // A new title replaces it at the next cycles; elapsed time counts meanwhile.
+    server_.setTitle("/live", "Second Artist - A Title Long Enough To Be Cut Here");
+    EXPECT_TRUE(cycleUntil(
+        [&] { return title() == "     Second Artist - A Title Long Enough To B     "; }, 5000))
+        << title();
+    EXPECT_NE(toolkit::text(control::elapsedLabel), "00:00");
+}
+
+TEST_F(MonitorStreamTest, Utf8TitleShowsAsProgramText) {
+    radiotest::StreamOptions options;
+    options.title = "Кино - Группа крови";
+    server_.addStream("/live", options);
+    startUrlStream(server_.url("/live"));
+    ASSERT_NE(state().currentStream.load(), 0u);
+    const std::string expected = "     " + text::cp("Кино - Группа крови") + "';     ";
+    EXPECT_TRUE(cycleUntil([&] { return title() == expected; }, 5000));
+}
+
+TEST_F(MonitorStreamTest, StreamWithoutMetadataNeverChangesTheTitleLabel) {
+    radiotest::StreamOptions options;
+    options.metaint = 0;
+    server_.addStream("/plain", options);
+    toolkit::setText(control::titleLabel, "what played before");
+    startUrlStream(server_.url("/plain"));
+    ASSERT_NE(state().currentStream.load(), 0u);
+    // Play until the elapsed label has counted to a second; the title stays.
+    ASSERT_TRUE(cycleUntil([] { return toolkit::text(control::elapsedLabel) == "0:01"; }, 5000));
+    EXPECT_EQ(title(), "what played before");
+}
+
+} // namespace
+} // namespace displaytest
