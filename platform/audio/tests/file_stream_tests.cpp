@@ -122,11 +122,12 @@ TEST_F(FileStream, PositionFollowsRealTimeAndStandsStillWhilePaused) {
     EXPECT_EQ(audio::level(h), levelAtPause);
 
     ASSERT_TRUE(audio::play(h, false)); // resumes where it stopped
+    const auto resumedAt = std::chrono::steady_clock::now();
     EXPECT_EQ(audio::activityOf(h), audio::activity::playing);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const std::int64_t resumed = audio::positionBytes(h);
     EXPECT_GT(resumed, atPause);
-    EXPECT_LT(audio::bytesToSeconds(h, resumed - atPause), 0.3 + 0.2);
+    EXPECT_LE(audio::bytesToSeconds(h, resumed - atPause), secondsSince(resumedAt) + 0.1);
 }
 
 TEST_F(FileStream, PlayWithRestartStartsOver) {
