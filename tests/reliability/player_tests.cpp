@@ -243,6 +243,7 @@ TEST_F(HostilePlayerTest, HostileServersThroughLoadFm) {
     audio::setConnectTimeout(1500);
     audio::setReconnectWindow(1500);
     startOnFolder(threeLongFiles());
+    std::vector<float> spectrum(spectrumBufferSize, 0.0f);
     for (const auto& c : hostileServers()) {
         SCOPED_TRACE(c.name);
         StreamServer server;
@@ -251,8 +252,13 @@ TEST_F(HostilePlayerTest, HostileServersThroughLoadFm) {
         loadFm(server.url("/s"));
         EXPECT_EQ(toolkit::text(control::captionLabel), "Bluemars");
         c.whilePlaying(server);
-        for (int i = 0; i < 20; ++i) // the stream plays or fails; the loop turns regardless
+        // The stream plays or fails; the loop turns and the display draws regardless (one
+        // cycle of the display thread per turn, here on this thread).
+        for (int i = 0; i < 20; ++i) {
             runTurn(10);
+            runMonitorCycle(spectrum.data());
+        }
+        EXPECT_LE(toolkit::text(control::titleLabel).size(), 50u);
         EXPECT_TRUE(windowPaints());
         click(control::volumeUp);
         click(control::volumeDown);

@@ -119,9 +119,10 @@ TEST_F(HostileWebPlayerTest, HundredThousandCharacterAddressIsWrittenAndPlayedAt
 // A page that tries everything a page can do to reach the network, then tries to go to a web
 // address, and at the end goes to a local page: only that last step may succeed.
 std::string hostilePage(const std::string& spy, const std::string& next) {
-    return "<html><head><link rel=\"stylesheet\" href=\"" + spy + "/css\">" + "<script src=\"" +
-           spy + "/script\"></script></head><body>" + "<img src=\"" + spy +
-           "/img\"><iframe src=\"" + spy + "/frame\"></iframe>" + "<audio autoplay src=\"" + spy +
+    return "<html><head><meta http-equiv=\"refresh\" content=\"0; url=" + spy + "/refresh\">" +
+           "<link rel=\"stylesheet\" href=\"" + spy + "/css\">" + "<script src=\"" + spy +
+           "/script\"></script></head><body>" + "<img src=\"" + spy + "/img\"><iframe src=\"" +
+           spy + "/frame\"></iframe>" + "<audio autoplay src=\"" + spy +
            "/audio\"></audio><script>\n" + "const tries = [fetch('" + spy +
            "/fetch').catch(() => 0),\n" +
            "  new Promise(r => { const x = new XMLHttpRequest(); x.onloadend = r;\n" +
@@ -129,7 +130,9 @@ std::string hostilePage(const std::string& spy, const std::string& next) {
            "  new Promise(r => { try { const w = new WebSocket('" + "ws" + spy.substr(4) +
            "/ws'); w.onerror = w.onclose = r; } catch (e) { r(); } })];\n" +
            "try { navigator.sendBeacon('" + spy + "/beacon', 'x'); } catch (e) {}\n" +
-           "window.open('" + spy + "/popup');\n" + "Promise.all(tries).then(() => {\n" +
+           "window.open('" + spy + "/popup');\n" +
+           "const a = document.createElement('a'); a.href = '" + spy + "/link';\n" +
+           "document.body.appendChild(a); a.click();\n" + "Promise.all(tries).then(() => {\n" +
            "  location.href = '" + spy + "/away';\n" + "  setTimeout(() => { location.href = '" +
            next + "'; }, 300);\n" + "});\n</script></body></html>";
 }
