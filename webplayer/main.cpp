@@ -10,5 +10,5 @@ int main() {
     startUp(player, programFilePath());
     runEventLoop(player);
     shutDown();
-    return 0;
+    endProcess();
 }

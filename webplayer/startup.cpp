@@ -12,6 +12,8 @@
 #include "webview/webview.h"
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 
 namespace webplayer {
 namespace {
@@ -106,6 +108,11 @@ void startUp(WebPlayer& player, const std::string& programFile) {
 
 void shutDown() {
     toolkit::releaseAll();
+}
+
+void endProcess() {
+    std::fflush(nullptr);
+    std::_Exit(0);
 }
 
 } // namespace webplayer

@@ -15,5 +15,9 @@ void startUp(WebPlayer& player, const std::string& programFile);
 
 // Releases what is left; the process then ends with exit code 0.
 void shutDown();
+// Ends the process with exit code 0 without running static destructors or exit handlers: the
+// Qt application and the web engine are never torn down (their exit-time routines crash on a
+// live application), the operating system reclaims them with the process.
+[[noreturn]] void endProcess();
 
 } // namespace webplayer

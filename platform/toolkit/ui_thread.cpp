@@ -167,9 +167,10 @@ void createApplication() {
     s.app = std::make_unique<QApplication>(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(QStyleFactory::create("Fusion"));
-    // Close to the Windows default GUI font, so texts fit their 15-pixel boxes.
-    QFont font("DejaVu Sans");
-    font.setPointSize(8);
+    // Close to the Windows default GUI font in height and width (11 pixels, narrow), so the
+    // texts fit the boxes the windows give them.
+    QFont font("DejaVu Sans Condensed");
+    font.setPixelSize(11);
     QApplication::setFont(font);
     auto& q = calls();
     std::lock_guard lock(q.mutex);

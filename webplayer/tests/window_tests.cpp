@@ -161,7 +161,7 @@ TEST_F(WindowTest, LinksAreBlackAtRestAndTakeTheirHoverColour) {
         testing::serve(player, 40);
         const Inked hovered = inked(link, hover);
         EXPECT_EQ(hovered.dark, 0);
-        EXPECT_GT(hovered.nearHover, rest.nearHover + 10);
+        EXPECT_GT(hovered.nearHover, rest.nearHover + 5);
         toolkit::hoverControl(link, false);
         testing::serve(player, 40);
         EXPECT_EQ(inked(link, hover).dark, rest.dark);
