@@ -119,6 +119,10 @@ ListBox::ListBox(int number) : number_(number) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setDragEnabled(false);
     setTextElideMode(Qt::ElideNone); // long names scroll sideways, as in a Windows list
+    // Lay items out in batches when the list is shown rather than measuring each one as it is
+    // added: a folder scan of thousands of names stays fast.
+    setLayoutMode(QListView::Batched);
+    setBatchSize(500);
 }
 
 void ListBox::selectQuietly(int index) {
