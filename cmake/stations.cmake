@@ -1,25 +1,35 @@
 # Turns config/stations.conf into a header of compile-time constants, namespace stations.
 set(RADIO_STATIONS_CONF ${CMAKE_SOURCE_DIR}/config/stations.conf)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${RADIO_STATIONS_CONF})
-file(STRINGS ${RADIO_STATIONS_CONF} radio_conf_lines)
-set(radio_conf_body "")
-foreach(line IN LISTS radio_conf_lines)
-  if(line MATCHES "^[ \t]*([A-Za-z][A-Za-z0-9_]*)[ \t]*=[ \t]*(.*[^ \t])[ \t]*$")
-    set(key ${CMAKE_MATCH_1})
-    set(value ${CMAKE_MATCH_2})
-    if(STATION_HOST AND key MATCHES "^host")
-      set(value ${STATION_HOST})
+
+# radio_station_hosts(<target> [<host>]): an INTERFACE library whose station_hosts.h holds the
+# configured values, with every host* entry replaced by <host> when one is given. The tests
+# build the programs once more against station_hosts_loopback (every host 127.0.0.1), so that
+# their station links can be clicked against servers on this machine and never leave it.
+function(radio_station_hosts target host)
+  file(STRINGS ${RADIO_STATIONS_CONF} lines)
+  set(body "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^[ \t]*([A-Za-z][A-Za-z0-9_]*)[ \t]*=[ \t]*(.*[^ \t])[ \t]*$")
+      set(key ${CMAKE_MATCH_1})
+      set(value ${CMAKE_MATCH_2})
+      if(host AND key MATCHES "^host")
+        set(value ${host})
+      endif()
+      string(APPEND body "inline constexpr std::string_view ${key} = \"${value}\";\n")
     endif()
-    string(APPEND radio_conf_body "inline constexpr std::string_view ${key} = \"${value}\";\n")
-  endif()
-endforeach()
-set(RADIO_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
-file(CONFIGURE OUTPUT ${RADIO_GENERATED_DIR}/station_hosts.h CONTENT
+  endforeach()
+  set(dir ${CMAKE_BINARY_DIR}/generated/${target})
+  file(CONFIGURE OUTPUT ${dir}/station_hosts.h CONTENT
 "// Generated from config/stations.conf when the build is configured; do not edit.
 #pragma once
 #include <string_view>
 namespace stations {
-${radio_conf_body}} // namespace stations
+${body}} // namespace stations
 ")
-add_library(station_hosts INTERFACE)
-target_include_directories(station_hosts INTERFACE ${RADIO_GENERATED_DIR})
+  add_library(${target} INTERFACE)
+  target_include_directories(${target} INTERFACE ${dir})
+endfunction()
+
+radio_station_hosts(station_hosts "${STATION_HOST}")
+radio_station_hosts(station_hosts_loopback 127.0.0.1)
