@@ -5,13 +5,18 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QOpenGLContext>
 #include <QPointer>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 
+#include <cstdlib>
 #include <unistd.h>
+
+// Exported by Qt Core for the application object's destructor (declared in a private header).
+Q_CORE_EXPORT void qt_call_post_routines();
 
 extern const unsigned char webview_stand_in_js[];
 extern const std::size_t webview_stand_in_js_size;
@@ -19,21 +24,34 @@ extern const std::size_t webview_stand_in_js_size;
 namespace webview {
 namespace {
 
-// Display pages need no network at all; these keep Chromium's own services quiet too.
-constexpr const char* quietFlags[] = {
+// Display pages need no network at all; these keep Chromium's own services quiet too. The
+// pages are small local files: one renderer serves them all, drawn without the GPU.
+constexpr const char* engineFlags[] = {
     "--disable-background-networking",
     "--disable-component-update",
     "--disable-domain-reliability",
     "--disable-sync",
     "--no-pings",
     "--disable-breakpad",
+    "--renderer-process-limit=1",
+    "--disable-gpu",
 };
+
+bool sandboxOff(const QByteArray& flags) {
+    return qEnvironmentVariable("QTWEBENGINE_DISABLE_SANDBOX") == QLatin1String("1") ||
+           flags.contains("--no-sandbox");
+}
+
+void addFlag(QByteArray& flags, const char* flag) {
+    if (!flags.contains(flag)) flags += (flags.isEmpty() ? "" : " ") + QByteArray(flag);
+}
 
 void addChromiumFlags() {
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    for (const char* flag : quietFlags) {
-        if (!flags.contains(flag)) flags += (flags.isEmpty() ? "" : " ") + QByteArray(flag);
-    }
+    for (const char* flag : engineFlags)
+        addFlag(flags, flag);
+    // Without a sandbox the zygote processes only cost memory (about 100 MB resident).
+    if (sandboxOff(flags)) addFlag(flags, "--no-zygote");
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
 }
 
@@ -57,6 +75,21 @@ void installStandIn(QWebEngineProfile& profile) {
     profile.scripts()->insert(script);
 }
 
+QPointer<QWebEngineProfile>& profileSlot() {
+    static QPointer<QWebEngineProfile> profile;
+    return profile;
+}
+
+// The web engine shuts its browser threads down from a routine the application object runs
+// when it is destroyed. A process that ends with the application object still alive would tear
+// the engine down under running threads (heap corruption at exit), so the end of the process
+// runs that routine if nobody has yet; once run, the application object's own call does nothing.
+void shutDownEngineAtExit() {
+    if (!QCoreApplication::instance()) return;
+    delete profileSlot().data();
+    qt_call_post_routines();
+}
+
 QWebEngineProfile* makeProfile() {
     // No storage name: off the record, nothing written to the user's folders.
     auto* profile = new QWebEngineProfile(QCoreApplication::instance());
@@ -71,8 +104,15 @@ QWebEngineProfile* makeProfile() {
 } // namespace
 
 QWebEngineProfile& sharedProfile() {
-    static QPointer<QWebEngineProfile> profile;
-    if (!profile) profile = makeProfile();
+    auto& profile = profileSlot();
+    if (!profile) {
+        // The engine's routine ends by asking for the current GL context; that thread storage
+        // is made on first use, and must outlive the routine, so it is made before it.
+        (void)QOpenGLContext::currentContext();
+        static const bool registered = std::atexit(shutDownEngineAtExit) == 0;
+        (void)registered;
+        profile = makeProfile();
+    }
     return *profile;
 }
 
