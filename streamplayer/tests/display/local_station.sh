@@ -62,9 +62,17 @@ XML
 }
 
 announce_title() {
-    curl -s -f -o /dev/null -u admin:display-admin -G \
-        --data-urlencode "mount=${LOCAL_STATION_MOUNT}" --data-urlencode "mode=updinfo" \
-        --data-urlencode "song=$1" "http://127.0.0.1:${LOCAL_STATION_PORT}/admin/metadata"
+    # The mount may answer listeners a moment before the admin interface knows its source.
+    local i
+    for i in $(seq 30); do
+        curl -s -f -o /dev/null -u admin:display-admin -G \
+            --data-urlencode "mount=${LOCAL_STATION_MOUNT}" --data-urlencode "mode=updinfo" \
+            --data-urlencode "song=$1" "http://127.0.0.1:${LOCAL_STATION_PORT}/admin/metadata" &&
+            return 0
+        sleep 0.2
+    done
+    echo "local station: the title could not be set" >&2
+    return 1
 }
 
 stop_local_station() {
