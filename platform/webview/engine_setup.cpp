@@ -5,18 +5,15 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QOpenGLContext>
 #include <QPointer>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 
+#include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
-
-// Exported by Qt Core for the application object's destructor (declared in a private header).
-Q_CORE_EXPORT void qt_call_post_routines();
 
 extern const unsigned char webview_stand_in_js[];
 extern const std::size_t webview_stand_in_js_size;
@@ -75,19 +72,15 @@ void installStandIn(QWebEngineProfile& profile) {
     profile.scripts()->insert(script);
 }
 
-QPointer<QWebEngineProfile>& profileSlot() {
-    static QPointer<QWebEngineProfile> profile;
-    return profile;
-}
-
-// The web engine shuts its browser threads down from a routine the application object runs
-// when it is destroyed. A process that ends with the application object still alive would tear
-// the engine down under running threads (heap corruption at exit), so the end of the process
-// runs that routine if nobody has yet; once run, the application object's own call does nothing.
-void shutDownEngineAtExit() {
+// The web engine stops its browser threads only when the application object is destroyed.
+// When the process ends with the application object still alive (the toolkit keeps it for
+// threads that may still call in), the libraries' teardown would run under those threads and
+// crash now and then. A process that has shown web views therefore ends right after the exit
+// handlers registered later than this one, with the exit status it was given.
+void endWithoutTeardown(int status, void*) {
     if (!QCoreApplication::instance()) return;
-    delete profileSlot().data();
-    qt_call_post_routines();
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
 
 QWebEngineProfile* makeProfile() {
@@ -104,16 +97,15 @@ QWebEngineProfile* makeProfile() {
 } // namespace
 
 QWebEngineProfile& sharedProfile() {
-    auto& profile = profileSlot();
-    if (!profile) {
-        // The engine's routine ends by asking for the current GL context; that thread storage
-        // is made on first use, and must outlive the routine, so it is made before it.
-        (void)QOpenGLContext::currentContext();
-        static const bool registered = std::atexit(shutDownEngineAtExit) == 0;
-        (void)registered;
-        profile = makeProfile();
-    }
+    static QPointer<QWebEngineProfile> profile;
+    if (!profile) profile = makeProfile();
     return *profile;
+}
+
+void guardProcessEnd() {
+    // Registered anew with every view, so that it runs before the teardown of whatever the
+    // libraries set up in the meantime.
+    on_exit(endWithoutTeardown, nullptr);
 }
 
 void prepareWebEngine() {

@@ -8,4 +8,7 @@ namespace webview {
 // Created on first use, owned by the application object.
 QWebEngineProfile& sharedProfile();
 
+// Makes the end of the process skip the libraries' teardown while the engine still runs.
+void guardProcessEnd();
+
 } // namespace webview

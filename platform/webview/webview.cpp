@@ -1,5 +1,6 @@
 #include "webview.h"
 
+#include "engine_setup.h"
 #include "toolkit/toolkit_qt.h"
 #include "web_view_control.h"
 
@@ -64,6 +65,7 @@ void createWebView(int number, int x, int y, int width, int height, const std::s
     toolkit::qt::runOnUiThread([&] {
         QWidget* parent = toolkit::qt::parentForNewControl();
         if (!parent) return;
+        guardProcessEnd();
         auto* view = new WebViewControl(parent);
         view->setGeometry(x, y, width, height);
         toolkit::qt::registerControl(number, view);
