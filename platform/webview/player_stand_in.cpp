@@ -57,16 +57,19 @@ void PlayerStandIn::pageLoaded(bool ok) {
     ++scanId_;
     hasPlayer_ = false;
     stopRequested_ = false;
-    setState(PlayerState::none);
     scanPending_ = ok && page_;
+    // A page that did not load (the engine shows its error page) has no player to play.
+    setState(scanPending_ ? PlayerState::none : PlayerState::error);
     if (!scanPending_) return;
     QPointer<PlayerStandIn> self(this);
     int id = scanId_;
     auto call =
         QStringLiteral("typeof radioStandInScan === 'function' && radioStandInScan(%1)").arg(id);
     page_->runJavaScript(call, QWebEngineScript::ApplicationWorld, [self, id](const QVariant& r) {
-        // No page script (an engine error page): no player.
-        if (self && self->scanId_ == id && !r.toBool()) self->scanPending_ = false;
+        if (!self || self->scanId_ != id || r.toBool()) return;
+        // No page script ran in this document: it has no player either.
+        self->scanPending_ = false;
+        self->setState(PlayerState::error);
     });
 }
 
@@ -76,7 +79,7 @@ void PlayerStandIn::report(int scanId, bool found, const QString& fileName,
     scanPending_ = false;
     hasPlayer_ = found;
     if (!found) {
-        setState(PlayerState::none);
+        setState(PlayerState::error); // nothing on the page to play
         return;
     }
     stripVisible_ = statusBarWanted(showStatusBar);
@@ -95,7 +98,7 @@ void PlayerStandIn::start(const QString& fileName) {
 void PlayerStandIn::stop() {
     end();
     stopRequested_ = true;
-    setState(hasPlayer_ ? PlayerState::stopped : PlayerState::none);
+    setState(PlayerState::stopped);
 }
 
 void PlayerStandIn::end() {

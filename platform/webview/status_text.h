@@ -7,7 +7,7 @@ namespace webview {
 
 enum class PlayerState { none, connecting, playing, stopped, error };
 
-// "" for none (no player on the page).
+// "" for none (nothing loaded yet, or the page is still being looked at).
 std::string stateText(PlayerState state);
 // The title in ICY metadata ("StreamTitle='...';..."), bytes as the server sent them; "" when
 // there is none.

@@ -31,10 +31,11 @@ bool waitUntilLoaded(int number, int timeoutMs);
 // started playing or given up; false after timeoutMs.
 bool waitForPlayer(int number, int timeoutMs);
 audio::Handle playingStream(int number); // the stand-in's stream, 0 when none
-// The status strip's text (cp1251): "" when the page has no player, else it begins with the
-// state ("Подключение...", "Воспроизведение", "Остановлено", "Ошибка"), then ": " and the
-// station's announced title when there is one, then two blanks and the elapsed time while
-// playing.
+// The stand-in's status as its strip shows it (cp1251): the state ("Подключение...",
+// "Воспроизведение", "Остановлено", "Ошибка"), then ": " and the station's announced title when
+// there is one, then two blanks and the elapsed time while playing. A page without the player
+// object, or one that did not load, plays nothing and reads "Ошибка" (it has no strip to show
+// it in); "" while a page is loading or being looked at.
 std::string playerStatus(int number);
 
 } // namespace webview

@@ -167,7 +167,7 @@ TEST_F(PlayerView, AMissingPageShowsTheEngineErrorThenReloadPlaysThePageWrittenS
     server.addStream("/live");
     openPlayer();
     EXPECT_EQ(webview::playingStream(playerView), 0u);
-    EXPECT_EQ(webview::playerStatus(playerView), "");
+    EXPECT_EQ(webview::playerStatus(playerView), failed);
 
     writePlayerPage(server.url("/live") + "\"");
     webview::reload(playerView);
@@ -224,7 +224,7 @@ TEST_F(PlayerView, APageWithoutThePlayerEndsWhatTheViewPlayed) {
     ASSERT_TRUE(webview::waitForPlayer(playerView, waitMs));
     EXPECT_EQ(webview::playingStream(playerView), 0u);
     EXPECT_EQ(audio::activityOf(stream), audio::activity::stopped);
-    EXPECT_EQ(webview::playerStatus(playerView), "");
+    EXPECT_EQ(webview::playerStatus(playerView), failed);
     EXPECT_EQ(webview::currentAddress(playerView), address("plain.htm"));
 }
 
