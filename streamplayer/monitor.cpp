@@ -143,10 +143,14 @@ std::string elapsedText(int seconds) {
 void runMonitorCycle(float* spectrumBuffer) {
     // On failure the buffer keeps the last magnitudes, so the bars stand still.
     audio::fft2048(stream(), spectrumBuffer);
-    drawBars(spectrumBuffer);
-    drawLevel();
-    showTitle();
-    showElapsed();
+    // The control changes of a cycle go to the UI thread in one hand-over; each bar control
+    // still gets the scratch image as it was drawn for it.
+    toolkit::runTogether([&] {
+        drawBars(spectrumBuffer);
+        drawLevel();
+        showTitle();
+        showElapsed();
+    });
 }
 
 void monitorThread(int) {

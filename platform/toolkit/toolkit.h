@@ -180,6 +180,11 @@ void serveWithoutInput(int timeoutMs);
 // is done; returns its result.
 template <class F> auto runWhileServing(F&& work) -> decltype(work());
 
+// Carries out work on the UI thread as one call and waits for it; the toolkit calls inside
+// run there directly. For a thread that changes many controls at once: one hand-over instead
+// of one per change. False (work not run) once the toolkit has been released.
+bool runTogether(const std::function<void()>& work);
+
 // ---- Dialogs --------------------------------------------------------------------------------
 // Open-file dialog; filter is "label|pattern". Returns the full path or "" when cancelled.
 Text openFileDialog(const Text& title, const Text& preset, const Text& filter);

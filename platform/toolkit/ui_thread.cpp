@@ -45,7 +45,7 @@ using Clock = std::chrono::steady_clock;
 // A monitor cycle is a burst of some fifty calls a few microseconds apart. Both sides stay
 // awake for a moment between calls, so that a burst does not pay two thread wake-ups per call;
 // outside bursts nobody spins.
-constexpr auto burstGap = std::chrono::microseconds(200);
+constexpr auto burstGap = std::chrono::microseconds(50);
 
 template <class P> bool spinUntil(P&& ready) {
     const auto end = Clock::now() + burstGap;
@@ -205,6 +205,10 @@ void releaseAll() {
         std::lock_guard lock(s.imagesMutex);
         s.images.clear();
     });
+}
+
+bool runTogether(const std::function<void()>& work) {
+    return detail::callOnUi(work);
 }
 
 namespace qt {

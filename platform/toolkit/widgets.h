@@ -47,7 +47,10 @@ class Hyperlink : public QLabel {
 
 class ImageView : public QWidget {
   public:
-    explicit ImageView(QWidget* parent = nullptr) : QWidget(parent) {}
+    // The picture covers the whole control, so nothing beneath it needs painting first.
+    explicit ImageView(QWidget* parent = nullptr) : QWidget(parent) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
     void setPicture(QImage picture); // resizes to the picture
 
   protected:

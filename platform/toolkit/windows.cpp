@@ -49,12 +49,15 @@ void Window::setFill(const QColor& colour) {
     update();
 }
 
-void Window::paintEvent(QPaintEvent*) {
+void Window::paintEvent(QPaintEvent* event) {
+    // Only what needs repainting: the display's controls update twenty times a second, and
+    // repainting the whole skin under each of them would cost more than everything else.
+    const QRect area = event->rect();
     QPainter painter(this);
     if (!tile_.isNull()) {
-        painter.drawTiledPixmap(rect(), tile_);
+        painter.drawTiledPixmap(area, tile_, area.topLeft());
     } else {
-        painter.fillRect(rect(), fill_ ? *fill_ : palette().color(QPalette::Window));
+        painter.fillRect(area, fill_ ? *fill_ : palette().color(QPalette::Window));
     }
 }
 
