@@ -47,6 +47,9 @@ void addChromiumFlags() {
     QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     for (const char* flag : engineFlags)
         addFlag(flags, flag);
+    // The programs speak Russian; the engine's own pages too, and pages without a charset
+    // (the player page's typed address line) are then read as Windows-1251, not Windows-1252.
+    if (!flags.contains("--lang=")) addFlag(flags, "--lang=ru");
     // Without a sandbox the zygote processes only cost memory (about 100 MB resident).
     if (sandboxOff(flags)) addFlag(flags, "--no-zygote");
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
@@ -89,6 +92,8 @@ QWebEngineProfile* makeProfile() {
     profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
     profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
     profile->setSpellCheckEnabled(false);
+    // The player page carries no charset; its address line is in the system's code page.
+    profile->settings()->setDefaultTextEncoding(QStringLiteral("windows-1251"));
     profile->setUrlRequestInterceptor(new RequestInterceptor(profile));
     installStandIn(*profile);
     return profile;

@@ -30,8 +30,6 @@ ViewPage::ViewPage(QWebEngineProfile& profile, QObject* parent) : QWebEnginePage
     s->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
     s->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
     s->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, true);
-    // The player page carries no charset; its address line is in the system's code page.
-    s->setDefaultTextEncoding(QStringLiteral("windows-1251"));
 }
 
 bool ViewPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool) {

@@ -92,7 +92,14 @@ std::string currentAddress(int number) {
     return address;
 }
 
+bool isWebView(int number) {
+    bool known = false;
+    toolkit::qt::runOnUiThread([&] { known = viewOf(number) != nullptr; });
+    return known;
+}
+
 bool waitUntilLoaded(int number, int timeoutMs) {
+    if (!isWebView(number)) return false;
     return serveUntil(
         [number] {
             auto* view = viewOf(number);
@@ -102,6 +109,7 @@ bool waitUntilLoaded(int number, int timeoutMs) {
 }
 
 bool waitForPlayer(int number, int timeoutMs) {
+    if (!isWebView(number)) return false;
     return serveUntil(
         [number] {
             auto* view = viewOf(number);

@@ -36,7 +36,7 @@ TEST_P(PageAddress, PlaysTheStreamItNames) {
     openPlayer();
 
     audio::Handle stream = webview::playingStream(playerView);
-    ASSERT_NE(stream, 0u) << webview::playerStatus(playerView);
+    ASSERT_NE(stream, 0u) << webview::playerStatus(playerView) << "\n" << server.lastRequest();
     EXPECT_TRUE(startsWith(webview::playerStatus(playerView), playing));
     EXPECT_NE(server.lastRequest().find("GET " + c.target + " "), std::string::npos)
         << server.lastRequest();
@@ -53,6 +53,8 @@ const AddressCase addressCases[] = {
     // The address entry's text: leading blanks before the address.
     {"leading_blanks", "          http://HOST/live\"", "/live"},
     {"ampersand_entity", "  http://HOST/radio?uid=55921&amp;bit=128\"", "/radio?uid=55921&bit=128"},
+    // Typed text is written in the system's code page; the address goes out as UTF-8.
+    {"cyrillic_path", text::cp("  http://HOST/радио\""), "/%D1%80%D0%B0%D0%B4%D0%B8%D0%BE"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Lines, PageAddress, testing::ValuesIn(addressCases),
@@ -103,6 +105,25 @@ TEST_F(PlayerView, ShowsTheAnnouncedTitleAndTheElapsedTime) {
         return startsWith(webview::playerStatus(playerView), expected) &&
                webview::playerStatus(playerView) != expected + "0";
     })) << webview::playerStatus(playerView);
+}
+
+TEST_F(PlayerView, PlaysAServerThatAnswersInIcyStyle) {
+    radiotest::StreamOptions icy;
+    icy.icyStatusLine = true;
+    server.addStream("/kissfm.mp3", icy);
+    writePlayerPage("  " + server.url("/kissfm.mp3") + "\"");
+    openPlayer();
+    EXPECT_NE(webview::playingStream(playerView), 0u) << webview::playerStatus(playerView);
+}
+
+TEST_F(PlayerView, WaitingOnANumberThatIsNoWebViewEndsAtOnce) {
+    toolkit::createLabel(901, 0, 0, 10, 10, "x");
+    EXPECT_FALSE(webview::waitUntilLoaded(901, waitMs));
+    EXPECT_FALSE(webview::waitForPlayer(12345, waitMs));
+    EXPECT_EQ(webview::playingStream(901), 0u);
+    EXPECT_EQ(webview::playerStatus(12345), "");
+    webview::reload(901);
+    webview::stop(12345);
 }
 
 TEST_F(PlayerView, MmsIsTriedOverHttpFirst) {
