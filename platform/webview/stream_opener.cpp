@@ -2,6 +2,8 @@
 
 #include "stream_resolve.h"
 
+#include <QCoreApplication>
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -19,11 +21,14 @@ struct StreamOpener::Shared {
 
 namespace {
 
-// Workers cannot be interrupted inside the engine's connect; at process end the last ones are
-// waited for (bounded), so none runs into the engine while it is being torn down.
+// Workers cannot be interrupted inside the engine's connect. While the application object
+// lives, the process ends without the libraries' teardown (see guardProcessEnd), so they may
+// simply die with it; otherwise the last ones are waited for (bounded), so that none runs into
+// the engine while it is torn down.
 class Workers {
   public:
     ~Workers() {
+        if (QCoreApplication::instance()) return;
         std::unique_lock lock(mutex_);
         idle_.wait_for(lock, std::chrono::seconds(8), [&] { return running_ == 0; });
     }

@@ -1,6 +1,7 @@
 // A process that plays a station in a player view and ends as the web player ends:
-//   webview_exit_helper <page folder> <stream url> released|alive
-// "released" releases everything first; "alive" leaves the window and its views to the exit.
+//   webview_exit_helper <page folder> <stream url> released|alive|connecting
+// "released" releases everything first; "alive" leaves the window and its views to the exit;
+// "connecting" ends while the station is still being connected to.
 #include "text/cp1251.h"
 #include "text/native_files.h"
 #include "toolkit/toolkit.h"
@@ -23,8 +24,14 @@ int main(int argc, char** argv) {
     webview::createWebView(333, 35, 108, 282, 21,
                            "file://localhost/" + folder + text::cp("фаил.htm"));
     toolkit::showWindow(0);
+    std::string how = argv[3];
+    if (how == "connecting") {
+        if (!webview::waitUntilLoaded(333, 20000)) return 4;
+        toolkit::serveWithoutInput(300);
+        return webview::playerStatus(333) == text::cp("Подключение...") ? 0 : 5;
+    }
     if (!webview::waitForPlayer(333, 20000) || !webview::playingStream(333)) return 4;
     toolkit::serveWithoutInput(300);
-    if (std::string(argv[3]) == "released") toolkit::releaseAll();
+    if (how == "released") toolkit::releaseAll();
     return 0;
 }

@@ -31,4 +31,12 @@ TEST_P(ProcessEnd, ExitsWithCodeZero) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, ProcessEnd, testing::Values("released", "alive"));
 
+TEST(ProcessEndWhileConnecting, ExitsWithCodeZero) {
+    radiotest::StreamServer server;
+    server.addStream("/live");
+    server.setSilent(true); // accepts and never answers
+    radiotest::TempDir dir;
+    EXPECT_EQ(runHelper(dir.path(), server.url("/live"), "connecting"), 0);
+}
+
 } // namespace
