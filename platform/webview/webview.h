@@ -10,7 +10,13 @@
 namespace webview {
 
 // Must run before toolkit::initialise(): sets up the web engine's process environment
-// (sandbox only turned off when running as root, no background networking).
+// (sandbox only turned off when running as root, no background networking, one renderer).
+//
+// The engine's threads stop only when the application object is destroyed, which the toolkit
+// never does. So a process that has created a web view ends, once exit() (or the return from
+// main) has run the exit handlers registered after that view was created, at once with its exit
+// status: static objects made before the first view are not destroyed, which is harmless for
+// files written with text::replaceFile and streams of std::FILE (those are flushed).
 void prepareWebEngine();
 
 // A web view control on the window opened last, showing `address` (cp1251). Only the lowest
