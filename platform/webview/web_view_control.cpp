@@ -35,6 +35,13 @@ void WebViewControl::loadingChanged(const QWebEngineLoadingInfo& info) {
         return;
     }
     if (started_ != requested_) return; // an older load that a newer request cut short
+    if (reloadWhenLoaded_) {
+        // The page file was replaced while this load read it: load it once more.
+        reloadWhenLoaded_ = false;
+        loadRequested();
+        page_->load(url_);
+        return;
+    }
     loaded_ = true;
     // A stopped load leaves the document that was shown, and its stand-in already stopped.
     if (info.status() != QWebEngineLoadingInfo::LoadStoppedStatus)
@@ -50,22 +57,28 @@ void WebViewControl::goTo(const std::string& address) {
     if (address.empty()) return;
     address_ = address;
     url_ = pageUrl(address);
+    reloadWhenLoaded_ = false; // this load reads the page as it is now
     loadRequested();
     page_->load(url_);
 }
 
 void WebViewControl::reloadPage() {
     if (url_.isEmpty()) return;
+    if (!loaded_) {
+        // The engine drops a navigation to the address it is still loading; reload once that
+        // load is over, so the page written since is the one that plays.
+        reloadWhenLoaded_ = true;
+        return;
+    }
     loadRequested();
-    // After a failed load or a navigation of its own the view may show something else; the
-    // program's reload always means the address it gave.
-    if (page_->url() == url_)
-        page_->triggerAction(QWebEnginePage::ReloadAndBypassCache);
-    else
-        page_->load(url_);
+    // A fresh load of the address the program gave, never the engine's Reload: that one is
+    // dropped while the first load is still under way, and after a failed load or a navigation
+    // of its own the view may show something else.
+    page_->load(url_);
 }
 
 void WebViewControl::stopPage() {
+    reloadWhenLoaded_ = false;
     page_->triggerAction(QWebEnginePage::Stop);
     standIn_->stop();
 }

@@ -43,6 +43,7 @@ class WebViewControl : public QWebEngineView {
     bool loaded_ = false;
     int requested_ = 0; // loads asked for; only the newest one's end counts
     int started_ = 0;
+    bool reloadWhenLoaded_ = false; // a reload asked for while a load was under way
 };
 
 } // namespace webview

@@ -174,6 +174,21 @@ TEST_F(PlayerView, ReloadStartsTheAddressNowInThePage) {
     EXPECT_NE(server.lastRequest().find("GET /two "), std::string::npos);
 }
 
+TEST_F(PlayerView, AReloadWhileTheFirstPageStillLoadsPlaysThePageWrittenSince) {
+    // A station chosen the moment the window shows: the page is rewritten and the view told to
+    // reload while its first load of the old page is still under way.
+    server.addStream("/live");
+    for (int delayMs : {0, 10, 20, 40, 80}) {
+        SCOPED_TRACE(delayMs);
+        writePlayerPage("");
+        webview::createWebView(playerView, 35, 108, 282, 21, playerPage(), 7);
+        eventually([] { return false; }, delayMs);
+        writePlayerPage(server.url("/live") + "\"");
+        webview::reload(playerView);
+        EXPECT_TRUE(eventually([&] { return webview::playingStream(playerView) != 0; }, 5000));
+    }
+}
+
 TEST_F(PlayerView, ReloadAfterStopPlaysAgain) {
     server.addStream("/live");
     writePlayerPage(server.url("/live") + "\"");
