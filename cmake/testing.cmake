@@ -1,4 +1,9 @@
 include(GoogleTest)
+# Every suite labelled "unit" (and every fuzz corpus replay) is a dependency of unit_suites, so
+# the sanitizer build can build just those.
+if(NOT TARGET unit_suites)
+  add_custom_target(unit_suites)
+endif()
 # radio_test(<name> SOURCES ... LIBS ... [LABELS ...] [FIXTURES ...] [RESOURCE_LOCK ...])
 # One GoogleTest executable whose tests CTest discovers. Every discovered test runs headless
 # (QT_QPA_PLATFORM=offscreen, SDL_AUDIODRIVER=dummy) with the given labels, required fixtures
@@ -20,6 +25,9 @@ function(radio_test name)
   target_compile_options(${name} PRIVATE ${RADIO_WARNINGS})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_LIST ${name}_TESTS)
+  if("unit" IN_LIST T_LABELS)
+    add_dependencies(unit_suites ${name})
+  endif()
   set(props "ENVIRONMENT [==[QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy]==]")
   if(T_LABELS)
     string(APPEND props " LABELS [==[${T_LABELS}]==]")
