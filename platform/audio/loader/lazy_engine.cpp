@@ -1,0 +1,232 @@
+// The audio interface as the programs link it: every call goes to the engine module, which is
+// loaded on a worker thread from the first initialise() (or the first call that needs it).
+// Until it is there, calls on handles fail harmlessly (no handle can exist yet), volume and
+// network settings are kept and handed over once it has loaded, and opening a stream waits.
+#include "audio/diagnostics.h"
+#include "engine_table.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <dlfcn.h>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+
+namespace audio {
+namespace {
+
+using loader::EngineTable;
+
+enum class Phase { idle, loading, done };
+
+struct Loader {
+    std::mutex mutex;
+    std::condition_variable loaded;
+    Phase phase = Phase::idle;
+    std::atomic<const EngineTable*> table{nullptr}; // set once, when the module has loaded
+    // Asked for before the module was there; handed over as soon as it is.
+    std::optional<std::pair<int, int>> initialiseRequest;
+    float volume = 1.0f;
+    bool volumeSet = false;
+    std::optional<int> connectTimeout;
+    std::optional<int> reconnectWindow;
+};
+
+Loader& state() {
+    static auto* loader = new Loader; // never destroyed: other threads may call during exit
+    return *loader;
+}
+
+std::string besideProgram() {
+    char path[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return {};
+    std::string folder(path, std::size_t(n));
+    folder.erase(folder.rfind('/') + 1);
+    return folder + "libradio_audio.so";
+}
+
+const EngineTable* openModule() {
+    // Beside the program when it has been installed with it, else where the build put it.
+    for (const std::string& candidate : {besideProgram(), std::string(RADIO_AUDIO_MODULE)}) {
+        if (candidate.empty() || ::access(candidate.c_str(), R_OK) != 0) continue;
+        void* module = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!module) continue;
+        using Entry = const EngineTable* (*)();
+        auto entry = reinterpret_cast<Entry>(::dlsym(module, loader::tableSymbol));
+        const EngineTable* table = entry ? entry() : nullptr;
+        if (table && table->version == loader::tableVersion) return table; // never unloaded
+        ::dlclose(module);
+    }
+    return nullptr;
+}
+
+void load() {
+    const EngineTable* table = openModule();
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    if (table) {
+        if (s.initialiseRequest)
+            table->initialise(s.initialiseRequest->first, s.initialiseRequest->second);
+        if (s.volumeSet) table->setVolume(s.volume);
+        if (s.connectTimeout) table->setConnectTimeout(*s.connectTimeout);
+        if (s.reconnectWindow) table->setReconnectWindow(*s.reconnectWindow);
+    }
+    s.table = table;
+    s.phase = Phase::done;
+    s.loaded.notify_all();
+}
+
+void startLoading(Loader& s) { // under s.mutex
+    if (s.phase != Phase::idle) return;
+    s.phase = Phase::loading;
+    std::thread(load).detach();
+}
+
+// The engine when it has loaded; nothing while it loads or when it could not be loaded.
+const EngineTable* ready() {
+    return state().table.load(std::memory_order_acquire);
+}
+
+// The engine, waiting for it to load; nothing when it could not be loaded.
+const EngineTable* waitForEngine() {
+    if (const EngineTable* table = ready()) return table;
+    auto& s = state();
+    std::unique_lock lock(s.mutex);
+    startLoading(s);
+    s.loaded.wait(lock, [&] { return s.phase == Phase::done; });
+    return s.table.load();
+}
+
+// A setting: applied at once when the engine is there, else kept for it.
+template <class Apply, class Keep> void setting(Apply&& apply, Keep&& keep) {
+    if (const EngineTable* table = ready()) return apply(*table);
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    if (const EngineTable* table = s.table.load()) return apply(*table);
+    if (s.phase == Phase::done) return; // no engine at all
+    keep(s);
+}
+
+} // namespace
+
+bool initialise(int device, int rate) {
+    auto& s = state();
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.phase != Phase::done) {
+            s.initialiseRequest = std::pair{device, rate};
+            startLoading(s);
+            return true; // the device opens on the loader thread
+        }
+    }
+    const EngineTable* table = ready();
+    return table && table->initialise(device, rate);
+}
+
+void setVolume(float fraction) {
+    setting([&](const EngineTable& t) { t.setVolume(fraction); },
+            [&](Loader& s) { s.volume = fraction, s.volumeSet = true; });
+}
+
+float volume() {
+    if (const EngineTable* table = ready()) return table->volume();
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.volume;
+}
+
+Handle openUrl(const std::string& url) {
+    const EngineTable* table = waitForEngine();
+    return table ? table->openUrl(url) : 0;
+}
+
+Handle openFile(const std::string& path) {
+    const EngineTable* table = waitForEngine();
+    return table ? table->openFile(path) : 0;
+}
+
+bool freeStream(Handle handle) {
+    const EngineTable* table = ready();
+    return table && table->freeStream(handle);
+}
+
+bool play(Handle handle, bool restart) {
+    const EngineTable* table = ready();
+    return table && table->play(handle, restart);
+}
+
+bool pause(Handle handle) {
+    const EngineTable* table = ready();
+    return table && table->pause(handle);
+}
+
+int activityOf(Handle handle) {
+    const EngineTable* table = ready();
+    return table ? table->activityOf(handle) : activity::stopped;
+}
+
+std::int64_t lengthBytes(Handle handle) {
+    const EngineTable* table = ready();
+    return table ? table->lengthBytes(handle) : -1;
+}
+
+std::int64_t positionBytes(Handle handle) {
+    const EngineTable* table = ready();
+    return table ? table->positionBytes(handle) : -1;
+}
+
+double bytesToSeconds(Handle handle, std::int64_t bytes) {
+    const EngineTable* table = ready();
+    return table ? table->bytesToSeconds(handle, bytes) : -1.0;
+}
+
+std::optional<std::string> tags(Handle handle, int kind) {
+    const EngineTable* table = ready();
+    return table ? table->tags(handle, kind) : std::nullopt;
+}
+
+std::optional<std::string> rawMetadata(Handle handle) {
+    const EngineTable* table = ready();
+    return table ? table->rawMetadata(handle) : std::nullopt;
+}
+
+bool fft2048(Handle handle, float* magnitudes1024) {
+    const EngineTable* table = ready();
+    return table && table->fft2048(handle, magnitudes1024);
+}
+
+std::uint32_t level(Handle handle) {
+    const EngineTable* table = ready();
+    return table ? table->level(handle) : 0xFFFFFFFFu;
+}
+
+void setConnectTimeout(int milliseconds) {
+    setting([&](const EngineTable& t) { t.setConnectTimeout(milliseconds); },
+            [&](Loader& s) { s.connectTimeout = milliseconds; });
+}
+
+void setReconnectWindow(int milliseconds) {
+    setting([&](const EngineTable& t) { t.setReconnectWindow(milliseconds); },
+            [&](Loader& s) { s.reconnectWindow = milliseconds; });
+}
+
+namespace diagnostics {
+
+std::optional<double> secondsToFirstOutput(Handle handle) {
+    const EngineTable* table = ready();
+    return table ? table->secondsToFirstOutput(handle) : std::nullopt;
+}
+
+int runningWorkers() {
+    const EngineTable* table = ready();
+    return table ? table->runningWorkers() : 0;
+}
+
+std::string outputKind() {
+    const EngineTable* table = ready();
+    return table ? table->outputKind() : std::string();
+}
+
+} // namespace diagnostics
+} // namespace audio
