@@ -35,14 +35,19 @@ run() { # <name> <folder> <command...>: runs in its folder, keeps its log and ex
 run stations "$results/stations" "$PWD/$bin/soak_player" stations "$rounds" \
   http://127.0.0.1:18410/a.mp3 http://127.0.0.1:18411/b.mp3 &
 run windows "$results/windows" "$PWD/$bin/soak_player" windows "$rounds" &
+# The same at a person's pace: 30 ms of idle loop after each close. Flat out, the loop never
+# idles and Qt's timers (two per window shown, for re-centring) wait until it does; the heap
+# grows by about 1.4 kB a window meanwhile.
+mkdir -p "$results/windows-paced"
+run windows-paced "$results/windows-paced" "$PWD/$bin/soak_player" windows "$rounds" 30 &
 run web "$results/web" "$PWD/$bin/soak_web" "$rounds" "$results/web/program" &
 wait
 
 figure() { # <log> <round> <field>
   awk -v r="$2" -v f="$3" '$1 == "round" && $2 == r { for (i = 3; i < NF; i += 2) if ($i == f) print $(i + 1) }' "$1"
 }
-printf '%-10s %5s %7s %12s %12s %10s\n' soak exit failed "kB at 100" "kB at $rounds" growth
-for name in stations windows web; do
+printf '%-14s %5s %7s %12s %12s %10s\n' soak exit failed "kB at 100" "kB at $rounds" growth
+for name in stations windows windows-paced web; do
   log=$results/$name.log
   failed=$(sed -n 's/^failed rounds //p' "$log")
   fields=(rss_kb)
@@ -52,7 +57,7 @@ for name in stations windows web; do
     b=$(figure "$log" "$rounds" "$field")
     label=$name
     [ "$field" = tree_kb ] && label="web+engine"
-    printf '%-10s %5s %7s %12s %12s %10s\n' "$label" "$(cat "$results/$name.rc")" "${failed:-?}" \
+    printf '%-14s %5s %7s %12s %12s %10s\n' "$label" "$(cat "$results/$name.rc")" "${failed:-?}" \
       "${a:-?}" "${b:-?}" "$(( ${b:-0} - ${a:-0} )) kB"
   done
 done

@@ -32,8 +32,9 @@ inline int parentOf(int pid) {
     return parent;
 }
 
-// This process plus all its descendants.
-inline long treeResidentKb() {
+// This process plus all its descendants, but for the subtree of `excluded` (a helper whose
+// memory is not the program's).
+inline long treeResidentKb(int excluded = 0) {
     std::map<int, int> parents;
     if (DIR* proc = ::opendir("/proc")) {
         while (const dirent* e = ::readdir(proc)) {
@@ -46,7 +47,7 @@ inline long treeResidentKb() {
     long total = 0;
     for (const auto& [pid, parent] : parents) {
         int p = pid;
-        while (p > 1 && p != self)
+        while (p > 1 && p != self && p != excluded)
             p = parents.count(p) ? parents[p] : -1;
         if (p == self) total += residentKb(pid);
     }
@@ -54,10 +55,10 @@ inline long treeResidentKb() {
 }
 
 // Prints "round <n> rss_kb <self> tree_kb <tree>" at the rounds that are looked at.
-inline void report(int round) {
+inline void report(int round, int excluded = 0) {
     if (round == 1 || round % 100 == 0)
         std::printf("round %d rss_kb %ld tree_kb %ld\n", round, residentKb(::getpid()),
-                    treeResidentKb());
+                    treeResidentKb(excluded));
     std::fflush(stdout);
 }
 

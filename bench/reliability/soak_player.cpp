@@ -1,6 +1,7 @@
 // Long runs of the stream player through its own window and loop, with the display thread on:
 //   soak_player stations <rounds> <address> [<address> ...]  "Load FM" to each address in turn
-//   soak_player windows <rounds>                         catalogue and About opened and closed
+//   soak_player windows <rounds> [pause ms]              catalogue and About opened and closed
+//   soak_player catalogue|about <rounds> [pause ms]      one of the two alone
 // Prints resident memory every 100 rounds; ends through the program's own shutdown (exit 0).
 #include "soak_memory.h"
 
@@ -59,15 +60,21 @@ int switchStations(int rounds, const std::vector<std::string>& addresses) {
     return failed;
 }
 
-int openAndCloseWindows(int rounds) {
+using Window = std::pair<int, int>; // the link that opens it, its number
+const Window catalogueWindow{control::catalogueLink, window::catalogue};
+const Window aboutWindow{control::aboutLink, window::about};
+
+// Without a pause the loop never idles: the windows' short timers then wait until it does
+// (see soak.sh); with one, each round ends the way a person's clicks would leave it.
+int openAndCloseWindows(int rounds, const std::vector<Window>& windows, int pauseMs) {
     int failed = 0;
     for (int round = 1; round <= rounds; ++round) {
-        for (const auto& [link, window] : {std::pair{control::catalogueLink, window::catalogue},
-                                           std::pair{control::aboutLink, window::about}}) {
+        for (const auto& [link, window] : windows) {
             toolkit::clickControl(link);
             failed += !turnUntil([w = window] { return toolkit::isWindowVisible(w); }, 5000);
             toolkit::requestClose(window);
             failed += !turnUntil([w = window] { return !toolkit::isWindowOpen(w); }, 5000);
+            turnsFor(pauseMs);
         }
         soak::report(round);
     }
@@ -80,13 +87,18 @@ int main(int argc, char** argv) {
     if (argc < 3) return 2;
     const std::string what = argv[1];
     const int rounds = std::atoi(argv[2]);
+    const int pauseMs = argc > 3 ? std::atoi(argv[3]) : 0; // windows, catalogue, about
     toolkit::initialise();
     startPlayer(); // with the display thread
     int failed = 0;
     if (what == "stations" && argc > 3)
         failed = switchStations(rounds, std::vector<std::string>(argv + 3, argv + argc));
     else if (what == "windows")
-        failed = openAndCloseWindows(rounds);
+        failed = openAndCloseWindows(rounds, {catalogueWindow, aboutWindow}, pauseMs);
+    else if (what == "catalogue")
+        failed = openAndCloseWindows(rounds, {catalogueWindow}, pauseMs);
+    else if (what == "about")
+        failed = openAndCloseWindows(rounds, {aboutWindow}, pauseMs);
     else
         return 2;
     std::printf("failed rounds %d\n", failed);

@@ -14,11 +14,15 @@
 #include "toolkit/toolkit.h"
 #include "webview/webview.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -82,12 +86,35 @@ std::vector<std::unique_ptr<radiotest::StreamServer>> stationServers() {
     return servers;
 }
 
+// The stations live in a process of their own, made before any thread exists, so that their
+// memory (the test server keeps a finished thread per connection until it is destroyed) is
+// not counted as the player's. Returns its pid once every port is bound or given up.
+pid_t startStationProcess() {
+    int ready[2];
+    if (::pipe(ready) != 0) return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        ::close(ready[0]);
+        const auto servers = stationServers();
+        const char up = 1;
+        (void)!::write(ready[1], &up, 1);
+        for (;;)
+            ::pause();
+    }
+    ::close(ready[1]);
+    char up = 0;
+    (void)!::read(ready[0], &up, 1);
+    ::close(ready[0]);
+    return pid;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) return 2;
     const int rounds = std::atoi(argv[1]);
-    const auto servers = stationServers();
+    const pid_t stations = startStationProcess();
     initialisePlatform();
     WebPlayer player;
     startUp(player, std::string(argv[2]) + "/webplayer");
@@ -97,9 +124,11 @@ int main(int argc, char** argv) {
         failed += !clickAndHandle(player, link);
         failed += !webview::waitUntilLoaded(control::playerView, 10000);
         webview::waitForPlayer(control::playerView, 3000);
-        soak::report(round);
+        soak::report(round, stations);
     }
     std::printf("failed rounds %d\n", failed);
+    ::kill(stations, SIGKILL);
+    ::waitpid(stations, nullptr, 0);
     shutDown();
     return 0;
 }
