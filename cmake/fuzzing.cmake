@@ -15,7 +15,7 @@ function(radio_fuzz_target name)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
     add_test(NAME ${name}
       COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
-        sh -c "scratch=$(mktemp -d) && trap 'rm -rf $scratch' EXIT && \"$0\" -runs=${RADIO_FUZZ_RUNS} -max_total_time=60 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \"$scratch\" \"$1\""
+        sh -c "scratch=$(mktemp -d) && trap 'rm -rf $scratch' EXIT && \"$0\" -runs=${RADIO_FUZZ_RUNS} -max_total_time=60 -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512 -print_final_stats=1 \"$scratch\" \"$1\""
         $<TARGET_FILE:${name}> ${F_CORPUS})
     set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 300)
   else()

@@ -146,6 +146,10 @@ std::string formatSettings(const SettingsDocument& document) {
         }
         out.append(lineEnd);
     }
+    // A plain file whose first entry begins with the mark's bytes would be read back as UTF-8,
+    // and the program's keys would then no longer be found. An empty first line keeps it plain
+    // (empty lines are dropped on reading, so every entry stays as it was).
+    if (!document.utf8 && out.starts_with(byteOrderMark)) out.insert(0, lineEnd);
     return out;
 }
 

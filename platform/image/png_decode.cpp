@@ -2,10 +2,34 @@
 
 #include <png.h>
 
+#include <algorithm>
+
 namespace image {
+namespace {
+
+std::uint32_t bigEndian32(const std::uint8_t* p) {
+    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
+}
+
+// libpng allocates the length a chunk claims before it reads the chunk, so a few hundred
+// hostile bytes could ask for gigabytes. Every chunk must fit in the bytes there are.
+bool chunksFit(std::span<const std::uint8_t> bytes) {
+    constexpr std::size_t signature = 8, frame = 12; // length, type, CRC
+    std::size_t pos = signature;
+    while (pos < bytes.size()) {
+        if (bytes.size() - pos < frame) return false;
+        const std::uint32_t length = bigEndian32(bytes.data() + pos);
+        if (length > bytes.size() - pos - frame) return false;
+        if (std::equal(bytes.begin() + pos + 4, bytes.begin() + pos + 8, "IEND")) return true;
+        pos += frame + length;
+    }
+    return true;
+}
+
+} // namespace
 
 std::optional<Pixels> decodePng(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() < 8) return std::nullopt;
+    if (bytes.size() < 8 || !chunksFit(bytes)) return std::nullopt;
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
     // The simplified API catches libpng's errors itself and reports them as a zero result.

@@ -30,13 +30,6 @@ bool everyLineEndsInCrLf(std::string_view text) {
     return text.empty() || text.ends_with("\r\n");
 }
 
-// A plain file whose first pair's key begins with the UTF-8 mark (behind blanks or empty lines)
-// is written with the mark at the very start, and so reads back as UTF-8. Known, reported,
-// left out here so the other properties keep being checked.
-bool writesMarkIntoPlainFile(const SettingsDocument& read, std::string_view written) {
-    return !read.utf8 && written.starts_with("\xEF\xBB\xBF");
-}
-
 void checkCodePointMapping(std::string_view bytes) {
     // Byte -> code point -> byte is lossless; text -> bytes is either exact or refused.
     if (streamplayer::utf8ToBytes(streamplayer::bytesToUtf8(bytes)) != bytes) __builtin_trap();
@@ -51,11 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const SettingsDocument first = streamplayer::parseSettings(bytes);
     const std::string written = streamplayer::formatSettings(first);
     if (!everyLineEndsInCrLf(written)) __builtin_trap();
-    if (!writesMarkIntoPlainFile(first, written)) {
-        const SettingsDocument second = streamplayer::parseSettings(written);
-        if (!sameEntries(first, second)) __builtin_trap();
-        if (streamplayer::formatSettings(second) != written) __builtin_trap();
-    }
+    // A plain file stays plain: read back, it gives the same entries and writes the same bytes.
+    if (!first.utf8 && written.starts_with("\xEF\xBB\xBF")) __builtin_trap();
+    const SettingsDocument second = streamplayer::parseSettings(written);
+    if (!sameEntries(first, second)) __builtin_trap();
+    if (streamplayer::formatSettings(second) != written) __builtin_trap();
     for (const auto& entry : first.entries) {
         if (!streamplayer::settingsKeysMatch(entry.key, entry.key)) __builtin_trap();
         if (entry.kind == SettingsEntry::Kind::pair && !entry.value.empty() &&

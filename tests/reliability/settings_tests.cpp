@@ -133,7 +133,7 @@ TEST_F(HostileSettingsFile, AReadOnlyHostileFileKeepsEveryByte) {
 // glued two files together) is saved with the mark at the very start. The next read takes the
 // file as UTF-8, and the volume just saved in plain cp1251 is no longer found: the player
 // starts silent once and adds a second set of pairs.
-TEST_F(HostileSettingsFile, DISABLED_AMarkInsideTheFirstLineStaysPlain) {
+TEST_F(HostileSettingsFile, AMarkInsideTheFirstLineStaysPlain) {
     radiotest::writeFile(name, " \xEF\xBB\xBFother=1\r\n");
     openSettings(name);
     for (const auto& [key, value] : programWrites())
@@ -142,6 +142,8 @@ TEST_F(HostileSettingsFile, DISABLED_AMarkInsideTheFirstLineStaysPlain) {
     ASSERT_TRUE(openSettings(name));
     for (const auto& [key, value] : programWrites())
         EXPECT_EQ(readSetting(key, missingValue()), value);
+    EXPECT_EQ(readSetting("\xEF\xBB\xBFother", missingValue()), "1");
+    closeSettings();
 }
 
 } // namespace
