@@ -63,6 +63,9 @@ void Hyperlink::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void ImageView::setPicture(QImage picture) {
+    // The same pixels again (a still display hands over its pictures twenty times a second)
+    // need no repaint: what the control shows would not change.
+    if (picture == picture_) return;
     picture_ = std::move(picture);
     resize(picture_.size());
     update();
