@@ -12,22 +12,9 @@ build=${E2E_BUILD_DIR:-$root/build-display-e2e}
 display_number=${E2E_DISPLAY:-:97}
 title="Night Drive - Velvet Static"
 
-if [ ! -f "$build/build.ninja" ]; then
-    cmake -S "$root" -B "$build" -G Ninja -DSTATION_HOST=127.0.0.1 >/dev/null
-fi
-cmake --build "$build" --target streamplayer >/dev/null
-
-work=$(mktemp -d)
-chmod 755 "$work" # the server drops to user nobody and writes its log below
 source "$here/local_station.sh"
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    stop_local_station
-    rm -rf "$work"
-}
-trap cleanup EXIT
+build_loopback_player "$build"
+begin_local_station_run
 
 start_local_station "$work/station"
 announce_title "$title"

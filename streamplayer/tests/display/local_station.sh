@@ -81,3 +81,31 @@ stop_local_station() {
     for pid in "${local_station_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
     local_station_pids=()
 }
+
+# The frame of a run against the local station, shared by its scripts:
+#   begin_local_station_run   makes $work (readable by the server's user) and an empty $pids,
+#                             and on exit ends every process in $pids, the station and $work
+#   build_loopback_player DIR builds streamplayer with every station host on 127.0.0.1 into DIR
+begin_local_station_run() {
+    work=$(mktemp -d)
+    chmod 755 "$work" # the server drops to user nobody and writes its log below
+    pids=()
+    trap end_local_station_run EXIT
+}
+
+end_local_station_run() {
+    local pid
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    stop_local_station
+    rm -rf "$work"
+}
+
+build_loopback_player() {
+    local build=$1
+    local root
+    root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
+    if [ ! -f "$build/build.ninja" ]; then
+        cmake -S "$root" -B "$build" -G Ninja -DSTATION_HOST=127.0.0.1 >/dev/null
+    fi
+    cmake --build "$build" --target streamplayer >/dev/null
+}
