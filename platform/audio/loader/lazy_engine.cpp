@@ -6,7 +6,9 @@
 #include "engine_table.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <dlfcn.h>
 #include <mutex>
 #include <thread>
@@ -77,9 +79,19 @@ void load() {
     s.loaded.notify_all();
 }
 
+// A program that exits while the module is still loading would tear its libraries down under
+// the loader thread, which may then run their constructors a second time. Exit waits for the
+// load instead, for a bounded time; handlers registered now run before the libraries go.
+void waitForLoadAtExit() {
+    auto& s = state();
+    std::unique_lock lock(s.mutex);
+    s.loaded.wait_for(lock, std::chrono::seconds(10), [&] { return s.phase == Phase::done; });
+}
+
 void startLoading(Loader& s) { // under s.mutex
     if (s.phase != Phase::idle) return;
     s.phase = Phase::loading;
+    std::atexit(waitForLoadAtExit);
     std::thread(load).detach();
 }
 
