@@ -18,5 +18,5 @@ trap 'rm -f "$inner"' EXIT
 printf '#!/bin/sh\nQT_QPA_PLATFORM=xcb "%s" startup 10 2>/dev/null\nQT_QPA_PLATFORM=xcb "%s" memory 2>/dev/null\n' \
   "$bench" "$bench" >"$inner"
 chmod +x "$inner"
-echo "== virtual X display (Xvfb, Mesa)"
+echo "== virtual X display (Xvfb)"
 xvfb-run -a -s "-screen 0 1024x768x24" "$inner"

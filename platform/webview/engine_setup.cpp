@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QPointer>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -50,6 +52,9 @@ void addChromiumFlags() {
     // The programs speak Russian; the engine's own pages too, and pages without a charset
     // (the player page's typed address line) are then read as Windows-1251, not Windows-1252.
     if (!flags.contains("--lang=")) addFlag(flags, "--lang=ru");
+    // The pages' scripts are a few lines: V8's interpreter runs them, its compilers are never
+    // loaded (some 2 MB in the renderer). No page here needs WebAssembly.
+    if (!flags.contains("--js-flags=")) addFlag(flags, "--js-flags=--jitless");
     // Without a sandbox the zygote processes only cost memory (about 100 MB resident).
     if (sandboxOff(flags)) addFlag(flags, "--no-zygote");
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
@@ -99,6 +104,19 @@ QWebEngineProfile* makeProfile() {
     return profile;
 }
 
+// Chromium draws the pages without the GPU already; the views then only show its pictures,
+// which Qt Quick's software renderer does as well as OpenGL does. Without a GPU (a virtual X
+// display) OpenGL would be Mesa's software one, and the engine's start alone creates an OpenGL
+// context: that loads llvmpipe and LLVM, some 60 MB resident. So the views draw in software and
+// the X platform offers no OpenGL, which spares the engine's context (nothing else here uses
+// OpenGL). A QT_XCB_GL_INTEGRATION the user set is kept.
+void drawWithoutOpenGL() {
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts, false);
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+}
+
 } // namespace
 
 QWebEngineProfile& sharedProfile() {
@@ -117,7 +135,7 @@ void prepareWebEngine() {
     // Chromium's sandbox cannot start as root (CI, containers); everyone else keeps it.
     if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     addChromiumFlags();
-    if (!QCoreApplication::instance()) QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (!QCoreApplication::instance()) drawWithoutOpenGL();
 }
 
 } // namespace webview

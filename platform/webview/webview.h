@@ -10,7 +10,9 @@
 namespace webview {
 
 // Must run before toolkit::initialise(): sets up the web engine's process environment
-// (sandbox only turned off when running as root, no background networking, one renderer).
+// (sandbox only turned off when running as root, no background networking, one renderer) and
+// has the views drawn by Qt Quick's software renderer, with no OpenGL on X (unless
+// QT_XCB_GL_INTEGRATION says otherwise).
 //
 // The engine's threads stop only when the application object is destroyed, which the toolkit
 // never does. So a process that has created a web view ends, once exit() (or the return from
