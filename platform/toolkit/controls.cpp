@@ -159,6 +159,16 @@ void createImageControl(int number, int x, int y, int image) {
 }
 
 void setControlImage(int control, int image) {
+    if (isUiThread()) {
+        // No other thread is waiting on this hand-over: the control copies straight from the
+        // image, under its lock.
+        auto* view = as<ImageView>(control);
+        if (!view) return;
+        auto source = findImage(image);
+        if (!source) return view->setPicture(QImage());
+        std::lock_guard lock(source->mutex);
+        return view->showPixels(source->pixels);
+    }
     QImage copy;
     if (auto source = findImage(image)) {
         std::lock_guard lock(source->mutex);

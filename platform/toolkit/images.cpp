@@ -22,21 +22,42 @@ void store(int number, QImage pixels) {
     auto& s = state();
     std::lock_guard lock(s.imagesMutex);
     s.images[number] = std::move(image);
+    ++s.imagesGeneration;
 }
 
 void forget(int number) {
     auto& s = state();
     std::lock_guard lock(s.imagesMutex);
     s.images.erase(number);
+    ++s.imagesGeneration;
 }
 
 QRgb toRgb(Colour colour) {
     return qRgb(red(colour), green(colour), blue(colour));
 }
 
+// Drawing comes in runs of many small steps on one image (a bar is a fill and twenty-two
+// lines). Each thread keeps the image it drew on last and looks it up again only when the
+// registry has changed since; the kept reference holds the image alive while it is used.
+Image* imageForDrawing(int number) {
+    struct Last {
+        int number = 0;
+        std::uint64_t generation = ~std::uint64_t(0);
+        std::shared_ptr<Image> image;
+    };
+    thread_local Last last;
+    const std::uint64_t generation = state().imagesGeneration.load(std::memory_order_acquire);
+    if (last.generation != generation || last.number != number) {
+        last.image = findImage(number);
+        last.number = number;
+        last.generation = generation;
+    }
+    return last.image.get();
+}
+
 // Runs a drawing step on the image's pixels with its current mode.
 template <class F> void draw(int number, F&& step) {
-    auto image = findImage(number);
+    Image* image = imageForDrawing(number);
     if (!image) return;
     std::lock_guard lock(image->mutex);
     if (image->pixels.isNull()) return;

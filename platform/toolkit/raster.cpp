@@ -6,11 +6,27 @@
 namespace toolkit::raster {
 namespace {
 
-inline void plot(QImage& image, int x, int y, Ink ink) {
-    if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) return;
-    auto* pixel = reinterpret_cast<QRgb*>(image.scanLine(y)) + x;
-    *pixel = ink.invert ? (*pixel ^ 0x00FFFFFF) | 0xFF000000 : ink.colour;
-}
+// The image's pixel rows, taken once per shape: asking the image for every row or pixel costs
+// more than the drawing itself.
+class Pixels {
+  public:
+    explicit Pixels(QImage& image)
+        : bits_(image.bits()), stride_(image.bytesPerLine()), width_(image.width()),
+          height_(image.height()) {}
+    int width() const { return width_; }
+    int height() const { return height_; }
+    QRgb* row(int y) const { return reinterpret_cast<QRgb*>(bits_ + y * stride_); }
+    void plot(int x, int y, Ink ink) const {
+        if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+        QRgb& pixel = row(y)[x];
+        pixel = ink.invert ? (pixel ^ 0x00FFFFFF) | 0xFF000000 : ink.colour;
+    }
+
+  private:
+    uchar* bits_;
+    qsizetype stride_;
+    int width_, height_;
+};
 
 struct RoundedShape {
     int x1, y1, x2, y2;
@@ -31,14 +47,21 @@ struct RoundedShape {
 } // namespace
 
 void fillBox(QImage& image, int x, int y, int width, int height, Ink ink) {
-    if (width <= 0 || height <= 0) return;
+    if (width <= 0 || height <= 0 || image.isNull()) return;
     const int left = std::max(x, 0), top = std::max(y, 0);
     const int right = int(std::min<long long>(image.width(), (long long)x + width));
     const int bottom = int(std::min<long long>(image.height(), (long long)y + height));
+    if (left >= right || top >= bottom) return;
+    const Pixels pixels(image);
+    const int count = right - left;
     for (int py = top; py < bottom; ++py) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(py));
-        for (int px = left; px < right; ++px)
-            row[px] = ink.invert ? (row[px] ^ 0x00FFFFFF) | 0xFF000000 : ink.colour;
+        QRgb* row = pixels.row(py) + left;
+        if (!ink.invert) {
+            std::fill_n(row, count, ink.colour);
+            continue;
+        }
+        for (int i = 0; i < count; ++i)
+            row[i] = (row[i] ^ 0x00FFFFFF) | 0xFF000000;
     }
 }
 
@@ -58,8 +81,9 @@ void line(QImage& image, int x1, int y1, int x2, int y2, Ink ink) {
     const long long dx = std::llabs((long long)x2 - x1), dy = -std::llabs((long long)y2 - y1);
     const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
     long long error = dx + dy;
+    const Pixels pixels(image);
     for (int x = x1, y = y1;;) {
-        plot(image, x, y, ink);
+        pixels.plot(x, y, ink);
         if (x == x2 && y == y2) break;
         const long long twice = 2 * error;
         if (twice >= dy) {
@@ -83,12 +107,14 @@ void roundRect(QImage& image, int x1, int y1, int x2, int y2, int cornerWidth, i
     const RoundedShape shape{x1, y1, x2, y2, w / 2.0, h / 2.0};
     const int left = std::max(x1, 0), top = std::max(y1, 0);
     const int right = std::min(x2, image.width()), bottom = std::min(y2, image.height());
+    if (left >= right || top >= bottom) return;
+    const Pixels pixels(image);
     for (int py = top; py < bottom; ++py) {
         for (int px = left; px < right; ++px) {
             if (!shape.contains(px, py)) continue;
             const bool edge = !shape.contains(px - 1, py) || !shape.contains(px + 1, py) ||
                               !shape.contains(px, py - 1) || !shape.contains(px, py + 1);
-            if (edge || !outlineOnly) plot(image, px, py, ink);
+            if (edge || !outlineOnly) pixels.plot(px, py, ink);
         }
     }
 }

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <atomic>
 #include <deque>
 #include <map>
 #include <memory>
@@ -48,6 +49,7 @@ struct State {
 
     std::mutex imagesMutex;
     std::map<int, std::shared_ptr<Image>> images;
+    std::atomic<std::uint64_t> imagesGeneration{0}; // counts changes to `images`, under its mutex
 };
 
 // Lives until the process ends: other threads may still call in while it exits.
@@ -55,7 +57,8 @@ State& state();
 
 bool isUiThread();
 // Runs work on the UI thread and waits; false when it could not run (not initialised, released).
-bool callOnUi(const std::function<void()>& work);
+// wholeBurst: the call carries everything the caller has for now, so neither side waits for more.
+bool callOnUi(const std::function<void()>& work, bool wholeBurst = false);
 template <class R, class F> R onUi(R fallback, F&& work) {
     R result = fallback;
     callOnUi([&] { result = work(); });

@@ -19,6 +19,7 @@ enum class TaskState { queued, running, done, cancelled };
 
 struct Task {
     std::function<void()> work;
+    bool wholeBurst = false; // a caller's whole burst at once: nobody spins around it
     std::atomic<TaskState> state{TaskState::queued};
 };
 
@@ -94,6 +95,7 @@ void serveCalls() {
         lock.lock();
         task->state = TaskState::done; // under the lock: a waiter between test and wait sees it
         q.finished.notify_all();
+        if (task->wholeBurst && q.tasks.empty()) return; // no further call is on its way
     }
 }
 
@@ -110,7 +112,7 @@ bool isUiThread() {
     return q.uiThread == std::this_thread::get_id();
 }
 
-bool callOnUi(const std::function<void()>& work) {
+bool callOnUi(const std::function<void()>& work, bool wholeBurst) {
     auto& q = calls();
     std::unique_lock lock(q.mutex);
     if (q.uiThread == std::this_thread::get_id()) {
@@ -122,6 +124,7 @@ bool callOnUi(const std::function<void()>& work) {
     if (!q.open || !q.receiver) return false;
     auto task = std::make_shared<Task>();
     task->work = work;
+    task->wholeBurst = wholeBurst;
     q.tasks.push_back(task);
     q.queued = q.tasks.size();
     if (!q.wakePosted && !q.collecting) {
@@ -133,7 +136,7 @@ bool callOnUi(const std::function<void()>& work) {
         return now == TaskState::done || now == TaskState::cancelled;
     };
     lock.unlock();
-    if (!spinUntil(finished)) {
+    if (wholeBurst || !spinUntil(finished)) {
         lock.lock();
         q.finished.wait(lock, finished);
     }
@@ -204,11 +207,12 @@ void releaseAll() {
         s.lastWindow = -1;
         std::lock_guard lock(s.imagesMutex);
         s.images.clear();
+        ++s.imagesGeneration;
     });
 }
 
 bool runTogether(const std::function<void()>& work) {
-    return detail::callOnUi(work);
+    return detail::callOnUi(work, true);
 }
 
 namespace qt {

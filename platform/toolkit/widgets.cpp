@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <cstring>
+
 namespace toolkit::detail {
 
 namespace {
@@ -62,18 +64,66 @@ void Hyperlink::mouseReleaseEvent(QMouseEvent* event) {
         postControlEvent(number_, eventType::click);
 }
 
+namespace {
+bool samePixels(const QImage& a, const QImage& b) {
+    if (a.size() != b.size() || a.format() != b.format()) return false;
+    if (a.isNull()) return true;
+    if (a.bytesPerLine() != b.bytesPerLine()) return a == b;
+    return std::memcmp(a.constBits(), b.constBits(), std::size_t(a.sizeInBytes())) == 0;
+}
+} // namespace
+
 void ImageView::setPicture(QImage picture) {
     // The same pixels again (a still display hands over its pictures twenty times a second)
     // need no repaint: what the control shows would not change.
-    if (picture == picture_) return;
+    if (samePixels(picture, picture_)) return;
     picture_ = std::move(picture);
     resize(picture_.size());
     update();
 }
 
-void ImageView::paintEvent(QPaintEvent*) {
+void ImageView::showPixels(const QImage& pixels) {
+    if (samePixels(pixels, picture_)) return;
+    const bool fits = !pixels.isNull() && pixels.size() == picture_.size() &&
+                      pixels.format() == picture_.format() &&
+                      pixels.bytesPerLine() == picture_.bytesPerLine();
+    if (!fits) return setPicture(pixels.copy());
+    std::memcpy(picture_.bits(), pixels.constBits(), std::size_t(pixels.sizeInBytes()));
+    update();
+}
+
+void ImageView::paintEvent(QPaintEvent* event) {
+    if (copyInto(event->region())) return;
     QPainter painter(this);
     painter.drawImage(0, 0, picture_);
+}
+
+// Painting goes to an image (the window's backing store, or the picture of a grab) in almost
+// every case: the rows are then copied there directly, which spares a painter for each of the
+// forty-odd controls that change twenty times a second.
+bool ImageView::copyInto(const QRegion& region) {
+    QPoint offset;
+    auto* target = dynamic_cast<QImage*>(redirected(&offset));
+    if (!target || target->devicePixelRatio() != 1.0 || picture_.isNull() ||
+        picture_.format() != QImage::Format_RGB32)
+        return false;
+    const QImage::Format format = target->format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+        format != QImage::Format_ARGB32_Premultiplied)
+        return false;
+    const QRect bounds = target->rect().translated(offset) & picture_.rect();
+    for (const QRect& area : region) {
+        const QRect part = area & bounds;
+        if (part.isEmpty()) continue;
+        const std::size_t bytes = std::size_t(part.width()) * 4;
+        for (int y = part.top(); y <= part.bottom(); ++y) {
+            const uchar* from = picture_.constScanLine(y) + std::size_t(part.left()) * 4;
+            uchar* to =
+                target->scanLine(y - offset.y()) + std::size_t(part.left() - offset.x()) * 4;
+            std::memcpy(to, from, bytes);
+        }
+    }
+    return true;
 }
 
 Entry::Entry(int number, bool thinBorder) : thinBorder_(thinBorder) {

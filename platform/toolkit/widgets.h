@@ -52,11 +52,15 @@ class ImageView : public QWidget {
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
     void setPicture(QImage picture); // resizes to the picture
+    // The same, copying from pixels that stay with their owner; nothing is allocated when the
+    // picture keeps its size.
+    void showPixels(const QImage& pixels);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    bool copyInto(const QRegion& region);
     QImage picture_;
 };
 
