@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
 
 namespace toolkit::detail {
 namespace {
@@ -146,6 +147,20 @@ std::vector<std::uint32_t> grabWindow(int window, int& width, int& height) {
 Colour grabPixel(int window, int x, int y) {
     return onUi(Colour{0}, [&] {
         const QImage image = grab(window);
+        if (!image.valid(x, y)) return Colour{0};
+        const QRgb p = image.pixel(x, y);
+        return rgb(qRed(p), qGreen(p), qBlue(p));
+    });
+}
+
+Colour screenPixel(int window, int x, int y) {
+    return onUi(Colour{0}, [&] {
+        auto* w = findWindow(window);
+        if (!w || !w->windowHandle()) return Colour{0};
+        // The updates that are due, carried out as the next loop turn would.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        const QImage image = w->screen()->grabWindow(w->winId()).toImage();
         if (!image.valid(x, y)) return Colour{0};
         const QRgb p = image.pixel(x, y);
         return rgb(qRed(p), qGreen(p), qBlue(p));

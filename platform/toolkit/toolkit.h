@@ -207,6 +207,9 @@ void requestClose(int window);         // as the title bar's close button
 // Renders the window's client area as the user would see it (0xFFRRGGBB, row after row).
 std::vector<std::uint32_t> grabWindow(int window, int& width, int& height);
 Colour grabPixel(int window, int x, int y);
+// What the screen shows of the window's client area once pending repaints have been made, as
+// the window system holds it (not rendered anew).
+Colour screenPixel(int window, int x, int y);
 bool saveScreenshot(int window, const std::string& pngPath);
 
 } // namespace toolkit

@@ -112,16 +112,16 @@ bool ImageView::copyInto(const QRegion& region) {
         format != QImage::Format_ARGB32_Premultiplied)
         return false;
     const QRect bounds = target->rect().translated(offset) & picture_.rect();
+    uchar* to = target->bits();
+    const uchar* from = picture_.constBits();
+    const qsizetype toStride = target->bytesPerLine(), fromStride = picture_.bytesPerLine();
     for (const QRect& area : region) {
         const QRect part = area & bounds;
         if (part.isEmpty()) continue;
         const std::size_t bytes = std::size_t(part.width()) * 4;
-        for (int y = part.top(); y <= part.bottom(); ++y) {
-            const uchar* from = picture_.constScanLine(y) + std::size_t(part.left()) * 4;
-            uchar* to =
-                target->scanLine(y - offset.y()) + std::size_t(part.left() - offset.x()) * 4;
-            std::memcpy(to, from, bytes);
-        }
+        for (int y = part.top(); y <= part.bottom(); ++y)
+            std::memcpy(to + (y - offset.y()) * toStride + (part.left() - offset.x()) * 4,
+                        from + y * fromStride + part.left() * 4, bytes);
     }
     return true;
 }

@@ -158,6 +158,32 @@ TEST_F(Controls, ImageControlShowsACopyAndTakesTheImagesSize) {
     EXPECT_EQ(r.height, 9);
 }
 
+TEST_F(Controls, ImagePixelsReachTheScreenWhereTheControlStands) {
+    const Colour blue = rgb(1, 72, 187), grey = rgb(17, 17, 17), skin = rgb(50, 50, 50);
+    openPlain(0, 100, 100);
+    setWindowBackgroundColour(0, skin);
+    showWindow(0);
+    createImage(0, 8, 70);
+    beginDrawing(0);
+    fillBox(0, 0, 0, 8, 70, blue);
+    endDrawing(0);
+    createImageControl(303, 10, 22, 0);
+    createImageControl(304, 19, 22, 0);
+    EXPECT_EQ(screenPixel(0, 10, 22), blue);
+    EXPECT_EQ(screenPixel(0, 26, 91), blue);
+    EXPECT_EQ(screenPixel(0, 18, 30), skin); // the gap between the two
+    EXPECT_EQ(screenPixel(0, 12, 92), skin); // below them
+
+    // A new picture for one control reaches the screen; its neighbour keeps its own.
+    beginDrawing(0);
+    fillBox(0, 0, 0, 8, 35, grey);
+    endDrawing(0);
+    setControlImage(303, 0);
+    EXPECT_EQ(screenPixel(0, 12, 30), grey);
+    EXPECT_EQ(screenPixel(0, 12, 80), blue);
+    EXPECT_EQ(screenPixel(0, 21, 30), blue);
+}
+
 TEST_F(Controls, TextEntryTakesTypingAndProgramTextRaisesNothing) {
     openPlain(0, 300, 40);
     createTextEntry(444, 0, 0, 270, 15, "http://example.invalid:8020");
