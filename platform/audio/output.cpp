@@ -22,8 +22,10 @@ struct Output::Clock {
 };
 
 namespace {
-constexpr int deviceFrames = 512; // about 12 ms at 44.1 kHz: quick start, few wake-ups
-constexpr auto clockTick = std::chrono::milliseconds(10);
+constexpr int deviceFrames = 1024; // about 23 ms at 44.1 kHz: a quick start, few wake-ups
+// With no sound card the mix is taken by a clock; nothing is heard, so nothing is gained by
+// waking more often than the display reads what has played.
+constexpr auto clockTick = std::chrono::milliseconds(25);
 } // namespace
 
 Output::Output(Mixer& mixer, const std::atomic<float>& volume) : mixer_(mixer), volume_(volume) {}
