@@ -19,6 +19,11 @@ constexpr double ringSeconds = 2.0;
 constexpr std::size_t maxChunkFrames = 4096;
 constexpr auto firstRetryPause = std::chrono::milliseconds(250);
 constexpr auto longestRetryPause = std::chrono::milliseconds(4000);
+// A live stream arrives at the pace it plays, a frame every few tens of milliseconds. With a
+// good second in hand the worker pauses instead of waiting for each frame, and then reads
+// what has gathered in the socket all at once.
+constexpr auto aheadPause = std::chrono::milliseconds(200);
+constexpr auto readThatWaited = std::chrono::milliseconds(2);
 
 void freeResampler(SwrContext* s) {
     swr_free(&s);
@@ -266,12 +271,19 @@ void Stream::render(float* mix, int frames, int outRate) {
 
 // ---- worker side -------------------------------------------------------------------------
 
+// The worker reads on while the ring has room; `push` is where it waits once the ring is full,
+// until the output has taken a refill batch, so that it reads in batches, not a chunk a time.
 bool Stream::waitForRoom() {
     std::unique_lock guard(lock_);
-    wake_.wait(guard, [&] {
-        return stop_ || rewindRequested_ || (!sourceDone_ && roomInRing() >= refillBatch());
-    });
+    wake_.wait(guard,
+               [&] { return stop_ || rewindRequested_ || (!sourceDone_ && roomInRing() > 0); });
     return !stop_;
+}
+
+void Stream::pauseWhileAhead() {
+    std::unique_lock guard(lock_);
+    if (ringFill_ < ring_.size() / 2) return;
+    wake_.wait_for(guard, aheadPause, [&] { return stop_.load() || rewindRequested_; });
 }
 
 void Stream::push(const std::vector<std::int16_t>& samples, std::uint64_t generation) {
@@ -311,13 +323,16 @@ void Stream::work() {
         }
         if (!source_) break;
         chunk.clear();
+        const auto readStarted = Clock::now();
         const PcmSource::Result result = source_->read(chunk);
+        const bool waitedForData = Clock::now() - readStarted >= readThatWaited;
         if (auto text = source_->takeMetadata()) {
             std::lock_guard guard(lock_);
             metadata_ = std::move(*text);
         }
         if (result == PcmSource::Result::data) {
             push(chunk, generation);
+            if (reconnect_ && waitedForData) pauseWhileAhead();
             continue;
         }
         if (stop_) break;

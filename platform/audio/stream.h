@@ -66,6 +66,7 @@ class Stream : public std::enable_shared_from_this<Stream> {
 
     void work();
     bool waitForRoom();
+    void pauseWhileAhead();
     void push(const std::vector<std::int16_t>& samples, std::uint64_t generation);
     bool reconnect();
     void clearBuffersLocked();
