@@ -36,6 +36,29 @@ TEST_F(Threads, ControlChangeFromAnotherThreadCompletesOnTheUiThread) {
     EXPECT_EQ(toolkit::text(230), "     title     ");
 }
 
+TEST_F(Threads, BurstsHandedOverTogetherReturnWhileTheUiThreadWaitsForEvents) {
+    openPlain(0);
+    createLabel(230, 0, 0, 200, 15, "");
+    const auto uiThread = std::this_thread::get_id();
+    std::atomic<int> returned{0};
+    std::thread monitor([&] {
+        for (int turn = 1; turn <= 20; ++turn) {
+            EXPECT_TRUE(runTogether([&] {
+                EXPECT_EQ(std::this_thread::get_id(), uiThread);
+                setText(230, std::to_string(turn));
+            }));
+            returned = turn;
+        }
+    });
+    // The event loop alone carries each burst out and lets its caller go on.
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (returned < 20 && std::chrono::steady_clock::now() < deadline)
+        waitEvent(10);
+    monitor.join();
+    EXPECT_EQ(returned, 20);
+    EXPECT_EQ(toolkit::text(230), "20");
+}
+
 TEST_F(Threads, ResultsComeBackToTheCallingThread) {
     openPlain(0);
     createList(2, 0, 0, 100, 100);
