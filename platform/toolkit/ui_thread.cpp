@@ -3,7 +3,6 @@
 #include "toolkit_qt.h"
 #include "window.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QFont>
 #include <QStyleFactory>
@@ -33,7 +32,6 @@ struct CallQueue {
     bool open = false;
     bool wakePosted = false;
     bool collecting = false; // the UI thread is taking tasks and needs no wake-up
-    bool doneUntold = false; // a whole burst is done; its caller is told when the UI thread rests
     std::thread::id uiThread;
     QObject* receiver = nullptr; // lives on the UI thread
 };
@@ -63,16 +61,7 @@ template <class P> bool spinUntil(P&& ready) {
 // window's painting and input.
 constexpr auto servingSlice = std::chrono::milliseconds(5);
 
-void tellFinished() {
-    auto& q = calls();
-    std::lock_guard lock(q.mutex);
-    if (!q.doneUntold) return;
-    q.doneUntold = false;
-    q.finished.notify_all();
-}
-
 void serveCalls() {
-    tellFinished();
     auto& q = calls();
     const auto sliceEnd = Clock::now() + servingSlice;
     std::unique_lock lock(q.mutex);
@@ -105,14 +94,8 @@ void serveCalls() {
         task->work();
         lock.lock();
         task->state = TaskState::done; // under the lock: a waiter between test and wait sees it
-        if (task->wholeBurst && q.tasks.empty()) {
-            // No further call is on its way. Its caller goes on once this thread has painted
-            // what the burst changed and is about to sleep, so that waking it does not cut into
-            // that work.
-            q.doneUntold = true;
-            return;
-        }
         q.finished.notify_all();
+        if (task->wholeBurst && q.tasks.empty()) return; // no further call is on its way
     }
 }
 
@@ -196,9 +179,6 @@ void createApplication() {
     std::lock_guard lock(q.mutex);
     q.uiThread = std::this_thread::get_id();
     q.receiver = new QObject; // owned by the application's lifetime, never deleted
-    if (auto* dispatcher = QAbstractEventDispatcher::instance())
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, q.receiver,
-                         &tellFinished);
 }
 } // namespace
 
