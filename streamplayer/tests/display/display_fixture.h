@@ -5,6 +5,7 @@
 #include "commands.h"
 #include "controls.h"
 #include "event_loop.h"
+#include "monitor.h"
 #include "startup.h"
 #include "state.h"
 #include "visual_constants.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -21,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -96,6 +99,33 @@ inline bool serveUntil(const std::function<bool()>& done, int limitMs,
         if (e.kind == toolkit::eventKind::close && onClose) onClose(e.window);
     }
     return true;
+}
+
+// Runs monitor cycles on a thread of their own, as the real monitor does, while this (the UI)
+// thread serves the toolkit, until `done` holds or the bound is reached. Returns whether it held.
+inline bool cycleOnMonitorThread(std::vector<float>& buffer, const std::function<bool()>& done,
+                                 int limitMs) {
+    std::atomic<bool> stop{false}, finished{false};
+    std::thread monitor([&] {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+        while (!stop && std::chrono::steady_clock::now() < end) {
+            runMonitorCycle(buffer.data());
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        finished = true;
+    });
+    bool satisfied = false;
+    serveUntil(
+        [&] {
+            if (!satisfied && done()) satisfied = stop = true;
+            return finished.load();
+        },
+        limitMs + 2000);
+    stop = true;
+    while (!finished)
+        toolkit::waitEvent(10);
+    monitor.join();
+    return satisfied;
 }
 
 // Handles the events that are queued now (and those that follow within a short quiet spell).

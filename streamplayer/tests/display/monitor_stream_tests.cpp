@@ -7,9 +7,6 @@
 #include "support/stream_server.h"
 #include "text/cp1251.h"
 
-#include <atomic>
-#include <thread>
-
 namespace displaytest {
 namespace {
 
@@ -21,30 +18,8 @@ class MonitorStreamTest : public ::testing::Test {
         resetState();
     }
 
-    // Monitor cycles on a thread of their own while this thread serves the toolkit, until
-    // `done` holds or the bound passes.
     bool cycleUntil(const std::function<bool()>& done, int limitMs) {
-        std::atomic<bool> stop{false}, finished{false};
-        std::thread monitor([&] {
-            const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-            while (!stop && std::chrono::steady_clock::now() < end) {
-                runMonitorCycle(buffer_.data());
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-            finished = true;
-        });
-        bool satisfied = false;
-        serveUntil(
-            [&] {
-                if (!satisfied && done()) satisfied = stop = true;
-                return finished.load();
-            },
-            limitMs + 2000);
-        stop = true;
-        while (!finished)
-            toolkit::waitEvent(10);
-        monitor.join();
-        return satisfied;
+        return cycleOnMonitorThread(buffer_, done, limitMs);
     }
 
     std::string title() const { return toolkit::text(control::titleLabel); }

@@ -3,11 +3,9 @@
 #include "monitor.h"
 
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <numbers>
-#include <thread>
 
 namespace displaytest {
 namespace {
@@ -245,33 +243,6 @@ void writeSineWav(const std::filesystem::path& path, double frequency, double am
     f.write("data", 4);
     put32(f, dataBytes);
     f.write(reinterpret_cast<const char*>(pcm.data()), std::streamsize(dataBytes));
-}
-
-// Runs monitor cycles on a thread of their own, as the real monitor does, while this (the UI)
-// thread serves the toolkit, until `done` holds after a cycle or the bound is reached.
-bool cycleOnMonitorThread(std::vector<float>& buffer, const std::function<bool()>& done,
-                          int limitMs) {
-    std::atomic<bool> stop{false}, finished{false}, satisfied{false};
-    std::thread monitor([&] {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-        while (!stop && std::chrono::steady_clock::now() < end) {
-            runMonitorCycle(buffer.data());
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        finished = true;
-    });
-    serveUntil(
-        [&] {
-            if (finished) return true;
-            if (done()) satisfied = stop = true;
-            return false;
-        },
-        limitMs + 2000);
-    stop = true;
-    while (!finished)
-        toolkit::waitEvent(10);
-    monitor.join();
-    return satisfied;
 }
 
 TEST_F(MonitorTest, SineStreamLightsItsBarAndLeavesTheOthersLow) {
