@@ -33,28 +33,7 @@ measure() {
 start_local_station "$work/station"
 announce_title "Bench - Steady Signal"
 
-Xvfb "$display_number" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.out" 2>&1 &
-pids+=($!)
-export DISPLAY=$display_number
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-
-mkdir -p "$work/run"
-(cd "$work/run" && SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb \
-    exec "$build/streamplayer/streamplayer") >"$work/player.out" 2>&1 &
-player=$!
-pids+=($player)
-window=""
-for _ in $(seq 100); do
-    window=$(xdotool search --onlyvisible --name '^Velunara$' 2>/dev/null | head -1) || true
-    [ -n "$window" ] && break
-    sleep 0.1
-done
-[ -n "$window" ] || {
-    echo "bench: the player window did not appear" >&2
-    cat "$work/player.out" >&2
-    exit 1
-}
-sleep 0.5
+SDL_AUDIODRIVER=dummy start_player_on_display "$display_number"
 xdotool mousemove --window "$window" 130 145 click 1 # "Kiss FM"
 sleep 3
 player_cpu=$(measure "$player")

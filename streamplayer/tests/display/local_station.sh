@@ -86,6 +86,8 @@ stop_local_station() {
 #   begin_local_station_run   makes $work (readable by the server's user) and an empty $pids,
 #                             and on exit ends every process in $pids, the station and $work
 #   build_loopback_player DIR builds streamplayer with every station host on 127.0.0.1 into DIR
+#   start_player_on_display D starts Xvfb on display D and the player of $build in $work/run;
+#                             sets $player and $window, or fails when no window appears
 begin_local_station_run() {
     work=$(mktemp -d)
     chmod 755 "$work" # the server drops to user nobody and writes its log below
@@ -108,4 +110,30 @@ build_loopback_player() {
         cmake -S "$root" -B "$build" -G Ninja -DSTATION_HOST=127.0.0.1 >/dev/null
     fi
     cmake --build "$build" --target streamplayer >/dev/null
+}
+
+start_player_on_display() {
+    local display_number=$1
+    Xvfb "$display_number" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.out" 2>&1 &
+    pids+=($!)
+    export DISPLAY=$display_number
+    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+    mkdir -p "$work/run"
+    (cd "$work/run" && SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} QT_QPA_PLATFORM=xcb \
+        exec "$build/streamplayer/streamplayer") >"$work/player.out" 2>&1 &
+    player=$!
+    pids+=($player)
+    window=""
+    for _ in $(seq 100); do
+        window=$(xdotool search --onlyvisible --name '^Velunara$' 2>/dev/null | head -1) || true
+        [ -n "$window" ] && break
+        sleep 0.1
+    done
+    [ -n "$window" ] || {
+        echo "the player window did not appear" >&2
+        cat "$work/player.out" >&2
+        return 1
+    }
+    sleep 0.5
 }
