@@ -19,6 +19,7 @@ namespace {
 void store(int number, QImage pixels) {
     auto image = std::make_shared<Image>();
     image->pixels = std::move(pixels);
+    image->surface = raster::Surface::of(image->pixels);
     auto& s = state();
     std::lock_guard lock(s.imagesMutex);
     s.images[number] = std::move(image);
@@ -60,7 +61,7 @@ template <class F> void draw(int number, F&& step) {
     Image* image = imageForDrawing(number);
     if (!image) return;
     std::lock_guard lock(image->mutex);
-    if (image->pixels.isNull()) return;
+    if (image->surface.empty()) return;
     step(*image);
 }
 } // namespace
@@ -127,21 +128,21 @@ void endDrawing(int) {}
 void fillBox(int number, int x, int y, int width, int height, Colour colour) {
     draw(number, [&](Image& image) {
         const raster::Ink ink{toRgb(colour), (image.mode & drawMode::invert) != 0};
-        raster::fillBox(image.pixels, x, y, width, height, ink);
+        raster::fillBox(image.surface, x, y, width, height, ink);
     });
 }
 
 void drawLine(int number, int x1, int y1, int x2, int y2, Colour colour) {
     draw(number, [&](Image& image) {
         const raster::Ink ink{toRgb(colour), (image.mode & drawMode::invert) != 0};
-        raster::line(image.pixels, x1, y1, x2, y2, ink);
+        raster::line(image.surface, x1, y1, x2, y2, ink);
     });
 }
 
 void roundRect(int number, int x1, int y1, int x2, int y2, int cornerWidth, int cornerHeight) {
     draw(number, [&](Image& image) {
         const raster::Ink ink{toRgb(image.front), (image.mode & drawMode::invert) != 0};
-        raster::roundRect(image.pixels, x1, y1, x2, y2, cornerWidth, cornerHeight,
+        raster::roundRect(image.surface, x1, y1, x2, y2, cornerWidth, cornerHeight,
                           (image.mode & drawMode::outline) != 0, ink);
     });
 }

@@ -2,6 +2,7 @@
 // The toolkit's registries: windows, controls, images, fonts and the event queue. Windows,
 // controls, fonts and events are touched on the UI thread only; images are guarded by a mutex
 // because any thread may draw on them.
+#include "raster.h"
 #include "toolkit.h"
 
 #include <QFont>
@@ -29,9 +30,28 @@ struct Control {
     Kind kind = Kind::label;
 };
 
+// Guards one image. Drawing takes it for every small step (a bar is twenty-four of them) and
+// another thread wants it only now and then, so taking a free lock is one atomic exchange;
+// a thread that finds it held sleeps until it is let go.
+class ImageLock {
+  public:
+    void lock() {
+        while (held_.exchange(true, std::memory_order_acquire))
+            held_.wait(true, std::memory_order_relaxed);
+    }
+    void unlock() {
+        held_.store(false, std::memory_order_release);
+        held_.notify_one();
+    }
+
+  private:
+    std::atomic<bool> held_{false};
+};
+
 struct Image {
-    std::mutex mutex;
-    QImage pixels; // Format_RGB32
+    ImageLock mutex;
+    QImage pixels;           // Format_RGB32, never shared: copies are deep
+    raster::Surface surface; // the rows of `pixels`, for drawing
     std::uint32_t mode = 0;
     Colour front = 0;
 };

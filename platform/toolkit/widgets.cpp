@@ -1,5 +1,6 @@
 // Behaviour of each kind of control under the user's hands.
 #include "widgets.h"
+#include "direct_paint.h"
 #include "state.h"
 
 #include <QApplication>
@@ -89,7 +90,7 @@ void ImageView::showPixels(const QImage& pixels) {
                       pixels.bytesPerLine() == picture_.bytesPerLine();
     if (!fits) return setPicture(pixels.copy());
     std::memcpy(picture_.bits(), pixels.constBits(), std::size_t(pixels.sizeInBytes()));
-    update();
+    showSoon(this);
 }
 
 void ImageView::paintEvent(QPaintEvent* event) {
@@ -104,23 +105,27 @@ void ImageView::paintEvent(QPaintEvent* event) {
 bool ImageView::copyInto(const QRegion& region) {
     QPoint offset;
     auto* target = dynamic_cast<QImage*>(redirected(&offset));
-    if (!target || target->devicePixelRatio() != 1.0 || picture_.isNull() ||
+    return target && copyTo(*target, -offset, region);
+}
+
+bool ImageView::copyTo(QImage& target, QPoint at, const QRegion& region) const {
+    if (target.devicePixelRatio() != 1.0 || picture_.isNull() ||
         picture_.format() != QImage::Format_RGB32)
         return false;
-    const QImage::Format format = target->format();
+    const QImage::Format format = target.format();
     if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
         format != QImage::Format_ARGB32_Premultiplied)
         return false;
-    const QRect bounds = target->rect().translated(offset) & picture_.rect();
-    uchar* to = target->bits();
+    const QRect bounds = target.rect().translated(-at) & picture_.rect();
+    uchar* to = target.bits();
     const uchar* from = picture_.constBits();
-    const qsizetype toStride = target->bytesPerLine(), fromStride = picture_.bytesPerLine();
+    const qsizetype toStride = target.bytesPerLine(), fromStride = picture_.bytesPerLine();
     for (const QRect& area : region) {
         const QRect part = area & bounds;
         if (part.isEmpty()) continue;
         const std::size_t bytes = std::size_t(part.width()) * 4;
         for (int y = part.top(); y <= part.bottom(); ++y)
-            std::memcpy(to + (y - offset.y()) * toStride + (part.left() - offset.x()) * 4,
+            std::memcpy(to + (y + at.y()) * toStride + (part.left() + at.x()) * 4,
                         from + y * fromStride + part.left() * 4, bytes);
     }
     return true;

@@ -55,6 +55,11 @@ class ImageView : public QWidget {
     // The same, copying from pixels that stay with their owner; nothing is allocated when the
     // picture keeps its size.
     void showPixels(const QImage& pixels);
+    // Copies the part `region` (control coordinates) of the picture into `target`, the control's
+    // top-left corner standing at `at`; false when the formats do not allow a plain copy.
+    bool copyTo(QImage& target, QPoint at, const QRegion& region) const;
+    bool queued() const { return queued_; }
+    void setQueued(bool queued) { queued_ = queued; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -62,6 +67,7 @@ class ImageView : public QWidget {
   private:
     bool copyInto(const QRegion& region);
     QImage picture_;
+    bool queued_ = false; // waiting to be shown directly
 };
 
 class Entry : public QLineEdit {

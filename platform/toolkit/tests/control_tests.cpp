@@ -158,15 +158,20 @@ TEST_F(Controls, ImageControlShowsACopyAndTakesTheImagesSize) {
     EXPECT_EQ(r.height, 9);
 }
 
+// Image 0 as a spectrum bar, its top `rows` rows in one colour.
+void paintBar(int rows, Colour colour) {
+    if (imageWidth(0) != 8 || imageHeight(0) != 70) createImage(0, 8, 70);
+    beginDrawing(0);
+    fillBox(0, 0, 0, 8, rows, colour);
+    endDrawing(0);
+}
+
 TEST_F(Controls, ImagePixelsReachTheScreenWhereTheControlStands) {
     const Colour blue = rgb(1, 72, 187), grey = rgb(17, 17, 17), skin = rgb(50, 50, 50);
     openPlain(0, 100, 100);
     setWindowBackgroundColour(0, skin);
     showWindow(0);
-    createImage(0, 8, 70);
-    beginDrawing(0);
-    fillBox(0, 0, 0, 8, 70, blue);
-    endDrawing(0);
+    paintBar(70, blue);
     createImageControl(303, 10, 22, 0);
     createImageControl(304, 19, 22, 0);
     EXPECT_EQ(screenPixel(0, 10, 22), blue);
@@ -175,13 +180,34 @@ TEST_F(Controls, ImagePixelsReachTheScreenWhereTheControlStands) {
     EXPECT_EQ(screenPixel(0, 12, 92), skin); // below them
 
     // A new picture for one control reaches the screen; its neighbour keeps its own.
-    beginDrawing(0);
-    fillBox(0, 0, 0, 8, 35, grey);
-    endDrawing(0);
+    paintBar(35, grey);
     setControlImage(303, 0);
     EXPECT_EQ(screenPixel(0, 12, 30), grey);
     EXPECT_EQ(screenPixel(0, 12, 80), blue);
     EXPECT_EQ(screenPixel(0, 21, 30), blue);
+}
+
+TEST_F(Controls, ControlsAboveAnImageShowAsBeforeWhenThePictureBeneathChanges) {
+    const Colour blue = rgb(1, 72, 187), grey = rgb(17, 17, 17), cover = rgb(29, 26, 26);
+    openPlain(0, 100, 100);
+    showWindow(0);
+    paintBar(70, blue);
+    createImageControl(303, 10, 22, 0);
+    createImageControl(304, 40, 22, 0);
+    createLabel(20, 14, 40, 10, 10, ""); // hides part of 303
+    setBackgroundColour(20, cover);
+    createLabel(21, 44, 40, 10, 10, ""); // lets 304 show through
+    colourControl(21, std::nullopt, std::nullopt);
+    EXPECT_EQ(screenPixel(0, 15, 45), cover);
+    EXPECT_EQ(screenPixel(0, 45, 45), blue);
+
+    paintBar(70, grey);
+    setControlImage(303, 0);
+    setControlImage(304, 0);
+    EXPECT_EQ(screenPixel(0, 15, 45), cover);
+    EXPECT_EQ(screenPixel(0, 11, 45), grey);
+    EXPECT_EQ(screenPixel(0, 45, 45), grey);
+    EXPECT_EQ(screenPixel(0, 41, 45), grey);
 }
 
 TEST_F(Controls, TextEntryTakesTypingAndProgramTextRaisesNothing) {
