@@ -78,24 +78,26 @@ struct Showing {
 };
 
 // Copies the views into the window's backing store and shows them in one flush; false when
-// the store cannot take them, with nothing shown.
-bool copyAndFlush(QWidget* window, const std::vector<Showing>& views, const QRegion& region) {
+// the store cannot take them, with nothing shown. The flush covers the box around all of
+// them: the gaps between the controls hold what the store held already, and one rectangle
+// reaches the window system as one request rather than one for each control.
+bool copyAndFlush(QWidget* window, const std::vector<Showing>& views, const QRect& bounds) {
     QBackingStore* store = exposedStore(window);
     if (!store) return false;
-    store->beginPaint(region);
+    store->beginPaint(bounds);
     auto* image = dynamic_cast<QImage*>(store->paintDevice());
     bool copied = image != nullptr;
     for (const Showing& s : views)
         copied = copied && s.view->copyTo(*image, s.view->pos(), s.part.translated(-s.view->pos()));
     store->endPaint();
-    if (copied) store->flush(region, window->windowHandle());
+    if (copied) store->flush(bounds, window->windowHandle());
     return copied;
 }
 
 void showTogether(QWidget* window, const std::vector<ImageView*>& views) {
     const std::vector<Layer> layers = layersOf(window);
     std::vector<Showing> direct;
-    QRegion region;
+    QRect bounds;
     for (ImageView* view : views) {
         const auto at = std::find_if(layers.begin(), layers.end(),
                                      [&](const Layer& layer) { return layer.widget == view; });
@@ -105,11 +107,11 @@ void showTogether(QWidget* window, const std::vector<ImageView*>& views) {
         if (!part) {
             view->update();
         } else if (!part->isEmpty()) {
-            region += *part;
+            bounds |= part->boundingRect();
             direct.push_back({view, std::move(*part)});
         }
     }
-    if (direct.empty() || copyAndFlush(window, direct, region)) return;
+    if (direct.empty() || copyAndFlush(window, direct, bounds)) return;
     for (const Showing& s : direct)
         s.view->update();
 }
