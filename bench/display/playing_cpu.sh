@@ -37,6 +37,11 @@ SDL_AUDIODRIVER=dummy start_player_on_display "$display_number"
 xdotool mousemove --window "$window" 130 145 click 1 # "Kiss FM"
 sleep 3
 player_cpu=$(measure "$player")
+kill -0 "$player" 2>/dev/null || {
+    echo "the player ended while it played; its output:" >&2
+    cat "$work/player.out" >&2
+    exit 1
+}
 player_rss=$(rss_kb "$player")
 kill "$player"
 
