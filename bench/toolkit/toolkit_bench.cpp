@@ -1,8 +1,10 @@
-// toolkit_bench [cycles N] [pause MS] [idle SECONDS] [shown 0|1]
+// toolkit_bench [cycles N] [pause MS] [together 0|1] [idle SECONDS] [shown 0|1]
 // cycles: a second thread runs N monitor-style cycles (an 8 x 70 image drawn and handed to 43
 //   image controls, one 385 x 9 image, two text sets), each followed by a pause as the
 //   monitor's (default 50 ms), while the UI thread waits for events as the player's loop does;
-//   prints the median and 90th percentile cycle time.
+//   prints the median and 90th percentile cycle time and the process's CPU over the cycles.
+// together: 1 hands each cycle over as one burst (runTogether), as the stream player does;
+//   0 (the default) makes every drawing step and control change a call of its own.
 // idle: the UI thread loops on waitEvent(10) with no input; prints the CPU used as a share of
 //   one core (user + system time from getrusage over wall time).
 #include "toolkit/toolkit.h"
@@ -58,29 +60,6 @@ void cycle(int turn) {
     setText(233, std::to_string(turn / 60) + ":" + std::to_string(turn % 60));
 }
 
-void benchCycles(int count, int pauseMs) {
-    std::vector<double> micros;
-    micros.reserve(std::size_t(count));
-    std::atomic<bool> done{false};
-    std::thread monitor([&] {
-        for (int turn = 0; turn < count; ++turn) {
-            const auto start = Clock::now();
-            cycle(turn);
-            micros.push_back(
-                std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-            std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
-        }
-        done = true;
-    });
-    while (!done)
-        waitEvent(10);
-    monitor.join();
-    std::sort(micros.begin(), micros.end());
-    std::printf("monitor cycle: %d cycles, pause %d ms, median %.1f us, p90 %.1f us, min %.1f us\n",
-                count, pauseMs, micros[micros.size() / 2], micros[micros.size() * 9 / 10],
-                micros.front());
-}
-
 struct Cpu {
     double user = 0, system = 0;
 };
@@ -90,6 +69,38 @@ Cpu cpuSeconds() {
     getrusage(RUSAGE_SELF, &usage);
     auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
     return {seconds(usage.ru_utime), seconds(usage.ru_stime)};
+}
+
+void benchCycles(int count, int pauseMs, bool together) {
+    const Cpu before = cpuSeconds();
+    const auto start = Clock::now();
+    std::vector<double> micros;
+    micros.reserve(std::size_t(count));
+    std::atomic<bool> done{false};
+    std::thread monitor([&] {
+        for (int turn = 0; turn < count; ++turn) {
+            const auto cycleStart = Clock::now();
+            if (together)
+                runTogether([&] { cycle(turn); });
+            else
+                cycle(turn);
+            micros.push_back(
+                std::chrono::duration<double, std::micro>(Clock::now() - cycleStart).count());
+            std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+        }
+        done = true;
+    });
+    while (!done)
+        waitEvent(10);
+    monitor.join();
+    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    const Cpu after = cpuSeconds();
+    const double cpu = after.user - before.user + after.system - before.system;
+    std::sort(micros.begin(), micros.end());
+    std::printf("monitor cycle%s: %d cycles, pause %d ms, median %.1f us, p90 %.1f us, min %.1f us;"
+                " CPU %.3f %% of one core\n",
+                together ? " (one burst)" : "", count, pauseMs, micros[micros.size() / 2],
+                micros[micros.size() * 9 / 10], micros.front(), 100.0 * cpu / wall);
 }
 
 void benchIdle(double seconds) {
@@ -113,17 +124,18 @@ void benchIdle(double seconds) {
 int main(int argc, char** argv) {
     int cycles = 200, pause = 50;
     double idle = 10.0;
-    bool shown = true;
+    bool shown = true, together = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "cycles")) cycles = std::atoi(argv[i + 1]);
         if (!std::strcmp(argv[i], "pause")) pause = std::atoi(argv[i + 1]);
+        if (!std::strcmp(argv[i], "together")) together = std::atoi(argv[i + 1]) != 0;
         if (!std::strcmp(argv[i], "idle")) idle = std::atof(argv[i + 1]);
         if (!std::strcmp(argv[i], "shown")) shown = std::atoi(argv[i + 1]) != 0;
     }
     initialise();
     buildPlayerLikeWindow();
     if (shown) showWindow(0);
-    if (cycles > 0) benchCycles(cycles, pause);
+    if (cycles > 0) benchCycles(cycles, pause, together);
     if (idle > 0) benchIdle(idle);
     releaseAll();
     return 0;
