@@ -99,9 +99,10 @@ void showTogether(QWidget* window, const std::vector<ImageView*>& views) {
     std::vector<Showing> direct;
     QRect bounds;
     for (ImageView* view : views) {
+        // Only the window's own visible children are among the layers.
         const auto at = std::find_if(layers.begin(), layers.end(),
                                      [&](const Layer& layer) { return layer.widget == view; });
-        auto part = view->parentWidget() == window && at != layers.end()
+        auto part = at != layers.end()
                         ? showingPart(layers, std::size_t(at - layers.begin()), window->rect())
                         : std::nullopt;
         if (!part) {

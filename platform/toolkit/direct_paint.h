@@ -7,8 +7,9 @@ namespace toolkit::detail {
 class ImageView;
 
 // Shows the view's new picture soon, together with every other picture changed meanwhile.
-// A view that another control overlaps from above, or a window whose backing store cannot
-// take rows as they are, is repainted the ordinary way instead.
+// Opaque controls stacked above the view keep their pixels. A view under a see-through
+// control, or in a window whose backing store cannot take rows as they are, is repainted the
+// ordinary way instead.
 void showSoon(ImageView* view);
 
 } // namespace toolkit::detail
