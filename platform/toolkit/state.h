@@ -1,7 +1,7 @@
 #pragma once
 // The toolkit's registries: windows, controls, images, fonts and the event queue. Windows,
-// controls, fonts and events are touched on the UI thread only; images are guarded by a mutex
-// because any thread may draw on them.
+// controls, fonts and events are touched on the UI thread only; each image has a lock of its
+// own because any thread may draw on it.
 #include "raster.h"
 #include "toolkit.h"
 

@@ -99,9 +99,9 @@ void ImageView::paintEvent(QPaintEvent* event) {
     painter.drawImage(0, 0, picture_);
 }
 
-// Painting goes to an image (the window's backing store, or the picture of a grab) in almost
-// every case: the rows are then copied there directly, which spares a painter for each of the
-// forty-odd controls that change twenty times a second.
+// Repaints that Qt carries out (an exposed window, a grab, a control that could not be shown
+// directly) go to an image in almost every case: the rows are then copied there without a
+// painter.
 bool ImageView::copyInto(const QRegion& region) {
     QPoint offset;
     auto* target = dynamic_cast<QImage*>(redirected(&offset));
