@@ -206,6 +206,12 @@ int StreamServer::openConnections() const {
     return static_cast<int>(connections_.size());
 }
 
+int StreamServer::requestCount(const std::string& path) const {
+    std::lock_guard guard(lock_);
+    const auto it = requests_.find(path);
+    return it == requests_.end() ? 0 : it->second;
+}
+
 std::string StreamServer::lastRequest() const {
     std::lock_guard guard(lock_);
     return lastRequest_;
@@ -299,6 +305,7 @@ void StreamServer::serve(std::shared_ptr<Connection> connection) {
         if (it != routes_.end()) {
             route = it->second;
             path = it->first;
+            ++requests_[path];
         }
     }
     if (!route) {
@@ -345,6 +352,18 @@ void StreamServer::serveStream(Connection& c, const std::string& path, Route rou
     if (metaint > 0) head += "icy-metaint: " + std::to_string(metaint) + "\r\n";
     for (const auto& [name, value] : o.headers)
         head += name + ": " + value + "\r\n";
+    if (o.endlessHeaders) {
+        if (!sendAll(c, head)) return;
+        const std::string lines = [] {
+            std::string block;
+            for (int i = 0; i < 256; ++i)
+                block += "X-Filler-" + std::to_string(i) + ": " + std::string(40, 'x') + "\r\n";
+            return block;
+        }();
+        while (!c.closed && !stopping_ && sendAll(c, lines)) {
+        }
+        return;
+    }
     head += "Cache-Control: no-cache\r\n\r\n";
     if (!sendAll(c, head)) return;
 

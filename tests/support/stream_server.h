@@ -39,6 +39,7 @@ struct StreamOptions {
     std::int64_t closeAfter = -1; // close the connection after this many audio bytes
     bool garbage = false;         // random bytes instead of audio
     bool icyStatusLine = false;   // "ICY 200 OK" instead of "HTTP/1.0 200 OK"
+    bool endlessHeaders = false;  // header lines for ever, as fast as they are read, no body
 };
 
 class StreamServer {
@@ -67,9 +68,10 @@ class StreamServer {
     void setSilent(bool silent);     // new connections are accepted and never answered
     void dropConnections();          // closes every open connection now
 
-    int connectionCount() const;     // accepted so far
-    int openConnections() const;     // being served now
-    std::string lastRequest() const; // the last request head received
+    int connectionCount() const;                     // accepted so far
+    int requestCount(const std::string& path) const; // requests for a route (query ignored)
+    int openConnections() const;                     // being served now
+    std::string lastRequest() const;                 // the last request head received
 
   private:
     struct Route;
@@ -93,6 +95,7 @@ class StreamServer {
     std::vector<std::shared_ptr<Connection>> connections_;
     std::vector<std::thread> threads_;
     std::string lastRequest_;
+    std::map<std::string, int> requests_;
     std::thread acceptor_;
 };
 
