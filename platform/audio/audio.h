@@ -26,7 +26,11 @@ float volume();
 // reporting stalled meanwhile, and stops only after the reconnect window without success.
 Handle openUrl(const std::string& url);
 // Local file (path in cp1251): every format FFmpeg decodes, and .mid through FluidSynth.
+// 0 on failure.
 Handle openFile(const std::string& path);
+// The same for a path in the file system's own bytes (UTF-8 on Linux), for a file whose name
+// cp1251 cannot spell. 0 on failure.
+Handle openNativeFile(const std::string& nativePath);
 bool freeStream(Handle handle); // harmless on 0 or an ended stream
 
 // Starts, or resumes where it stopped; a file stream that has ended, or restart, starts over.

@@ -148,10 +148,13 @@ Handle openUrl(const std::string& url) {
 }
 
 Handle openFile(const std::string& path) {
+    return openNativeFile(text::nativePath(path));
+}
+
+Handle openNativeFile(const std::string& native) {
     Engine& e = engine();
     const auto started = Clock::now();
     const int rate = e.ensureOutput();
-    const std::string native = text::nativePath(path);
     auto source = looksLikeMidi(native) ? openMidi(native, rate) : openFfmpegFile(native);
     if (!source) return 0;
     Stream::Setup setup;

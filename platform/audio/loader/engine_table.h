@@ -10,7 +10,7 @@
 
 namespace audio::loader {
 
-inline constexpr int tableVersion = 1;
+inline constexpr int tableVersion = 2;
 inline constexpr const char* tableSymbol = "radio_audio_engine_table";
 
 struct EngineTable {
@@ -20,6 +20,7 @@ struct EngineTable {
     float (*volume)();
     Handle (*openUrl)(const std::string& url);
     Handle (*openFile)(const std::string& path);
+    Handle (*openNativeFile)(const std::string& nativePath);
     bool (*freeStream)(Handle);
     bool (*play)(Handle, bool restart);
     bool (*pause)(Handle);

@@ -158,6 +158,11 @@ Handle openFile(const std::string& path) {
     return table ? table->openFile(path) : 0;
 }
 
+Handle openNativeFile(const std::string& nativePath) {
+    const EngineTable* table = waitForEngine();
+    return table ? table->openNativeFile(nativePath) : 0;
+}
+
 bool freeStream(Handle handle) {
     const EngineTable* table = ready();
     return table && table->freeStream(handle);

@@ -11,6 +11,7 @@ radio_audio_engine_table() {
         &audio::volume,
         &audio::openUrl,
         &audio::openFile,
+        &audio::openNativeFile,
         &audio::freeStream,
         &audio::play,
         &audio::pause,

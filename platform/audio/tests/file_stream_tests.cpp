@@ -197,6 +197,19 @@ TEST_F(FileStream, CyrillicFileName) {
     audio::freeStream(h);
 }
 
+TEST_F(FileStream, NativeNamesOpenTheirOwnFile) {
+    // Names cp1251 cannot spell; a decoy with the "?" spelling must not be the one opened.
+    radiotest::writeFile(dir_.file("??.wav"), radiotest::sineWav(2.0, 440));
+    for (const std::string name : {"日本.wav", "café.wav"}) {
+        radiotest::writeFile(dir_.file(name), radiotest::sineWav(0.5, 440));
+        const audio::Handle h = audio::openNativeFile(dir_.file(name));
+        ASSERT_NE(h, 0u) << name;
+        EXPECT_DOUBLE_EQ(audio::bytesToSeconds(h, audio::lengthBytes(h)), 0.5) << name;
+        audio::freeStream(h);
+    }
+    EXPECT_EQ(audio::openNativeFile(dir_.file("missing.wav")), 0u);
+}
+
 TEST_F(FileStream, MidiPlaysAndEndsAtItsLastNote) {
     const audio::Handle h = open("tune.mid", radiotest::smallMidi(4, 120)); // 2 s
     ASSERT_NE(h, 0u);
