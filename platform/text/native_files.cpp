@@ -3,6 +3,7 @@
 #include "cp1251.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
@@ -12,6 +13,16 @@
 
 namespace text {
 namespace {
+
+// Links followed before a chain counts as a loop (the kernel's own limit).
+constexpr int maxLinkHops = 40;
+constexpr std::size_t readChunk = 65536;
+constexpr mode_t newFileMode = 0644;
+constexpr mode_t permissionBits = 07777;
+constexpr mode_t anyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
+constexpr std::string_view temporarySuffix = ".new~";
+
+thread_local FileFailure lastFailure = FileFailure::none;
 
 struct DirCloser {
     void operator()(DIR* d) const { closedir(d); }
@@ -29,10 +40,90 @@ bool writeAll(int fd, std::string_view content) {
     while (done < content.size()) {
         const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
         if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = EIO;
         if (n <= 0) return false;
         done += static_cast<std::size_t>(n);
     }
     return true;
+}
+
+FileFailure failureOf(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return FileFailure::diskFull;
+    case EROFS:
+        return FileFailure::readOnly;
+    case EACCES:
+    case EPERM:
+        return FileFailure::denied;
+    default:
+        return FileFailure::other;
+    }
+}
+
+bool fail(FileFailure why) {
+    lastFailure = why;
+    return false;
+}
+
+std::string folderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// The file a path finally names: symbolic links followed (a relative link is taken from the
+// link's own folder). Nothing when the chain is too long or a link cannot be read.
+std::optional<std::string> followLinks(std::string path) {
+    for (int hop = 0; hop <= maxLinkHops; ++hop) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        char buffer[PATH_MAX];
+        const ssize_t n = ::readlink(path.c_str(), buffer, sizeof buffer);
+        if (n <= 0 || static_cast<std::size_t>(n) >= sizeof buffer) return std::nullopt;
+        std::string link(buffer, static_cast<std::size_t>(n));
+        path = link.front() == '/' ? link : folderOf(path) + link;
+    }
+    errno = ELOOP;
+    return std::nullopt;
+}
+
+// What replacing an existing file must keep; nothing when the file is missing.
+struct Existing {
+    mode_t mode;
+    uid_t owner;
+    gid_t group;
+};
+
+// False (with the failure set) when an existing target must not be replaced. Root may write
+// any file, so the write bits decide as well: a file without any is read-only for everyone.
+bool mayReplace(const std::string& target, std::optional<Existing>& existing) {
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0) {
+        if (errno == ENOENT) return true;
+        return fail(failureOf(errno));
+    }
+    if (!S_ISREG(st.st_mode)) return fail(FileFailure::other);
+    if ((st.st_mode & anyWriteBit) == 0) return fail(FileFailure::readOnly);
+    if (::access(target.c_str(), W_OK) != 0)
+        return fail(errno == EACCES || errno == EROFS ? FileFailure::readOnly : failureOf(errno));
+    existing = Existing{st.st_mode & permissionBits, st.st_uid, st.st_gid};
+    return true;
+}
+
+// A fresh temporary: whatever a killed save left under the name is removed, not opened, so a
+// link planted there cannot redirect the write.
+int createTemporary(const std::string& temporary) {
+    if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) return -1;
+    return ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                  newFileMode);
+}
+
+// The old file's owner (best effort: only root may give a file away) and mode.
+bool keepAttributes(int fd, const std::optional<Existing>& existing) {
+    if (!existing) return true;
+    if (::geteuid() == 0) (void)::fchown(fd, existing->owner, existing->group);
+    return ::fchmod(fd, existing->mode) == 0;
 }
 
 } // namespace
@@ -45,34 +136,57 @@ std::string fromNativePath(std::string_view native) {
     return utf8ToCp1251(native);
 }
 
-std::optional<std::string> readWholeFile(std::string_view cp1251Path) {
-    const int fd = ::open(nativePath(cp1251Path).c_str(), O_RDONLY | O_CLOEXEC);
+std::optional<std::string> readWholeFile(std::string_view cp1251Path, std::size_t maxBytes) {
+    // Non-blocking, so that a FIFO's open returns at once; the descriptor's own type then
+    // decides, since the name may have been swapped after any earlier look.
+    const int fd =
+        ::open(nativePath(cp1251Path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     FdCloser closer{fd};
     struct stat st {};
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) return std::nullopt;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) return std::nullopt;
     std::string content;
-    char buffer[65536];
+    content.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[readChunk];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return std::nullopt;
         if (n == 0) break;
+        // The file may grow while it is read.
+        if (static_cast<std::size_t>(n) > maxBytes - content.size()) return std::nullopt;
         content.append(buffer, static_cast<std::size_t>(n));
     }
     return content;
 }
 
 bool replaceFile(std::string_view cp1251Path, std::string_view content) {
-    const std::string target = nativePath(cp1251Path);
-    const std::string temporary = target + ".new~";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    bool ok = writeAll(fd, content) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ok = ::rename(temporary.c_str(), target.c_str()) == 0;
-    if (!ok) ::unlink(temporary.c_str());
-    return ok;
+    lastFailure = FileFailure::none;
+    const auto target = followLinks(nativePath(cp1251Path));
+    if (!target) return fail(failureOf(errno));
+    std::optional<Existing> existing;
+    if (!mayReplace(*target, existing)) return false;
+    const std::string temporary = *target + std::string(temporarySuffix);
+    const int fd = createTemporary(temporary);
+    if (fd < 0) return fail(failureOf(errno));
+    bool ok = keepAttributes(fd, existing) && writeAll(fd, content) && ::fsync(fd) == 0;
+    int error = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok && ::rename(temporary.c_str(), target->c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (ok) return true;
+    ::unlink(temporary.c_str());
+    return fail(failureOf(error));
+}
+
+FileFailure lastReplaceFailure() {
+    return lastFailure;
 }
 
 bool removeFile(std::string_view cp1251Path) {
@@ -89,14 +203,19 @@ bool isDirectory(std::string_view cp1251Path) {
     return ::stat(nativePath(cp1251Path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool listFolder(std::string_view cp1251Folder,
-                const std::function<void(const std::string&)>& visit) {
+bool listFolderEntries(std::string_view cp1251Folder,
+                       const std::function<void(const FolderEntry&)>& visit) {
     const std::string folder = cp1251Folder.empty() ? "." : nativePath(cp1251Folder);
     std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.c_str()));
     if (!dir) return false;
     while (const dirent* entry = ::readdir(dir.get()))
-        visit(fromNativePath(entry->d_name));
+        visit(FolderEntry{fromNativePath(entry->d_name), entry->d_name});
     return true;
+}
+
+bool listFolder(std::string_view cp1251Folder,
+                const std::function<void(const std::string&)>& visit) {
+    return listFolderEntries(cp1251Folder, [&](const FolderEntry& entry) { visit(entry.name); });
 }
 
 } // namespace text

@@ -1,6 +1,7 @@
 #pragma once
 // File access by cp1251 names. On Linux the native names are UTF-8; a name that came from
 // the disk and is not valid UTF-8 is kept as raw bytes so that it can still be opened.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -14,13 +15,27 @@ std::string nativePath(std::string_view cp1251Path);
 // native path -> cp1251 path (characters cp1251 lacks become '?').
 std::string fromNativePath(std::string_view nativePath);
 
-// Whole content of a file, or nothing when it cannot be opened or read.
-std::optional<std::string> readWholeFile(std::string_view cp1251Path);
+inline constexpr std::size_t noSizeLimit = static_cast<std::size_t>(-1);
+
+// Whole content of a regular file, or nothing when it cannot be opened or read, is not a
+// regular file (a FIFO, a device, a folder: opened without blocking and refused), or holds
+// more than maxBytes.
+std::optional<std::string> readWholeFile(std::string_view cp1251Path,
+                                         std::size_t maxBytes = noSizeLimit);
 
 // Writes the content to a new file beside the target, flushes it to disk and renames it over
-// the target, so readers see the old or the new content, never a part. False on any failure,
-// in which case the target is untouched.
+// the target, so readers see the old or the new content, never a part. A symbolic link is
+// followed and its final target replaced in the target's own folder, so the link stays a
+// link. An existing target keeps its permission bits; a new file gets 0644 less the umask.
+// False on any failure, in which case the target is untouched: the target exists but is
+// read-only (no write bit, looked at even for root) or not a regular file, the folder cannot
+// be written, the disk is full. A temporary left beside the target by a killed save is
+// removed first (never followed, should it be a link).
 bool replaceFile(std::string_view cp1251Path, std::string_view content);
+
+// Why the last replaceFile on this thread failed; none after a success.
+enum class FileFailure { none, diskFull, readOnly, denied, other };
+FileFailure lastReplaceFailure();
 
 // Removes a file; a missing file is no error (returns false, harmlessly).
 bool removeFile(std::string_view cp1251Path);
@@ -28,10 +43,20 @@ bool removeFile(std::string_view cp1251Path);
 bool fileExists(std::string_view cp1251Path);
 bool isDirectory(std::string_view cp1251Path);
 
+// One folder entry: its name as program text (characters cp1251 lacks become '?') and the
+// exact bytes the file system knows it by, which open the very entry.
+struct FolderEntry {
+    std::string name;
+    std::string nativeName;
+};
+
 // Calls visit with every entry name (cp1251) of a folder, "." and ".." included, in the order
 // the file system delivers them. An empty folder text means the working directory. False when
 // the folder cannot be read.
 bool listFolder(std::string_view cp1251Folder,
                 const std::function<void(const std::string&)>& visit);
+// The same, with each entry's native name as well.
+bool listFolderEntries(std::string_view cp1251Folder,
+                       const std::function<void(const FolderEntry&)>& visit);
 
 } // namespace text
