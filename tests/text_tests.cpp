@@ -3,9 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <future>
 #include <set>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace text;
 
@@ -86,4 +94,224 @@ TEST_F(NativeFiles, ReplaceLeavesNoTemporaryAndFailsCleanly) {
     EXPECT_FALSE(readWholeFile(folder + "missing/x"));
     EXPECT_FALSE(readWholeFile(folder)); // a folder is not a file
     EXPECT_FALSE(listFolder(folder + "missing", [](const std::string&) {}));
+}
+
+namespace {
+
+mode_t modeOf(const std::filesystem::path& p) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(p.c_str(), &st), 0) << p;
+    return st.st_mode;
+}
+
+std::string contentOf(const std::filesystem::path& p) {
+    return readWholeFile(fromNativePath(p.string())).value_or("<unreadable>");
+}
+
+void makeFile(const std::filesystem::path& p, std::string_view content) {
+    ASSERT_TRUE(replaceFile(fromNativePath(p.string()), content)) << p;
+}
+
+// A file of this size that holds no data blocks.
+void makeSparse(const std::filesystem::path& p, off_t size) {
+    const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::ftruncate(fd, size), 0);
+    ::close(fd);
+}
+
+} // namespace
+
+TEST_F(NativeFiles, ReplaceKeepsTheModeOfTheFile) {
+    for (const mode_t mode : {0600, 0640, 0664, 0200}) {
+        SCOPED_TRACE(mode);
+        const auto p = dir / "vol.pcs";
+        makeFile(p, "old");
+        ASSERT_EQ(::chmod(p.c_str(), mode), 0);
+        ASSERT_TRUE(replaceFile(folder + "vol.pcs", "new"));
+        EXPECT_EQ(modeOf(p) & 07777, mode);
+        EXPECT_EQ(contentOf(p), "new");
+        std::filesystem::remove(p);
+    }
+    // A new file: 0644 less the umask.
+    const mode_t mask = ::umask(027);
+    ASSERT_TRUE(replaceFile(folder + "fresh", "x"));
+    ::umask(mask);
+    EXPECT_EQ(modeOf(dir / "fresh") & 07777, 0640u);
+}
+
+// Root may write any file, so only the mode bits can say the file is meant to stay as it is.
+TEST_F(NativeFiles, ReadOnlyFileIsNotReplaced) {
+    for (const mode_t mode : {0444, 0400, 0000}) {
+        SCOPED_TRACE(mode);
+        const auto p = dir / "список.txt";
+        makeFile(p, "keep me");
+        ASSERT_EQ(::chmod(p.c_str(), mode), 0);
+        EXPECT_FALSE(replaceFile(folder + cp("список.txt"), "new"));
+        EXPECT_EQ(lastReplaceFailure(), FileFailure::readOnly);
+        EXPECT_EQ(modeOf(p) & 07777, mode);
+        ::chmod(p.c_str(), 0600);
+        EXPECT_EQ(contentOf(p), "keep me");
+        EXPECT_FALSE(std::filesystem::exists(dir / "список.txt.new~"));
+        std::filesystem::remove(p);
+    }
+    ASSERT_TRUE(replaceFile(folder + "other", "x"));
+    EXPECT_EQ(lastReplaceFailure(), FileFailure::none);
+}
+
+TEST_F(NativeFiles, ReplaceWritesThroughLinks) {
+    namespace fs = std::filesystem;
+    fs::create_directories(dir / "real" / "deep");
+    makeFile(dir / "real" / "deep" / "target.txt", "old");
+    ASSERT_EQ(::chmod((dir / "real" / "deep" / "target.txt").c_str(), 0600), 0);
+    // A chain: absolute link -> relative link in another folder -> the file.
+    fs::create_symlink("deep/target.txt", dir / "real" / "relative");
+    fs::create_symlink(dir / "real" / "relative", dir / "список.txt");
+    ASSERT_TRUE(replaceFile(folder + cp("список.txt"), "new content"));
+    EXPECT_TRUE(fs::is_symlink(dir / "список.txt"));
+    EXPECT_TRUE(fs::is_symlink(dir / "real" / "relative"));
+    EXPECT_EQ(contentOf(dir / "real" / "deep" / "target.txt"), "new content");
+    EXPECT_EQ(modeOf(dir / "real" / "deep" / "target.txt") & 07777, 0600u);
+    // The temporary lived beside the target and is gone.
+    std::set<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+        names.insert(e.path().lexically_relative(dir).string());
+    EXPECT_EQ(names, (std::set<std::string>{"список.txt", "real", "real/relative", "real/deep",
+                                            "real/deep/target.txt"}));
+
+    // A dangling link gets its target created.
+    fs::create_symlink("made.txt", dir / "dangling");
+    ASSERT_TRUE(replaceFile(folder + "dangling", "made"));
+    EXPECT_TRUE(fs::is_symlink(dir / "dangling"));
+    EXPECT_EQ(contentOf(dir / "made.txt"), "made");
+
+    // A loop is a failure, nothing written.
+    fs::create_symlink("loop2", dir / "loop1");
+    fs::create_symlink("loop1", dir / "loop2");
+    EXPECT_FALSE(replaceFile(folder + "loop1", "x"));
+    EXPECT_EQ(lastReplaceFailure(), FileFailure::other);
+    EXPECT_TRUE(fs::is_symlink(dir / "loop1"));
+}
+
+TEST_F(NativeFiles, StaleTemporaryIsRemovedNeverFollowed) {
+    namespace fs = std::filesystem;
+    // Left by a save that was killed: a plain file, and a link somebody planted there.
+    makeFile(dir / "vol.pcs.new~", std::string(100000, 'x'));
+    ASSERT_TRUE(replaceFile(folder + "vol.pcs", "fresh"));
+    EXPECT_EQ(contentOf(dir / "vol.pcs"), "fresh");
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "vol.pcs.new~")));
+
+    makeFile(dir / "victim", "untouched");
+    fs::create_symlink(dir / "victim", dir / "vol.pcs.new~");
+    ASSERT_TRUE(replaceFile(folder + "vol.pcs", "second"));
+    EXPECT_EQ(contentOf(dir / "vol.pcs"), "second");
+    EXPECT_EQ(contentOf(dir / "victim"), "untouched");
+    EXPECT_FALSE(fs::is_symlink(dir / "vol.pcs"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "vol.pcs.new~")));
+}
+
+TEST_F(NativeFiles, OnlyRegularFilesAreReplaced) {
+    namespace fs = std::filesystem;
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
+    fs::create_symlink("/dev/null", dir / "device");
+    fs::create_directory(dir / "folder");
+    for (const char* name : {"fifo", "device", "folder"}) {
+        SCOPED_TRACE(name);
+        const auto before = modeOf(dir / name);
+        EXPECT_FALSE(replaceFile(folder + name, "x"));
+        EXPECT_NE(lastReplaceFailure(), FileFailure::none);
+        EXPECT_EQ(modeOf(dir / name), before);
+    }
+    EXPECT_TRUE(fs::is_fifo(dir / "fifo"));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+// Reading anything but a regular file refuses at once; a FIFO without a writer would
+// otherwise wait for ever.
+TEST_F(NativeFiles, ReadRefusesWhatIsNotARegularFile) {
+    namespace fs = std::filesystem;
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
+    fs::create_symlink(dir / "fifo", dir / "fifo-link");
+    fs::create_symlink("/dev/null", dir / "null-link");
+    for (const char* name : {"fifo", "fifo-link", "null-link"}) {
+        SCOPED_TRACE(name);
+        auto read = std::async(std::launch::async, [&] { return readWholeFile(folder + name); });
+        if (read.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            ADD_FAILURE() << "the read waits on a FIFO";
+            // Releases the blocked open so that the test can end.
+            const int writer = ::open((dir / "fifo").c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) ::close(writer);
+        }
+        EXPECT_FALSE(read.get());
+    }
+}
+
+TEST_F(NativeFiles, ReadStopsAtTheBound) {
+    constexpr std::size_t bound = 1024 * 1024;
+    const struct {
+        off_t size;
+        bool read;
+    } cases[] = {{0, true}, {bound, true}, {bound + 1, false}, {off_t(1) << 40, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        makeSparse(dir / "sparse", c.size);
+        const auto content = readWholeFile(folder + "sparse", bound);
+        ASSERT_EQ(content.has_value(), c.read);
+        if (content) {
+            EXPECT_EQ(content->size(), std::size_t(c.size));
+        }
+    }
+    // Without a bound a file is read whole, however large.
+    makeSparse(dir / "sparse", 3 * bound);
+    EXPECT_EQ(readWholeFile(folder + "sparse").value_or("").size(), 3 * bound);
+}
+
+// A small tmpfs of our own shows a full disk and a read-only file system for real; where
+// mounting is not allowed the test is skipped.
+class SmallFileSystem : public NativeFiles {
+  protected:
+    void SetUp() override {
+        NativeFiles::SetUp();
+        mountPoint = dir / "mnt";
+        std::filesystem::create_directory(mountPoint);
+        if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0)
+            GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+        mounted = true;
+        inside = fromNativePath(mountPoint.string()) + "/";
+    }
+    void TearDown() override {
+        if (mounted) ::umount2(mountPoint.c_str(), MNT_DETACH);
+        NativeFiles::TearDown();
+    }
+    // Takes every free block.
+    void fill() {
+        const int fd = ::open((mountPoint / "filler").c_str(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        const std::string block(4096, 'f');
+        while (::write(fd, block.data(), block.size()) > 0) {
+        }
+        ::close(fd);
+    }
+    std::filesystem::path mountPoint;
+    std::string inside;
+    bool mounted = false;
+};
+
+TEST_F(SmallFileSystem, FullDiskKeepsTheOldFileAndSaysSo) {
+    ASSERT_TRUE(replaceFile(inside + cp("список.txt"), "old list"));
+    fill();
+    EXPECT_FALSE(replaceFile(inside + cp("список.txt"), std::string(32768, 'n')));
+    EXPECT_EQ(lastReplaceFailure(), FileFailure::diskFull);
+    EXPECT_EQ(contentOf(mountPoint / "список.txt"), "old list");
+    EXPECT_FALSE(std::filesystem::exists(mountPoint / "список.txt.new~"));
+}
+
+TEST_F(SmallFileSystem, ReadOnlyFileSystemSaysSo) {
+    ASSERT_TRUE(replaceFile(inside + "vol.pcs", "old"));
+    ASSERT_EQ(::mount("tmpfs", mountPoint.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k"), 0);
+    EXPECT_FALSE(replaceFile(inside + "vol.pcs", "new"));
+    EXPECT_EQ(lastReplaceFailure(), FileFailure::readOnly);
+    EXPECT_FALSE(replaceFile(inside + "fresh", "new"));
+    EXPECT_EQ(lastReplaceFailure(), FileFailure::readOnly);
+    EXPECT_EQ(contentOf(mountPoint / "vol.pcs"), "old");
 }
