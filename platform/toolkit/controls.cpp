@@ -140,7 +140,7 @@ using namespace detail;
 void createLabel(int number, int x, int y, int width, int height, const Text& text, Align align) {
     callOnUi([&] {
         if (auto* label = create<Label>(number, Kind::label, x, y, width, height, number, align))
-            label->setText(toQt(text));
+            label->setProgramText(text);
     });
 }
 
@@ -149,7 +149,7 @@ void createHyperlink(int number, int x, int y, int width, int height, const Text
     callOnUi([&] {
         if (auto* link =
                 create<Hyperlink>(number, Kind::hyperlink, x, y, width, height, number, hover))
-            link->setText(toQt(text));
+            link->setProgramText(text);
     });
 }
 
@@ -215,7 +215,9 @@ bool isChecked(int control) {
 void setText(int control, const Text& text) {
     callOnUi([&] {
         QWidget* widget = widgetOf(control);
-        if (auto* label = dynamic_cast<QLabel*>(widget))
+        if (auto* ours = dynamic_cast<OneLineLabel*>(widget))
+            ours->setProgramText(text);
+        else if (auto* label = dynamic_cast<QLabel*>(widget))
             label->setText(toQt(text));
         else if (auto* entry = dynamic_cast<Entry*>(widget))
             entry->setText(toQt(text));
@@ -229,6 +231,7 @@ void setText(int control, const Text& text) {
 Text text(int control) {
     return onUi(Text{}, [&]() -> Text {
         QWidget* widget = widgetOf(control);
+        if (auto* ours = dynamic_cast<OneLineLabel*>(widget)) return ours->programText();
         if (auto* label = dynamic_cast<QLabel*>(widget)) return fromQt(label->text());
         if (auto* entry = dynamic_cast<Entry*>(widget)) return fromQt(entry->text());
         if (auto* editor = dynamic_cast<Editor*>(widget)) return fromQt(editor->windowsText());

@@ -65,12 +65,30 @@ Text runFileDialog(const Text& title, const Text& preset, const Text& filter) {
     return fromQt(QDir::toNativeSeparators(dialog.selectedFiles().first()));
 }
 
-void runMessageBox(const Text& title, const Text& text, MessageIcon icon) {
-    QMessageBox box(icon == MessageIcon::stop ? QMessageBox::Critical : QMessageBox::NoIcon,
-                    toQt(title), toQt(text), QMessageBox::Ok, frontWindow());
+QMessageBox::Icon qtIcon(MessageIcon icon) {
+    switch (icon) {
+    case MessageIcon::stop:
+        return QMessageBox::Critical;
+    case MessageIcon::question:
+        return QMessageBox::Question;
+    case MessageIcon::none:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// Runs a modal box; true when its Yes button was clicked.
+bool runBox(const Text& title, const Text& text, MessageIcon icon,
+            QMessageBox::StandardButtons buttons) {
+    QMessageBox box(qtIcon(icon), toQt(title), toQt(text), buttons, frontWindow());
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
+    if (buttons & QMessageBox::No) {
+        box.setDefaultButton(QMessageBox::No); // Enter alone does not answer a question Yes
+        box.setEscapeButton(QMessageBox::No);
+    }
     box.exec();
+    return box.clickedButton() && box.clickedButton() == box.button(QMessageBox::Yes);
 }
 
 FileDialogAnswer fileAnswer() {
@@ -81,6 +99,11 @@ FileDialogAnswer fileAnswer() {
 MessageBoxAnswer boxAnswer() {
     std::lock_guard lock(state().answersMutex);
     return state().messageBoxAnswer;
+}
+
+QuestionAnswer questionAnswer() {
+    std::lock_guard lock(state().answersMutex);
+    return state().questionAnswer;
 }
 
 } // namespace
@@ -99,7 +122,14 @@ Text openFileDialog(const Text& title, const Text& preset, const Text& filter) {
 void messageBox(const Text& title, const Text& text, MessageIcon icon) {
     callOnUi([&] {
         if (auto answer = boxAnswer()) return answer(title, text, icon);
-        runMessageBox(title, text, icon);
+        runBox(title, text, icon, QMessageBox::Ok);
+    });
+}
+
+bool askYesNo(const Text& title, const Text& text, MessageIcon icon) {
+    return onUi(false, [&] {
+        if (auto answer = questionAnswer()) return answer(title, text, icon);
+        return runBox(title, text, icon, QMessageBox::Yes | QMessageBox::No);
     });
 }
 
@@ -111,6 +141,11 @@ void replaceFileDialog(FileDialogAnswer answer) {
 void replaceMessageBox(MessageBoxAnswer answer) {
     std::lock_guard lock(state().answersMutex);
     state().messageBoxAnswer = std::move(answer);
+}
+
+void replaceQuestionBox(QuestionAnswer answer) {
+    std::lock_guard lock(state().answersMutex);
+    state().questionAnswer = std::move(answer);
 }
 
 } // namespace toolkit

@@ -66,6 +66,7 @@ struct State {
     std::mutex answersMutex; // tests may set the answers before initialise
     FileDialogAnswer fileDialogAnswer;
     MessageBoxAnswer messageBoxAnswer;
+    QuestionAnswer questionAnswer;
 
     std::mutex imagesMutex;
     std::map<int, std::shared_ptr<Image>> images;

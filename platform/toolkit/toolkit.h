@@ -188,14 +188,19 @@ bool runTogether(const std::function<void()>& work);
 // ---- Dialogs --------------------------------------------------------------------------------
 // Open-file dialog; filter is "label|pattern". Returns the full path or "" when cancelled.
 Text openFileDialog(const Text& title, const Text& preset, const Text& filter);
-enum class MessageIcon { none, stop };
+enum class MessageIcon { none, stop, question };
 void messageBox(const Text& title, const Text& text, MessageIcon icon);
+// A message box with the buttons Yes and No; true when the user answers Yes. Closing it any
+// other way answers No.
+bool askYesNo(const Text& title, const Text& text, MessageIcon icon);
 
 // Tests answer the dialogs instead of a person. Passing an empty function restores the real one.
 using FileDialogAnswer = std::function<Text(const Text& title, const Text& filter)>;
 void replaceFileDialog(FileDialogAnswer answer);
 using MessageBoxAnswer = std::function<void(const Text& title, const Text& text, MessageIcon)>;
 void replaceMessageBox(MessageBoxAnswer answer);
+using QuestionAnswer = std::function<bool(const Text& title, const Text& text, MessageIcon)>;
+void replaceQuestionBox(QuestionAnswer answer);
 
 // ---- Test support ---------------------------------------------------------------------------
 // Simulated user input on a control, through the real widget (mouse and key events).

@@ -19,6 +19,14 @@ bool farEnough(const QPoint& from, const QPoint& to) {
 }
 } // namespace
 
+void OneLineLabel::setProgramText(const Text& text) {
+    text_ = text;
+    Text shown = text;
+    for (char& c : shown)
+        if ((c > 0 && c < ' ') || c == '\x7F') c = ' ';
+    setText(toQt(shown));
+}
+
 Label::Label(int number, Align align) : number_(number) {
     setTextFormat(Qt::PlainText);
     setAlignment((align == Align::centre ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
@@ -166,7 +174,18 @@ void Editor::setProgramText(const QString& text) {
 }
 
 QString Editor::windowsText() const {
-    return toPlainText().split(QLatin1Char('\n')).join(QStringLiteral("\r\n"));
+    // The raw text, not toPlainText: that one turns every no-break space into a blank. Its
+    // separators between blocks (and the line breaks Shift+Enter types) end Windows lines.
+    const QString raw = document()->toRawText();
+    QString lines;
+    lines.reserve(raw.size() + document()->blockCount());
+    for (const QChar c : raw) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            lines += QStringLiteral("\r\n");
+        else
+            lines += c;
+    }
+    return lines;
 }
 
 ListBox::ListBox(int number) : number_(number) {

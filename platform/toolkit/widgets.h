@@ -15,8 +15,20 @@
 
 namespace toolkit::detail {
 
+// A label of one line. Control characters in the program's text (from a tag or a stream title)
+// show as blanks: a font draws them as boxes, and a line break would push the rest of a title
+// out of the box. The program reads back the bytes it set.
+class OneLineLabel : public QLabel {
+  public:
+    void setProgramText(const Text& text);
+    const Text& programText() const { return text_; }
+
+  private:
+    Text text_;
+};
+
 // Text label; plain text, top-aligned like a Windows static control.
-class Label : public QLabel {
+class Label : public OneLineLabel {
   public:
     Label(int number, Align align);
     int number() const { return number_; }
@@ -25,7 +37,7 @@ class Label : public QLabel {
     int number_;
 };
 
-class Hyperlink : public QLabel {
+class Hyperlink : public OneLineLabel {
   public:
     Hyperlink(int number, Colour hover);
     void setNormalColour(const QColor& colour);

@@ -10,11 +10,17 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace toolkit_test {
 namespace {
 using namespace toolkit;
 
 using Controls = Toolkit;
+
+QString qt(const std::string& cp1251) {
+    return QString::fromStdString(text::cp1251ToUtf8(cp1251));
+}
 
 // Pixels of the control's box that are clearly in the given colour (text drawn in it).
 int pixelsNear(int window, int control, Colour colour) {
@@ -89,6 +95,72 @@ TEST_F(Controls, LabelsShowPlainTextInCp1251) {
     EXPECT_EQ(label->text(), QString::fromUtf8("Радио 13"));
     createHyperlink(231, 0, 20, 200, 15, "<i>y</i>", 0);
     EXPECT_EQ(dynamic_cast<QLabel*>(qt::controlWidget(231))->textFormat(), Qt::PlainText);
+}
+
+// The pixels of a control's box as the window shows them, row after row.
+std::vector<std::uint32_t> boxPixels(int window, int control) {
+    int width = 0, height = 0;
+    const auto all = grabWindow(window, width, height);
+    const Rect box = controlRect(control);
+    std::vector<std::uint32_t> pixels;
+    for (int y = box.y; y < box.y + box.height; ++y)
+        for (int x = box.x; x < box.x + box.width; ++x)
+            pixels.push_back(all[std::size_t(y) * width + x]);
+    return pixels;
+}
+
+TEST_F(Controls, OneLineLabelsShowControlCharactersAsBlanksAndGiveBackTheirBytes) {
+    struct Case {
+        const char* what;
+        std::string set, shown;
+    };
+    const Case cases[] = {
+        {"line break, tab, 0x01",
+         "A\r\nB\tC\x01"
+         "D",
+         "A  B C D"},
+        {"0x1F and 0x7F", "x\x1Fy\x7Fz", "x y z"},
+        {"title after a line break", text::cp("  Артист\nПесня  "), text::cp("  Артист Песня  ")},
+        {"no-break space and 0x98 stay",
+         "a\xA0"
+         "b\x98",
+         "a\xA0"
+         "b\x98"},
+    };
+    openPlain(0, 300, 60);
+    setWindowBackgroundColour(0, rgb(0, 0, 0));
+    for (const bool link : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (link ? " (link)" : " (label)"));
+            // 230 is given the program's bytes, 231 the blanks they are to show as.
+            for (const int n : {230, 231}) {
+                const std::string& given = n == 230 ? c.set : c.shown;
+                if (link)
+                    createHyperlink(n, 10, n == 230 ? 5 : 30, 270, 15, given, rgb(255, 0, 0));
+                else
+                    createLabel(n, 10, n == 230 ? 5 : 30, 270, 15, given);
+                setTextColour(n, rgb(1, 161, 254));
+                setBackgroundColour(n, rgb(0, 0, 0));
+            }
+            EXPECT_EQ(toolkit::text(230), c.set);
+            EXPECT_EQ(dynamic_cast<QLabel*>(qt::controlWidget(230))->text(), qt(c.shown));
+            const auto shown = boxPixels(0, 231);
+            ASSERT_NE(std::count(shown.begin(), shown.end(), shown.front()),
+                      std::ptrdiff_t(shown.size())); // text drawn
+            EXPECT_EQ(boxPixels(0, 230), shown);
+            setText(230, c.set);
+            EXPECT_EQ(toolkit::text(230), c.set);
+            EXPECT_EQ(boxPixels(0, 230), boxPixels(0, 231));
+        }
+    }
+}
+
+TEST_F(Controls, TextEntryKeepsTheControlCharactersItIsGiven) {
+    openPlain(0, 300, 40);
+    createTextEntry(444, 0, 0, 270, 15, "http://a/\r\n\x01x\x7F");
+    EXPECT_EQ(toolkit::text(444), "http://a/\r\n\x01x\x7F");
+    setText(444, "\ty\x1F");
+    EXPECT_EQ(toolkit::text(444), "\ty\x1F");
 }
 
 TEST_F(Controls, CentredLabelCentresItsText) {
@@ -253,6 +325,43 @@ TEST_F(Controls, EditorKeepsLinesAndGivesThemWithCrLf) {
     EXPECT_TRUE(drain().empty());
     setText(62, "");
     EXPECT_EQ(toolkit::text(62), "");
+}
+
+// Every byte but CR and LF, in order.
+std::string everyByteButLineBreaks() {
+    std::string bytes;
+    for (int b = 1; b <= 0xFF; ++b)
+        if (b != '\r' && b != '\n') bytes += char(b);
+    return bytes;
+}
+
+TEST_F(Controls, EditorGivesBackEveryByteItWasGiven) {
+    struct Case {
+        const char* what;
+        std::string given, read;
+    };
+    const Case cases[] = {
+        {"bytes 0x01-0xFF", everyByteButLineBreaks(), everyByteButLineBreaks()},
+        {"every byte on lines", everyByteButLineBreaks() + "\r\n" + everyByteButLineBreaks(),
+         everyByteButLineBreaks() + "\r\n" + everyByteButLineBreaks()},
+        {"no-break spaces",
+         "\xA0\xA0\xA0 a\xA0\xA0"
+         "b \xA0\r\n\xA0",
+         "\xA0\xA0\xA0 a\xA0\xA0"
+         "b \xA0\r\n\xA0"},
+        {"UTF-8 bytes", "\xD0\xA0\xD0\xB0\xD0\xB4\r\n", "\xD0\xA0\xD0\xB0\xD0\xB4\r\n"},
+        {"blanks and tabs", "\t x \t\r\n  \r\n", "\t x \t\r\n  \r\n"},
+        {"CR alone", "a\rb\r", "a\r\nb\r\n"},
+        {"LF alone", "a\nb\n", "a\r\nb\r\n"},
+        {"LF then CR", "a\n\rb", "a\r\n\r\nb"},
+    };
+    openPlain(60, 450, 560);
+    createEditor(62, 25, 108, 398, 381);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setText(62, c.given);
+        EXPECT_EQ(toolkit::text(62), c.read);
+    }
 }
 
 TEST_F(Controls, CheckBoxStateIsSetAndRead) {

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
 #include <filesystem>
@@ -99,6 +100,53 @@ TEST_F(Dialogs, RealMessageBoxShowsPlainTextAndOneButton) {
     EXPECT_EQ(shown, QString::fromUtf8("Фаил сохранен"));
     EXPECT_EQ(icon, QMessageBox::NoIcon);
     EXPECT_EQ(buttons, 1);
+}
+
+TEST_F(Dialogs, ReplacedQuestionBoxAnswers) {
+    Text seenTitle, seenText;
+    MessageIcon seenIcon = MessageIcon::none;
+    replaceQuestionBox([&](const Text& title, const Text& body, MessageIcon icon) {
+        seenTitle = title;
+        seenText = body;
+        seenIcon = icon;
+        return true;
+    });
+    EXPECT_TRUE(askYesNo("", text::cp("Сохранить?"), MessageIcon::question));
+    EXPECT_EQ(seenTitle, "");
+    EXPECT_EQ(seenText, text::cp("Сохранить?"));
+    EXPECT_EQ(seenIcon, MessageIcon::question);
+}
+
+TEST_F(Dialogs, RealQuestionBoxAnswersYesOnlyForItsYesButton) {
+    struct Case {
+        const char* what;
+        std::function<void(QMessageBox*)> user;
+        bool answer;
+    };
+    const Case cases[] = {
+        {"Yes", [](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); }, true},
+        {"No", [](QMessageBox* box) { box->button(QMessageBox::No)->click(); }, false},
+        {"closed", [](QMessageBox* box) { box->close(); }, false},
+        {"Enter", [](QMessageBox* box) { box->defaultButton()->click(); }, false},
+    };
+    openPlain(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString shown;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        int buttons = 0;
+        answerModal<QMessageBox>([&](QMessageBox* box) {
+            shown = box->text();
+            icon = box->icon();
+            buttons = int(box->buttons().size());
+            c.user(box);
+        });
+        EXPECT_EQ(askYesNo("", text::cp("Сохранить укороченным?"), MessageIcon::question),
+                  c.answer);
+        EXPECT_EQ(shown, QString::fromUtf8("Сохранить укороченным?"));
+        EXPECT_EQ(icon, QMessageBox::Question);
+        EXPECT_EQ(buttons, 2);
+    }
 }
 
 } // namespace

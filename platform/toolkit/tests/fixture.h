@@ -15,6 +15,7 @@ class Toolkit : public ::testing::Test {
     void TearDown() override {
         toolkit::replaceFileDialog({});
         toolkit::replaceMessageBox({});
+        toolkit::replaceQuestionBox({});
         toolkit::releaseAll();
         toolkit::initialise();
     }
