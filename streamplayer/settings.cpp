@@ -5,8 +5,6 @@
 #include "text/cp1251.h"
 #include "text/native_files.h"
 
-#include <filesystem>
-#include <fstream>
 #include <optional>
 
 namespace streamplayer {
@@ -86,27 +84,12 @@ std::string fromFileText(std::string_view fileText) {
     return file().document.utf8 ? utf8ToBytes(fileText) : std::string(fileText);
 }
 
-// A file that exists may only be replaced when it could be opened for writing in place. The
-// write bits are looked at as well, because root may open a read-only file for writing and a
-// read-only settings file must keep its content.
-bool mayReplace(const std::string& name) {
-    namespace fs = std::filesystem;
-    const fs::path path(text::nativePath(name));
-    std::error_code error;
-    const auto status = fs::status(path, error);
-    if (error || !fs::exists(status)) return true;
-    constexpr auto writeBits =
-        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-    if ((status.permissions() & writeBits) == fs::perms::none) return false;
-    std::fstream probe(path, std::ios::in | std::ios::out | std::ios::binary);
-    return probe.is_open();
-}
-
 void save() {
     const auto& f = file();
-    if (!mayReplace(f.name)) return;
+    if (!f.replaceable) return;
     // Written beside the old file and renamed over it, so a crash or a full disk never leaves
-    // a half-written file. Failures are silent, as every settings failure is.
+    // a half-written file; a read-only file is refused. Failures are silent, as every
+    // settings failure is.
     text::replaceFile(f.name, formatSettings(f.document));
 }
 
@@ -214,8 +197,11 @@ bool openSettings(const std::string& fileName) {
     auto& f = file();
     f.open = true;
     f.name = fileName;
-    const auto content = text::readWholeFile(fileName);
-    if (!content) return false;
+    const auto content = text::readWholeFile(fileName, maxSettingsBytes);
+    if (!content) {
+        f.replaceable = !text::fileExists(fileName);
+        return false;
+    }
     f.document = parseSettings(*content);
     return true;
 }

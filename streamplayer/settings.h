@@ -2,6 +2,7 @@
 // The settings file "vol.pcs": comment, section and key = value lines, read whole into memory
 // and rewritten whole when something was written. Keys and values are cp1251 text; a file
 // that starts with the UTF-8 byte-order mark is read and written as UTF-8.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,9 @@ struct SettingsDocument {
 struct SettingsFile {
     bool open = false; // between openSettings and closeSettings
     bool changed = false;
+    // False when a file was there that could not be read (too large, not a regular file, no
+    // rights): a save would replace content that was never seen, so it is skipped.
+    bool replaceable = true;
     std::string name;
     SettingsDocument document;
 };
@@ -47,8 +51,14 @@ std::string pathKey();      // "Путь"
 std::string positionKey();  // "Позиция"
 std::string missingValue(); // "Нет"
 
+// A settings file holds three short pairs; anything larger is not one, and is neither read
+// (it would cost memory and time at every start) nor replaced.
+inline constexpr std::size_t maxSettingsBytes = 1024 * 1024;
+
 // Closes any open file first; reads the file whole. False (the name kept, so that a save can
-// create it) when the file cannot be read.
+// create it) when the file cannot be read: missing, larger than maxSettingsBytes, or not a
+// regular file (a FIFO or a device is never waited on). A save then creates a missing file
+// but leaves one that is there alone.
 bool openSettings(const std::string& fileName);
 std::string readSetting(const std::string& key, const std::string& defaultText);
 void writeSetting(const std::string& key, const std::string& value);

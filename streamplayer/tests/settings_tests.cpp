@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace streamplayer {
 namespace {
@@ -185,6 +188,115 @@ TEST_F(SettingsFileTest, OpeningAgainClosesAndSavesTheFirst) {
     closeSettings();
     EXPECT_EQ(testing::readFile("first.pcs"), "a = 1\r\n");
     EXPECT_FALSE(testing::exists("second.pcs"));
+}
+
+// What lies at the file's name, as a later look finds it: type, size and first bytes.
+struct FileLook {
+    std::filesystem::file_type type;
+    std::uintmax_t size;
+    std::string head;
+    bool operator==(const FileLook&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const FileLook& l) {
+        return out << "type " << int(l.type) << ", " << l.size << " bytes";
+    }
+};
+
+FileLook look(const std::string& path) {
+    namespace fs = std::filesystem;
+    const auto type = fs::symlink_status(path).type();
+    std::string head;
+    std::uintmax_t size = 0;
+    if (type == fs::file_type::regular) {
+        size = fs::file_size(path);
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        head.resize(64);
+        head.resize(std::size_t(std::max<ssize_t>(0, ::read(fd, head.data(), head.size()))));
+        ::close(fd);
+    }
+    return {type, size, head};
+}
+
+// A file of this size that starts with the given bytes and holds zeros after them.
+void writeSparse(const std::string& path, std::string_view start, off_t size) {
+    testing::writeFile(path, start);
+    ASSERT_EQ(::truncate(path.c_str(), size), 0);
+}
+
+// Files at the settings name that are not a settings file: none is waited on or read, each
+// gives the defaults, and the save at close leaves it as it was.
+TEST_F(SettingsFileTest, WhatIsNoSettingsFileIsNeitherReadNorReplaced) {
+    const std::string pairs = cp("Громкость = 70\r\n");
+    const struct {
+        const char* name;
+        void (*make)(const std::string& pairs);
+    } cases[] = {
+        {"FIFO", [](const std::string&) { ASSERT_EQ(::mkfifo("vol.pcs", 0644), 0); }},
+        {"link to a device",
+         [](const std::string&) { std::filesystem::create_symlink("/dev/null", "vol.pcs"); }},
+        {"sparse, one byte over the bound",
+         [](const std::string& p) { writeSparse("vol.pcs", p, maxSettingsBytes + 1); }},
+        {"many short pairs over the bound",
+         [](const std::string& p) {
+             std::string many;
+             while (many.size() <= maxSettingsBytes)
+                 many += p;
+             testing::writeFile("vol.pcs", many);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove("vol.pcs");
+        c.make(pairs);
+        const FileLook before = look("vol.pcs");
+        {
+            testing::FifoWatchdog watchdog("vol.pcs");
+            EXPECT_FALSE(openSettings(settingsFileName));
+            EXPECT_EQ(readSetting(volumeKey(), "d"), "d");
+            closeSettings();
+            saveThreeValues("64", "x", "1");
+            EXPECT_FALSE(watchdog.hadToRelease()) << "waited on the FIFO";
+        }
+        EXPECT_EQ(look("vol.pcs"), before);
+    }
+}
+
+TEST_F(SettingsFileTest, FileOfExactlyTheBoundIsRead) {
+    const std::string first = cp("Громкость = 70\r\n");
+    std::string content = first;
+    while (content.size() + 3 <= maxSettingsBytes)
+        content += ";\r\n";
+    content.append(maxSettingsBytes - content.size(), 'x');
+    ASSERT_EQ(content.size(), maxSettingsBytes);
+    testing::writeFile("vol.pcs", content);
+    ASSERT_TRUE(openSettings(settingsFileName));
+    EXPECT_EQ(readSetting(volumeKey(), "d"), "70");
+    closeSettings();
+}
+
+TEST_F(SettingsFileTest, SaveKeepsWhatTheFileIs) {
+    namespace fs = std::filesystem;
+    // A private file stays private.
+    testing::writeFile("vol.pcs", threeLines);
+    ASSERT_EQ(::chmod("vol.pcs", 0600), 0);
+    saveThreeValues("10", "y", "0");
+    EXPECT_EQ(fs::status("vol.pcs").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(testing::readFile("vol.pcs"), cp("Громкость = 10\r\nПуть = y\r\nПозиция = 0\r\n"));
+
+    // A link stays a link, and its target gets the new content.
+    fs::remove("vol.pcs");
+    fs::create_directory("kept");
+    testing::writeFile("kept/vol.pcs", threeLines);
+    fs::create_symlink("kept/vol.pcs", "vol.pcs");
+    saveThreeValues("20", "z", "3");
+    EXPECT_TRUE(fs::is_symlink("vol.pcs"));
+    EXPECT_EQ(testing::readFile("kept/vol.pcs"),
+              cp("Громкость = 20\r\nПуть = z\r\nПозиция = 3\r\n"));
+
+    // A temporary left by a killed save is gone after the next one.
+    testing::writeFile("kept/vol.pcs.new~", "half");
+    saveThreeValues("30", "z", "3");
+    EXPECT_FALSE(fs::exists("kept/vol.pcs.new~"));
+    EXPECT_EQ(testing::readFile("vol.pcs"), cp("Громкость = 30\r\nПуть = z\r\nПозиция = 3\r\n"));
 }
 
 TEST(SettingsKeys, MatchIgnoresOnlyAsciiCase) {
