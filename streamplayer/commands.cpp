@@ -10,6 +10,7 @@
 #include "stations.h"
 
 #include "audio/audio.h"
+#include "text/native_files.h"
 
 namespace streamplayer {
 namespace {
@@ -29,16 +30,27 @@ void startEntry(int index) {
     startSelectedFile();
 }
 
-// Selects the entry whose text is the chosen file's name, if one of the first 1001 is.
-void findChosenEntry() {
+// Selects the entry whose text is the chosen file's name, if one of the first 1001 is, and
+// returns its index; -1 when none is.
+int findChosenEntry() {
     const std::string name = fileNamePart(state().chosenFile);
     for (int i = 0; i < searchSteps; ++i) {
         toolkit::listSelect(control::playlist, i);
         if (toolkit::listSelectedText(control::playlist) == name) {
             toolkit::listSelect(control::playlist, i);
-            return;
+            return i;
         }
     }
+    return -1;
+}
+
+// The chosen path is program text, with "?" for what cp1251 cannot spell. A file of exactly
+// that name is the one chosen; otherwise the entry found for it names the real file.
+audio::Handle openChosenFile(int entry) {
+    const std::string& chosen = state().chosenFile;
+    const std::string entryPath = entryNativePath(entry);
+    if (entryPath.empty() || text::fileExists(chosen)) return audio::openFile(chosen);
+    return audio::openNativeFile(entryPath);
 }
 
 int flip(int& flag) {
@@ -71,9 +83,9 @@ void openMp3() {
     auto& s = state();
     s.chosenFile = toolkit::openFileDialog("", "", "*.*|*.*");
     scanPlaylistFolder();
-    findChosenEntry();
+    const int entry = findChosenEntry();
     audio::freeStream(s.currentStream);
-    s.currentStream = audio::openFile(s.chosenFile);
+    s.currentStream = openChosenFile(entry);
     startFileStream();
 }
 

@@ -80,9 +80,15 @@ void startUrlStream(const std::string& url) {
 void startSelectedFile() {
     auto& s = state();
     audio::freeStream(s.currentStream);
-    const std::string path =
-        toolkit::text(control::folderLabel) + toolkit::listSelectedText(control::playlist);
-    s.currentStream = audio::openFile(path);
+    // The entry's own name: its text has "?" for what cp1251 cannot spell.
+    const std::string nativePath = entryNativePath(toolkit::listSelection(control::playlist));
+    if (!nativePath.empty()) {
+        s.currentStream = audio::openNativeFile(nativePath);
+    } else {
+        const std::string path =
+            toolkit::text(control::folderLabel) + toolkit::listSelectedText(control::playlist);
+        s.currentStream = audio::openFile(path);
+    }
     startFileStream();
 }
 

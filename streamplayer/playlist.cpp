@@ -42,17 +42,26 @@ bool isPlayableName(std::string_view name) {
 void scanPlaylistFolder() {
     auto& s = state();
     s.trackCount = 0;
+    s.trackNativeNames.clear();
     const std::string folder = folderPart(s.chosenFile);
     toolkit::setText(control::folderLabel, folder);
     toolkit::listClear(control::playlist);
-    const bool listed = text::listFolder(folder, [&](const std::string& name) {
+    const bool listed = text::listFolderEntries(folder, [&](const text::FolderEntry& entry) {
+        const std::string& name = entry.name;
         if (name == "." || name == ".." || !isPlayableName(name)) return;
         toolkit::listAdd(control::playlist, name);
+        s.trackNativeNames.push_back(entry.nativeName);
         ++s.trackCount;
     });
     // Selecting once at the end leaves the list as selecting after every entry would: the
     // entry is selected as soon as the list holds it, and selecting raises no event.
     if (listed) toolkit::listSelect(control::playlist, s.trackIndex);
+}
+
+std::string entryNativePath(int index) {
+    const auto& names = state().trackNativeNames;
+    if (index < 0 || static_cast<std::size_t>(index) >= names.size()) return {};
+    return text::nativePath(toolkit::text(control::folderLabel)) + names[index];
 }
 
 } // namespace streamplayer

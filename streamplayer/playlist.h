@@ -14,7 +14,11 @@ std::string fileNamePart(std::string_view path);
 bool isPlayableName(std::string_view name);
 
 // Lists the folder of chosenFile into the playlist, selects trackIndex when the list holds it
-// and sets trackCount and the folder label.
+// and sets trackCount, the entries' native names and the folder label.
 void scanPlaylistFolder();
+
+// The file system's own path of list entry `index` (the folder label's folder and the entry's
+// native name); "" when the list holds no such entry.
+std::string entryNativePath(int index);
 
 } // namespace streamplayer

@@ -21,6 +21,7 @@ void resetState() {
     s.volumeLevel = 0;
     s.chosenFile.clear();
     s.trackIndex = s.trackCount = 0;
+    s.trackNativeNames.clear();
     s.playlistShown = s.pauseFlag = s.levelColourFlag = s.spectrumColourFlag = 0;
     s.settingsFile = SettingsFile{};
 }

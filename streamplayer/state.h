@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <string>
+#include <vector>
 
 namespace streamplayer {
 
@@ -21,6 +22,9 @@ struct ProgramState {
     std::string chosenFile;
     int trackIndex = 0;
     int trackCount = 0;
+    // The file system's own name of each playlist entry, by list index: an entry whose name
+    // cp1251 cannot spell is shown with "?" but still opens its own file.
+    std::vector<std::string> trackNativeNames;
 
     // Toggle flags, 0 or 1, never stored.
     int playlistShown = 0;

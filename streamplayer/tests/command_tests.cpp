@@ -6,12 +6,19 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <set>
+#include <utility>
 
 namespace streamplayer {
 namespace {
 
 using testing::cp;
 using testing::PlayerTest;
+
+std::vector<std::string> sorted(std::vector<std::string> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+}
 
 class CommandTest : public PlayerTest {
   protected:
@@ -297,6 +304,75 @@ TEST_F(CommandTest, OpenMp3SearchesTheFirst1001Entries) {
         click(control::openMp3);
         EXPECT_EQ(selection(), c.selected);
     }
+}
+
+// Names that cp1251 cannot spell are shown with "?"; each entry still plays its own file,
+// told apart here by its length.
+class ForeignNamesTest : public CommandTest {
+  protected:
+    void SetUp() override {
+        music = folder.file("music") + "/";
+        std::filesystem::create_directory(music);
+        for (const auto& [name, seconds] : files)
+            testing::writeWav(music + name, seconds);
+        startWithSettings("Путь = " + music + "x.wav\r\nПозиция = -1\r\n");
+    }
+    std::string totalOf(int seconds) { return "0:" + std::to_string(seconds) + " minute"; }
+    // Native names: Latin, CJK, a real "?" and bytes that are not UTF-8 at all.
+    const std::vector<std::pair<std::string, int>> files = {
+        {"café.wav", 3}, {"日本.wav", 4}, {"caf?.wav", 5}, {"\xFF.wav", 6}};
+};
+
+TEST_F(ForeignNamesTest, EachEntryPlaysItsOwnFile) {
+    EXPECT_EQ(sorted(playlistEntries()), sorted({"caf?.wav", "??.wav", "caf?.wav", "?.wav"}));
+    std::multiset<std::string> played;
+    for (int i = 0; i < 4; ++i) {
+        toolkit::listSelect(control::playlist, i);
+        click(control::playButton);
+        EXPECT_TRUE(playing()) << i;
+        EXPECT_EQ(toolkit::text(control::titleLabel), selectedText());
+        played.insert(toolkit::text(control::totalLabel));
+    }
+    std::multiset<std::string> expected;
+    for (const auto& f : files)
+        expected.insert(totalOf(f.second));
+    EXPECT_EQ(played, expected);
+}
+
+TEST_F(ForeignNamesTest, OpenMp3PlaysTheEntryOfTheChosenName) {
+    const struct {
+        const char* chosen; // as the dialog gives it, in cp1251
+        const char* entry;
+        int seconds;
+    } cases[] = {
+        {"??.wav", "??.wav", 4},
+        {"?.wav", "?.wav", 6},
+        {"caf?.wav", "caf?.wav", 5}, // a file of exactly that name is the one chosen
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        toolkit::replaceFileDialog(
+            [&](const std::string&, const std::string&) { return music + c.chosen; });
+        click(control::openMp3);
+        EXPECT_EQ(selectedText(), c.entry);
+        EXPECT_TRUE(playing());
+        EXPECT_EQ(toolkit::text(control::totalLabel), totalOf(c.seconds));
+    }
+}
+
+TEST_F(ForeignNamesTest, AScanOfAnotherFolderReplacesTheNames) {
+    const std::string other = folder.file("other") + "/";
+    std::filesystem::create_directory(other);
+    testing::writeWav(other + "日本.wav", 7);
+    toolkit::replaceFileDialog(
+        [&](const std::string&, const std::string&) { return other + "??.wav"; });
+    click(control::openMp3);
+    ASSERT_EQ(playlistEntries(), std::vector<std::string>{"??.wav"});
+    EXPECT_EQ(toolkit::text(control::totalLabel), totalOf(7));
+    toolkit::listSelect(control::playlist, 0);
+    click(control::playButton);
+    EXPECT_TRUE(playing());
+    EXPECT_EQ(toolkit::text(control::totalLabel), totalOf(7));
 }
 
 TEST_F(CommandTest, TaggedFileShowsItsTitle) {
