@@ -4,6 +4,9 @@
 #include "support/test_media.h"
 
 #include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace streamplayer {
 namespace {
@@ -51,6 +54,50 @@ TEST_F(CloseTest, AboutAndCatalogueClosesWriteTheFileAndThePlayerGoesOn) {
         EXPECT_EQ(testing::readFile("vol.pcs"),
                   cp("Громкость = " + toolkit::text(control::volumeLabel) +
                      "\r\nПуть = \r\nПозиция = -1\r\n"));
+    }
+}
+
+// A settings name holding no settings file (a FIFO nobody writes, a sparse file far over the
+// size of any settings file): the window comes up with the values of a first run and
+// answers, and the close leaves what is there untouched.
+TEST_F(CloseTest, SettingsNameThatIsNoFileKeepsThePlayerAnswering) {
+    namespace fs = std::filesystem;
+    const std::string pairs = cp("Громкость = 70\r\n");
+    const struct {
+        const char* name;
+        void (*make)(const std::string& pairs);
+    } cases[] = {
+        {"FIFO", [](const std::string&) { ASSERT_EQ(::mkfifo("vol.pcs", 0644), 0); }},
+        {"100 MB sparse file",
+         [](const std::string& p) {
+             testing::writeFile("vol.pcs", p);
+             ASSERT_EQ(::truncate("vol.pcs", 100 << 20), 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove("vol.pcs");
+        c.make(pairs);
+        const auto type = fs::symlink_status("vol.pcs").type();
+        const auto size = type == fs::file_type::regular ? fs::file_size("vol.pcs") : 0;
+        {
+            testing::FifoWatchdog watchdog("vol.pcs");
+            start();
+            EXPECT_TRUE(toolkit::isWindowVisible(window::player));
+            EXPECT_EQ(toolkit::text(control::volumeLabel), "50");
+            click(control::volumeUp);
+            EXPECT_EQ(toolkit::text(control::volumeLabel), "52");
+            EXPECT_FALSE(close(window::player));
+            EXPECT_FALSE(watchdog.hadToRelease()) << "the player waited on the FIFO";
+        }
+        EXPECT_EQ(fs::symlink_status("vol.pcs").type(), type);
+        if (type == fs::file_type::regular) {
+            EXPECT_EQ(fs::file_size("vol.pcs"), size);
+            std::ifstream in("vol.pcs", std::ios::binary);
+            std::string head(pairs.size(), '\0');
+            in.read(head.data(), std::streamsize(head.size()));
+            EXPECT_EQ(head, pairs);
+        }
     }
 }
 
