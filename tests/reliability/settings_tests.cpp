@@ -42,26 +42,43 @@ struct HostileSettings {
     std::string bytes;
 };
 
+std::string manyPairs(int count) {
+    std::string lines;
+    for (int i = 0; i < count; ++i)
+        lines += "key" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    return lines;
+}
+
+// Read and saved whole: every one stays below the size bound also once saved.
 std::vector<HostileSettings> hostileSettingsFiles() {
-    const std::string tenMegabytes(10 * 1024 * 1024, 'x');
-    std::string manyLines;
-    for (int i = 0; i < 100000; ++i)
-        manyLines += "key" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    const std::string nearlyTheBound(maxSettingsBytes - 4096, 'x');
     return {
         {"binary garbage", randomBytes(64 * 1024, 7)},
         {"binary garbage after the mark", "\xEF\xBB\xBF" + randomBytes(64 * 1024, 8)},
         {"zero bytes inside",
          std::string("a=1\0b\r\n\0\0=\0\r\n", 14) + text::cp("Путь = ") + std::string("a\0b", 3)},
-        {"a 10 MB line", tenMegabytes},
-        {"a 10 MB value", text::cp("Путь = ") + tenMegabytes + "\r\n"},
-        {"a 10 MB comment", ";" + tenMegabytes},
+        {"a line of nearly 1 MB", nearlyTheBound},
+        {"a value of nearly 1 MB", text::cp("Путь = ") + nearlyTheBound + "\r\n"},
+        {"a comment of nearly 1 MB", ";" + nearlyTheBound},
         {"lone CRs", text::cp("Громкость = 70\rПуть = C:\\a.mp3\r\rПозиция = 3\r")},
         {"the mark alone", "\xEF\xBB\xBF"},
         {"the mark and lone CRs", "\xEF\xBB\xBF\r\r\ra=1\r"},
         {"line breaks only", "\r\n\r\r\n\n\n\r"},
         {"blanks and tabs only", " \t \r\n\t\t\n   "},
-        {"100,000 pairs", manyLines},
+        {"50,000 pairs", manyPairs(50000)},
         {"half a UTF-8 key", "\xEF\xBB\xBF\xC3 = 1\r\n\xC3\x83\xC3"},
+    };
+}
+
+// Larger than any settings file: not read, and not replaced.
+std::vector<HostileSettings> oversizedSettingsFiles() {
+    const std::string tenMegabytes(10 * 1024 * 1024, 'x');
+    return {
+        {"a 10 MB line", tenMegabytes},
+        {"a 10 MB value", text::cp("Путь = ") + tenMegabytes + "\r\n"},
+        {"a 10 MB comment", ";" + tenMegabytes},
+        {"100,000 pairs", manyPairs(100000)},
+        {"one byte over the bound", std::string(maxSettingsBytes + 1, 'x')},
     };
 }
 
@@ -104,6 +121,20 @@ TEST_F(HostileSettingsFile, ReadSavedAndReadAgainWithNothingLost) {
         for (const auto& [key, value] : programWrites())
             EXPECT_EQ(readSetting(key, missingValue()), value);
         closeSettings();
+    }
+}
+
+TEST_F(HostileSettingsFile, AnOversizedFileGivesTheDefaultsAndKeepsEveryByte) {
+    for (const auto& c : oversizedSettingsFiles()) {
+        SCOPED_TRACE(c.name);
+        radiotest::writeFile(name, c.bytes);
+        EXPECT_FALSE(openSettings(name));
+        for (const auto& [key, value] : programWrites()) {
+            EXPECT_EQ(readSetting(key, missingValue()), missingValue());
+            writeSetting(key, value);
+        }
+        closeSettings();
+        EXPECT_TRUE(readAll(name) == c.bytes) << "the save replaced a file it never read";
     }
 }
 
