@@ -1,6 +1,8 @@
 // Files saved while the process is killed: a driver saves one of the players' files in a loop,
 // alternating two contents, and is killed with SIGKILL at a random moment. Afterwards the file
-// holds one of the two contents, whole. RELIABILITY_KILLS sets the kills per file (default 35).
+// holds one of the two contents, whole; a temporary the kill left beside it is gone after the
+// next driver's first saves, and one that is a link planted there is never written through.
+// RELIABILITY_KILLS sets the kills per file (default 35).
 #include "save_drivers.h"
 
 #include "support/temp_dir.h"
@@ -9,6 +11,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <poll.h>
 #include <random>
@@ -103,6 +106,18 @@ std::vector<SavedFile> savedFiles() {
     };
 }
 
+// Every few rounds the temporary's name is taken by a link to a file that must keep its
+// content, as someone else could have planted it.
+constexpr int plantEvery = 5;
+const std::string victimContent = "not ours";
+
+void plantLink(const radiotest::TempDir& dir, const std::string& file) {
+    namespace fs = std::filesystem;
+    fs::remove(fs::path(dir.file(temporaryOf(file))));
+    std::ofstream(dir.file("victim"), std::ios::binary) << victimContent;
+    fs::create_symlink(dir.file("victim"), dir.file(temporaryOf(file)));
+}
+
 TEST(CrashSafeFiles, KilledWhileSavingLeavesTheOldOrTheNewContentWhole) {
     std::mt19937 random(std::random_device{}());
     std::uniform_int_distribution<int> delayMicroseconds(0, 40000);
@@ -112,10 +127,14 @@ TEST(CrashSafeFiles, KilledWhileSavingLeavesTheOldOrTheNewContentWhole) {
         radiotest::TempDir dir;
         int whole = 0, leftovers = 0;
         for (int round = 0; round < kills; ++round) {
+            const bool planted = round % plantEvery == plantEvery - 1;
+            if (planted) plantLink(dir, saved.file);
             auto command = saved.command;
             command.push_back(dir.path());
             Driver driver(command);
-            ASSERT_TRUE(driver.ready(30000)) << "the driver did not start saving";
+            ASSERT_TRUE(driver.ready(30000))
+                << "round " << round << ": the driver did not start saving, or its saves left "
+                << "the temporary of an earlier one beside the file";
             std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
             ASSERT_TRUE(driver.kill()) << "the driver ended before it was killed";
 
@@ -124,10 +143,14 @@ TEST(CrashSafeFiles, KilledWhileSavingLeavesTheOldOrTheNewContentWhole) {
             const bool second = content == readAll(dir.file(expectedSecond));
             EXPECT_TRUE(first || second) << "round " << round << ": " << content.size() << " bytes";
             whole += first || second;
-            leftovers += std::ifstream(dir.file(saved.file + ".new~")).good();
+            leftovers += std::ifstream(dir.file(temporaryOf(saved.file))).good();
+            if (planted) {
+                EXPECT_EQ(readAll(dir.file("victim")), victimContent) << "round " << round;
+                EXPECT_FALSE(std::filesystem::is_symlink(dir.file(saved.file)));
+            }
         }
         EXPECT_EQ(whole, kills);
-        // A half-written new file may be left beside it; the next save starts it afresh.
+        // A half-written new file may be left beside it; the next save removes it.
         std::printf("%s: %d kills, %d whole, %d left a half-written new file beside it\n",
                     saved.name, kills, whole, leftovers);
     }

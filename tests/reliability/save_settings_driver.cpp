@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
     keepAs(reliability::expectedFirst);
     save(true);
     keepAs(reliability::expectedSecond);
+    if (reliability::temporaryLeftBeside(streamplayer::settingsFileName))
+        return reliability::staleTemporaryExit;
     std::fputs(reliability::readyLine, stdout);
     std::fflush(stdout);
     for (bool second = false;; second = !second)

@@ -33,6 +33,7 @@ void keepAs(const std::string& file, const std::string& name) {
     keepAs(file, reliability::expectedFirst);
     save(true);
     keepAs(file, reliability::expectedSecond);
+    if (reliability::temporaryLeftBeside(file)) std::exit(reliability::staleTemporaryExit);
     std::fputs(reliability::readyLine, stdout);
     std::fflush(stdout);
     for (bool second = false;; second = !second)
