@@ -10,7 +10,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
+#include <fstream>
+#include <iterator>
 #include <random>
+#include <sstream>
 #include <stdexcept>
 
 namespace radiotest {
@@ -24,6 +28,31 @@ struct StreamServer::Route {
     Headers headers;
     std::string metadataBlock; // exact block text; empty: from the title
     std::uint64_t metadataVersion = 0;
+    bool raw = false; // body is the whole answer, head included
+    bool holdOpen = false;
+};
+
+// The server's account of what its threads cost: a running thread is read from /proc, and one
+// that ends adds its own total.
+class StreamServer::ThreadClock {
+  public:
+    explicit ThreadClock(StreamServer& server) : server_(server), id_(::gettid()) {
+        std::lock_guard guard(server_.lock_);
+        server_.liveThreads_.push_back(id_);
+    }
+    ~ThreadClock() {
+        timespec spent{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &spent);
+        std::lock_guard guard(server_.lock_);
+        server_.endedThreadsCpu_ += double(spent.tv_sec) + double(spent.tv_nsec) / 1e9;
+        std::erase(server_.liveThreads_, id_);
+    }
+    ThreadClock(const ThreadClock&) = delete;
+    ThreadClock& operator=(const ThreadClock&) = delete;
+
+  private:
+    StreamServer& server_;
+    int id_;
 };
 
 struct StreamServer::Connection {
@@ -82,6 +111,21 @@ std::string metadataBlock(const std::string& text) {
     block += cut;
     block.resize(1 + blocks * 16, '\0');
     return block;
+}
+
+// User and system time of one of this process's threads, from /proc.
+double threadCpuSeconds(int id) {
+    std::ifstream in("/proc/self/task/" + std::to_string(id) + "/stat");
+    const std::string stat{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto nameEnd = stat.rfind(')');
+    if (nameEnd == std::string::npos) return 0;
+    std::istringstream fields(stat.substr(nameEnd + 1));
+    std::string skipped;
+    for (int field = 3; field < 14; ++field) // state .. cmajflt
+        fields >> skipped;
+    double user = 0, system = 0;
+    fields >> user >> system;
+    return (user + system) / double(::sysconf(_SC_CLK_TCK));
 }
 
 } // namespace
@@ -156,6 +200,15 @@ void StreamServer::addRedirect(const std::string& path, const std::string& locat
     addResponse(path, "text/html", "", status, {{"Location", location}});
 }
 
+void StreamServer::addRaw(const std::string& path, std::string bytes, bool holdOpen) {
+    auto route = std::make_shared<Route>();
+    route->raw = true;
+    route->holdOpen = holdOpen;
+    route->body = std::move(bytes);
+    std::lock_guard guard(lock_);
+    routes_[path] = std::move(route);
+}
+
 void StreamServer::setTitle(const std::string& path, const std::string& title) {
     std::lock_guard guard(lock_);
     const auto it = routes_.find(path);
@@ -217,7 +270,16 @@ std::string StreamServer::lastRequest() const {
     return lastRequest_;
 }
 
+double StreamServer::cpuSeconds() const {
+    std::lock_guard guard(lock_);
+    double seconds = endedThreadsCpu_;
+    for (const int id : liveThreads_)
+        seconds += threadCpuSeconds(id);
+    return seconds;
+}
+
 void StreamServer::acceptLoop() {
+    const ThreadClock clock(*this);
     while (!stopping_) {
         const int fd = listenFd_;
         if (fd < 0) {
@@ -234,6 +296,7 @@ void StreamServer::acceptLoop() {
         std::lock_guard guard(lock_);
         connections_.push_back(connection);
         threads_.emplace_back([this, connection] {
+            const ThreadClock clock(*this);
             serve(connection);
             connection->close();
             std::lock_guard g(lock_);
@@ -311,6 +374,12 @@ void StreamServer::serve(std::shared_ptr<Connection> connection) {
     if (!route) {
         sendAll(c, "HTTP/1.0 404 Not Found\r\nContent-Type: text/plain\r\nContent-Length: 9\r\n\r\n"
                    "not found");
+        return;
+    }
+    if (route->raw) {
+        if (sendAll(c, route->body) && route->holdOpen)
+            while (waitFor(c, 1000)) {
+            }
         return;
     }
     if (route->stream) {

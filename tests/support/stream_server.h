@@ -10,7 +10,9 @@
 // Hostile behaviours: StreamOptions (stall or close after some bytes, garbage instead of
 // audio, huge/malformed metadata through setMetadataBlock), and for the whole server
 // setRefusing (connection refused), setSilent (accepts and never answers) and
-// dropConnections (cuts every open connection; new ones are served again).
+// dropConnections (cuts every open connection; new ones are served again). addRaw sends bytes
+// that need not be HTTP at all. cpuSeconds tells a test that measures its own process what the
+// server's threads cost, so that it can leave them out.
 // Everything binds to 127.0.0.1 only; the destructor stops every thread.
 #include <atomic>
 #include <condition_variable>
@@ -58,6 +60,9 @@ class StreamServer {
                      int status = 200, Headers headers = {});
     // A redirect to another address.
     void addRedirect(const std::string& path, const std::string& location, int status = 302);
+    // Exactly these bytes as the whole answer, then the connection is closed, or with holdOpen
+    // kept open without another byte until the client or the server goes.
+    void addRaw(const std::string& path, std::string bytes, bool holdOpen = false);
 
     // The title in the next metadata block of every listener of the stream.
     void setTitle(const std::string& path, const std::string& title);
@@ -72,10 +77,12 @@ class StreamServer {
     int requestCount(const std::string& path) const; // requests for a route (query ignored)
     int openConnections() const;                     // being served now
     std::string lastRequest() const;                 // the last request head received
+    double cpuSeconds() const; // CPU time of the server's own threads so far, ended ones included
 
   private:
     struct Route;
     struct Connection;
+    class ThreadClock;
     void listen();
     void acceptLoop();
     void serve(std::shared_ptr<Connection> connection);
@@ -96,6 +103,8 @@ class StreamServer {
     std::vector<std::thread> threads_;
     std::string lastRequest_;
     std::map<std::string, int> requests_;
+    std::vector<int> liveThreads_; // kernel thread ids of the server's threads now running
+    double endedThreadsCpu_ = 0;   // seconds spent by the server's threads that have ended
     std::thread acceptor_;
 };
 
