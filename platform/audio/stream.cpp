@@ -19,6 +19,9 @@ constexpr double ringSeconds = 2.0;
 constexpr std::size_t maxChunkFrames = 4096;
 constexpr auto firstRetryPause = std::chrono::milliseconds(250);
 constexpr auto longestRetryPause = std::chrono::milliseconds(4000);
+// A connection that held this long earns an immediate reconnect after its drop; one that
+// dropped sooner (a server that answers and hangs up at once) is retried ever more slowly.
+constexpr auto heldConnection = std::chrono::seconds(10);
 // A live stream arrives at the pace it plays, a frame every few tens of milliseconds. With a
 // good second in hand the worker pauses instead of waiting for each frame, and then reads
 // what has gathered in the socket all at once.
@@ -48,7 +51,7 @@ Stream::Stream(Setup setup)
     : format_(setup.source->format()), channels_(std::max(1, format_.channels)),
       lengthFrames_(setup.source->lengthFrames()), id3v1_(std::move(setup.id3v1)),
       reconnect_(std::move(setup.reconnect)), policy_(setup.policy),
-      openStarted_(setup.openStarted), source_(std::move(setup.source)),
+      openStarted_(setup.openStarted), source_(std::move(setup.source)), connectedAt_(Clock::now()),
       toOutput_(nullptr, &freeResampler) {
     ring_.resize(static_cast<std::size_t>(format_.rate * ringSeconds) * channels_);
     // At least the 2048 frames of the spectrum and the 20 ms of the level.
@@ -350,24 +353,29 @@ bool Stream::reconnect() {
         reconnecting_ = true;
     }
     source_.reset();
-    const auto giveUpAt = Clock::now() + policy_.window;
-    auto pause = firstRetryPause;
+    const auto dropped = Clock::now();
+    if (dropped - connectedAt_ >= heldConnection) retryPause_ = {};
+    const auto giveUpAt = dropped + policy_.window;
     while (!stop_) {
+        if (retryPause_.count() > 0) {
+            std::unique_lock guard(lock_);
+            const auto until = std::min(Clock::now() + retryPause_, giveUpAt);
+            wake_.wait_until(guard, until, [&] { return stop_.load(); });
+        }
+        retryPause_ = std::clamp(retryPause_ * 2, std::chrono::milliseconds(firstRetryPause),
+                                 std::chrono::milliseconds(longestRetryPause));
         const auto now = Clock::now();
-        if (now >= giveUpAt) break;
+        if (stop_ || now >= giveUpAt) break;
         NetParams params{std::min(now + policy_.connectTimeout, giveUpAt), policy_.connectTimeout,
                          &stop_, format_};
         if (auto fresh = reconnect_(params)) {
             fresh->watchStop(&stop_);
             source_ = std::move(fresh);
+            connectedAt_ = Clock::now();
             std::lock_guard guard(lock_);
             reconnecting_ = false;
             return true;
         }
-        std::unique_lock guard(lock_);
-        const auto until = std::min(Clock::now() + pause, giveUpAt);
-        wake_.wait_until(guard, until, [&] { return stop_.load(); });
-        pause = std::min(pause * 2, longestRetryPause);
     }
     std::lock_guard guard(lock_);
     reconnecting_ = false;

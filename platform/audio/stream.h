@@ -86,7 +86,9 @@ class Stream : public std::enable_shared_from_this<Stream> {
     const ReconnectPolicy policy_;
     const Clock::time_point openStarted_;
 
-    std::unique_ptr<PcmSource> source_; // worker only
+    std::unique_ptr<PcmSource> source_;       // worker only
+    Clock::time_point connectedAt_;           // worker only: when source_ was connected
+    std::chrono::milliseconds retryPause_{0}; // worker only: before the next reconnect
     std::atomic<bool> stop_{false};
 
     mutable std::mutex lock_;
