@@ -4,6 +4,7 @@
 #include "diagnostics.h"
 #include "ffmpeg_source.h"
 #include "id3v1.h"
+#include "local_file.h"
 #include "metadata_text.h"
 #include "midi_source.h"
 #include "mixer.h"
@@ -155,11 +156,16 @@ Handle openNativeFile(const std::string& native) {
     Engine& e = engine();
     const auto started = Clock::now();
     const int rate = e.ensureOutput();
-    auto source = looksLikeMidi(native) ? openMidi(native, rate) : openFfmpegFile(native);
+    // Everything is read from this one descriptor, checked to be a regular file.
+    auto file = LocalFile::open(native);
+    if (!file) return 0;
+    auto id3v1 = readId3v1(*file);
+    auto source =
+        looksLikeMidi(*file) ? openMidi(*file, rate) : openFfmpegFile(std::move(*file), native);
     if (!source) return 0;
     Stream::Setup setup;
     setup.source = std::move(source);
-    setup.id3v1 = readId3v1(native);
+    setup.id3v1 = std::move(id3v1);
     setup.openStarted = started;
     return e.add(std::move(setup));
 }

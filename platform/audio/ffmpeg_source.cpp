@@ -1,5 +1,7 @@
 #include "ffmpeg_source.h"
 
+#include "media_input.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -17,9 +19,6 @@ namespace {
 
 struct FormatCloser {
     void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
-};
-struct IoCloser {
-    void operator()(AVIOContext* io) const { avio_closep(&io); }
 };
 struct CodecCloser {
     void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
@@ -60,6 +59,13 @@ void initialiseFfmpeg() {
     });
 }
 
+// The demuxers a radio and a music folder need. Others stay out: playlists that FFmpeg would
+// follow itself (HLS refetching a list that names itself, concat lists), and the many formats
+// that only widen what a hostile file or server can reach.
+constexpr const char* formatWhitelist = "mp3,aac,ogg,flac,wav,asf,mov,matroska";
+constexpr const char* fileProtocols = "file";
+constexpr const char* networkProtocols = "http,https,tls,tcp,mmsh,mmst";
+
 // Consecutive undecodable packets after which a source counts as no audio: few before the
 // first samples, many once it plays (a damaged stretch of a file or stream is skipped).
 constexpr int primeErrorLimit = 64;
@@ -73,15 +79,20 @@ class FfmpegSource final : public PcmSource {
         packet_.reset(av_packet_alloc());
     }
 
-    bool openFile(const std::string& nativePath) {
+    // The name only lends its extension to the format probe; the bytes come from `file`.
+    bool openFile(LocalFile file, const std::string& nativePath) {
+        input_ = MediaInput::overFile(std::move(file));
+        if (!input_) return false;
         AVFormatContext* raw = avformat_alloc_context();
         if (!raw) return false;
         raw->interrupt_callback = {&FfmpegSource::interrupted, &interrupt_};
+        raw->pb = input_->context();
+        raw->flags |= AVFMT_FLAG_CUSTOM_IO;
         Dictionary options;
-        setOption(options, "protocol_whitelist", "file");
+        setOption(options, "protocol_whitelist", fileProtocols);
+        setOption(options, "format_whitelist", formatWhitelist);
         AVDictionary* opts = options.release();
-        // "file:" keeps a name with a colon from being read as another protocol.
-        const int ret = avformat_open_input(&raw, ("file:" + nativePath).c_str(), nullptr, &opts);
+        const int ret = avformat_open_input(&raw, nativePath.c_str(), nullptr, &opts);
         av_dict_free(&opts);
         if (ret < 0) return false;
         fmt_.reset(raw);
@@ -97,7 +108,7 @@ class FfmpegSource final : public PcmSource {
         const AVIOInterruptCB callback{&FfmpegSource::interrupted, &interrupt_};
 
         Dictionary ioOptions;
-        setOption(ioOptions, "protocol_whitelist", "http,https,tls,tcp,mmsh,mmst");
+        setOption(ioOptions, "protocol_whitelist", networkProtocols);
         setOption(ioOptions, "icy", "1");
         setOption(ioOptions, "rw_timeout", std::to_string(stallTimeout_.count() * 1000));
         setOption(ioOptions, "user_agent", "Mozilla/4.0 (compatible; radio player)");
@@ -106,7 +117,8 @@ class FfmpegSource final : public PcmSource {
         const int opened = avio_open2(&io, url.c_str(), AVIO_FLAG_READ, &callback, &opts);
         av_dict_free(&opts);
         if (opened < 0) return false;
-        io_.reset(io);
+        input_ = MediaInput::overConnection(io);
+        if (!input_) return false;
 
         // Naming the demuxer from the content type spares the probe, which would otherwise
         // wait for up to a megabyte of a live stream.
@@ -117,10 +129,11 @@ class FfmpegSource final : public PcmSource {
         AVFormatContext* raw = avformat_alloc_context();
         if (!raw) return false;
         raw->interrupt_callback = callback;
-        raw->pb = io;
+        raw->pb = input_->context();
         raw->flags |= AVFMT_FLAG_CUSTOM_IO;
         Dictionary fmtOptions;
-        setOption(fmtOptions, "protocol_whitelist", "http,https,tls,tcp,mmsh,mmst");
+        setOption(fmtOptions, "protocol_whitelist", networkProtocols);
+        setOption(fmtOptions, "format_whitelist", formatWhitelist);
         if (!format) {
             setOption(fmtOptions, "formatprobesize", "16384");
             setOption(fmtOptions, "probesize", "65536");
@@ -173,6 +186,7 @@ class FfmpegSource final : public PcmSource {
             avformat_seek_file(fmt_.get(), -1, INT64_MIN, 0, 0, 0) < 0)
             return false;
         avcodec_flush_buffers(codec_.get());
+        input_->audioArrived();
         draining_ = false;
         pending_.clear();
         return true;
@@ -241,6 +255,7 @@ class FfmpegSource final : public PcmSource {
                 av_frame_unref(frame_.get());
                 if (converted) {
                     errorsInARow_ = 0;
+                    input_->audioArrived();
                     return Result::data;
                 }
                 continue;
@@ -275,8 +290,9 @@ class FfmpegSource final : public PcmSource {
 
     // A body with a known size that arrived whole has ended; anything else broke off.
     bool reachedEndOfBody() const {
-        const std::int64_t size = avio_size(fmt_->pb);
-        return size > 0 && avio_tell(fmt_->pb) >= size;
+        AVIOContext* connection = input_->connection();
+        const std::int64_t size = avio_size(connection);
+        return size > 0 && avio_tell(connection) >= size;
     }
 
     bool convert(std::vector<std::int16_t>& out) {
@@ -330,11 +346,11 @@ class FfmpegSource final : public PcmSource {
 
     // The option lookup copies the text, so it is asked a few times a second, not per packet.
     void pollMetadata() {
-        if (!network_ || !fmt_ || !fmt_->pb) return;
+        if (!network_ || !input_) return;
         const auto now = Clock::now();
         if (now < nextMetadataPoll_) return;
         nextMetadataPoll_ = now + std::chrono::milliseconds(200);
-        std::string packet = optionText(fmt_->pb, "icy_metadata_packet");
+        std::string packet = optionText(input_->connection(), "icy_metadata_packet");
         if (packet.empty() || packet == metadata_) return;
         metadata_ = std::move(packet);
         metadataChanged_ = true;
@@ -347,8 +363,8 @@ class FfmpegSource final : public PcmSource {
     bool network_;
     Interrupt interrupt_;
     std::chrono::milliseconds stallTimeout_{5000};
-    // The I/O context outlives the demuxer that reads through it (members die in reverse).
-    std::unique_ptr<AVIOContext, IoCloser> io_;
+    // The input outlives the demuxer that reads through it (members die in reverse).
+    std::unique_ptr<MediaInput> input_;
     std::unique_ptr<AVFormatContext, FormatCloser> fmt_;
     std::unique_ptr<AVCodecContext, CodecCloser> codec_;
     std::unique_ptr<AVFrame, FrameFreer> frame_;
@@ -392,10 +408,10 @@ std::string demuxerForContentType(const std::string& contentType) {
     return {};
 }
 
-std::unique_ptr<PcmSource> openFfmpegFile(const std::string& nativePath) {
+std::unique_ptr<PcmSource> openFfmpegFile(LocalFile file, const std::string& nativePath) {
     initialiseFfmpeg();
     auto source = std::make_unique<FfmpegSource>(false);
-    if (!source->openFile(nativePath)) return nullptr;
+    if (!source->openFile(std::move(file), nativePath)) return nullptr;
     return source;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Sources decoded by FFmpeg: local files of any format it reads, and http/https/mmsh/mmst
 // streams with ICY metadata.
+#include "local_file.h"
 #include "pcm_source.h"
 
 #include <memory>
@@ -8,8 +9,8 @@
 
 namespace audio::detail {
 
-// Nothing when the file cannot be opened or holds no decodable audio.
-std::unique_ptr<PcmSource> openFfmpegFile(const std::string& nativePath);
+// Nothing when the file holds no decodable audio. Its name only helps the format probe.
+std::unique_ptr<PcmSource> openFfmpegFile(LocalFile file, const std::string& nativePath);
 
 // Returns once the first audio has been decoded, or nothing on failure or at the deadline.
 std::unique_ptr<PcmSource> openFfmpegUrl(const std::string& url, const NetParams& params);

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <fluidsynth.h>
-#include <fstream>
 #include <mutex>
 
 namespace audio::detail {
@@ -28,10 +27,13 @@ void silenceFluidSynth() {
     });
 }
 
-std::optional<std::string> readBytes(const std::string& nativePath) {
-    std::ifstream file(nativePath, std::ios::binary);
-    if (!file) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(file), {});
+// The whole file, or nothing when it is (or has grown) larger than a MIDI file can be.
+std::optional<std::string> readBounded(const LocalFile& file) {
+    if (file.size() > largestMidiFile) return std::nullopt;
+    // One byte more than it had, to see whether it grew since.
+    auto bytes = file.bytesAt(0, std::size_t(file.size()) + 1);
+    if (!bytes || std::int64_t(bytes->size()) > largestMidiFile) return std::nullopt;
+    return bytes;
 }
 
 constexpr int blockFrames = 1024;
@@ -106,15 +108,13 @@ class MidiSource final : public PcmSource {
 
 } // namespace
 
-bool looksLikeMidi(const std::string& nativePath) {
-    std::ifstream file(nativePath, std::ios::binary);
-    char magic[4] = {};
-    return file.read(magic, 4) && std::string_view(magic, 4) == "MThd";
+bool looksLikeMidi(const LocalFile& file) {
+    return file.bytesAt(0, 4) == "MThd";
 }
 
-std::unique_ptr<PcmSource> openMidi(const std::string& nativePath, int rate) {
+std::unique_ptr<PcmSource> openMidi(const LocalFile& file, int rate) {
     silenceFluidSynth();
-    const auto bytes = readBytes(nativePath);
+    const auto bytes = readBounded(file);
     if (!bytes) return nullptr;
     const auto length = midiLength(*bytes);
     if (!length) return nullptr;
