@@ -21,12 +21,16 @@ void setVolume(float fraction);
 float volume();
 
 // Network stream (http, https, mms; mms:// is tried as mmsh:// then mmst://; no other scheme
-// is opened). Returns when audio can be decoded or the open has failed, within the connect
-// timeout. 0 on failure. A live stream that drops reconnects by itself on the same handle,
-// reporting stalled meanwhile, and stops only after the reconnect window without success.
+// is opened) in the formats openFile names; playlists (HLS included) are not followed.
+// Returns when audio can be decoded or the open has failed, within the connect timeout. 0 on
+// failure. A live stream that drops reconnects by itself on the same handle, reporting stalled
+// meanwhile, and stops only after the reconnect window without success; a stream that drops
+// again soon after each reconnect is retried at falling rates (waits of 250 ms up to 4 s).
 Handle openUrl(const std::string& url);
-// Local file (path in cp1251): every format FFmpeg decodes, and .mid through FluidSynth.
-// 0 on failure.
+// Local file (path in cp1251): MP3, AAC, Ogg, FLAC, WAV, ASF/WMA, MP4/M4A and Matroska as
+// FFmpeg decodes them, and .mid through FluidSynth. Only a regular file (or a link to one) is
+// opened; a MIDI file larger than 16 MB, and a file that yields no audio within its first
+// 8 MB (after any ID3v2 tag), fail as a missing one does. 0 on failure.
 Handle openFile(const std::string& path);
 // The same for a path in the file system's own bytes (UTF-8 on Linux), for a file whose name
 // cp1251 cannot spell. 0 on failure.

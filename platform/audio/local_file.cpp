@@ -9,7 +9,11 @@
 namespace audio::detail {
 
 std::optional<LocalFile> LocalFile::open(const std::string& nativePath) {
-    if (nativePath.empty()) return std::nullopt;
+    // Devices are not even opened (opening some has effects of its own); the descriptor is
+    // checked again below, as the name may have changed hands in between.
+    struct stat named {};
+    if (nativePath.empty() || ::stat(nativePath.c_str(), &named) != 0 || !S_ISREG(named.st_mode))
+        return std::nullopt;
     const int fd = ::open(nativePath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     LocalFile file(fd, 0); // closes the descriptor on every way out
