@@ -26,6 +26,31 @@ void createListControls(const std::string& listText) {
     }
 }
 
+// The editor never had what follows a zero byte of the list file ("Плейлист" cuts it there),
+// so saving over such a file loses it: only when the user says so.
+bool userAcceptsTheCut() {
+    const auto onDisk = text::readWholeFile(listFileName());
+    if (!onDisk || onDisk->find('\0') == std::string::npos) return true;
+    return toolkit::askYesNo("",
+                             text::cp("Список обрезан на нулевом байте. Сохранить укороченным?"),
+                             toolkit::MessageIcon::question);
+}
+
+std::string failureReason(text::FileFailure failure) {
+    switch (failure) {
+    case text::FileFailure::diskFull:
+        return text::cp("диск полон");
+    case text::FileFailure::readOnly:
+        return text::cp("только для чтения");
+    case text::FileFailure::denied:
+        return text::cp("нет доступа");
+    case text::FileFailure::none:
+    case text::FileFailure::other:
+        break;
+    }
+    return text::cp("ошибка записи");
+}
+
 } // namespace
 
 std::string listFileName() {
@@ -71,10 +96,15 @@ void loadListFromChosenFile() {
 }
 
 void saveList() {
-    // Written beside the old list and renamed over it: a failed save leaves the old list whole
-    // and shows no success.
-    if (text::replaceFile(listFileName(), toolkit::text(control::listEditor) + "\r\n"))
+    if (!userAcceptsTheCut()) return;
+    // Written beside the old list and renamed over it: a failed save leaves the old list whole.
+    if (text::replaceFile(listFileName(), toolkit::text(control::listEditor) + "\r\n")) {
         toolkit::messageBox("Ok", text::cp("Фаил сохранен"), toolkit::MessageIcon::none);
+        return;
+    }
+    toolkit::messageBox("",
+                        text::cp("Фаил не сохранен: ") + failureReason(text::lastReplaceFailure()),
+                        toolkit::MessageIcon::stop);
 }
 
 } // namespace webplayer

@@ -12,7 +12,9 @@ std::string listFileName(); // "список.txt", in the working directory
 bool openListWindow();
 
 void loadListFromChosenFile(); // "Загрузить" of the list window
-void saveList();               // "Сохранить"
+// "Сохранить". Over a list file that holds a zero byte it first asks whether to save the list
+// cut there; a save that fails says so, with the reason, and leaves the old list whole.
+void saveList();
 
 // Fills the list editor with the lines of the file, each ended by CR LF; nothing changes when
 // the file cannot be read.

@@ -6,7 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/mount.h>
+#include <unistd.h>
 #include <vector>
 
 namespace webplayer {
@@ -172,7 +178,23 @@ TEST_F(ListTest, AShorterTextLeavesOnlyItself) {
     EXPECT_EQ(testing::readFile(listFile()), "short\r\n");
 }
 
-TEST_F(ListTest, AFailedSaveKeepsWhatWasThereAndClaimsNoSuccess) {
+int entriesIn(const std::string& folder) {
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        (void)entry;
+        ++entries;
+    }
+    return entries;
+}
+
+void expectOneFailureMessage(const MessageRecorder& recorder, const std::string& reason) {
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].title, "");
+    EXPECT_EQ(recorder.messages[0].text, text::cp("Фаил не сохранен: ") + text::cp(reason));
+    EXPECT_EQ(recorder.messages[0].icon, toolkit::MessageIcon::stop);
+}
+
+TEST_F(ListTest, AFailedSaveKeepsWhatWasThereAndSaysWhy) {
     testing::writeFile(listFile(), "old\r\n");
     ASSERT_EQ(click(control::playlist), Next::carryOn);
     toolkit::setText(control::listEditor, "new");
@@ -181,14 +203,200 @@ TEST_F(ListTest, AFailedSaveKeepsWhatWasThereAndClaimsNoSuccess) {
     testing::makeFolder(listFile() + "/inside");
     MessageRecorder recorder;
     ASSERT_EQ(click(control::listSave), Next::carryOn);
-    EXPECT_TRUE(recorder.messages.empty());
+    expectOneFailureMessage(recorder, "ошибка записи");
     EXPECT_TRUE(std::filesystem::is_directory(listFile() + "/inside"));
-    int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(workFolder())) {
-        (void)entry;
-        ++files;
+    EXPECT_EQ(entriesIn(workFolder()), 1); // no half-written helper file left behind
+}
+
+TEST_F(ListTest, AReadOnlyListIsNotSavedAndTheMessageSaysWhy) {
+    testing::writeFile(listFile(), "old\r\n");
+    std::filesystem::permissions(listFile(), std::filesystem::perms::owner_read |
+                                                 std::filesystem::perms::group_read |
+                                                 std::filesystem::perms::others_read);
+    ASSERT_EQ(click(control::playlist), Next::carryOn);
+    toolkit::setText(control::listEditor, "new");
+    MessageRecorder recorder;
+    ASSERT_EQ(click(control::listSave), Next::carryOn);
+    expectOneFailureMessage(recorder, "только для чтения");
+    EXPECT_EQ(testing::readFile(listFile()), "old\r\n");
+}
+
+// The working directory on a tmpfs of 64 KB of its own, for a real full disk; the test is
+// skipped where mounting is not allowed.
+class FullDisk {
+  public:
+    explicit FullDisk(const std::string& mountPoint) : mountPoint_(mountPoint) {
+        testing::makeFolder(mountPoint_);
+        if (::mount("tmpfs", mountPoint_.c_str(), "tmpfs", 0, "size=64k") != 0) {
+            reason_ = std::strerror(errno);
+            return;
+        }
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(mountPoint_);
     }
-    EXPECT_EQ(files, 1); // no half-written helper file left behind
+    ~FullDisk() {
+        if (previous_.empty()) return;
+        std::filesystem::current_path(previous_);
+        ::umount2(mountPoint_.c_str(), MNT_DETACH);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+    bool mounted() const { return !previous_.empty(); }
+    const std::string& reason() const { return reason_; }
+
+    // Takes every free block.
+    void fill() const {
+        const int fd = ::open((mountPoint_ + "/filler").c_str(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        const std::string block(4096, 'f');
+        while (::write(fd, block.data(), block.size()) > 0) {
+        }
+        ::close(fd);
+    }
+
+  private:
+    std::string mountPoint_;
+    std::filesystem::path previous_;
+    std::string reason_;
+};
+
+TEST_F(ListTest, ASaveOnAFullDiskKeepsTheOldListAndSaysTheDiskIsFull) {
+    const std::string folder = workFolder() + "small/";
+    FullDisk disk(folder);
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << disk.reason();
+    const std::string list = folder + "список.txt"; // the list file, in the working directory
+    const std::string oldList = text::cp("Маяк http://a/\r\n");
+    testing::writeFile(list, oldList);
+    MessageRecorder recorder;
+    ASSERT_EQ(click(control::playlist), Next::carryOn);
+    disk.fill();
+    toolkit::setText(control::listEditor, std::string(20000, 'n'));
+    ASSERT_EQ(click(control::listSave), Next::carryOn);
+    expectOneFailureMessage(recorder, "диск полон");
+    EXPECT_EQ(testing::readFile(list), oldList);
+    EXPECT_EQ(entriesIn(folder), 2); // the list and the filler, no half-written helper file
+}
+
+// Every byte from 0x01 to 0xFF, in order.
+std::string everyByte() {
+    std::string bytes;
+    for (int b = 1; b <= 0xFF; ++b)
+        bytes += char(b);
+    return bytes;
+}
+
+// The same with each lone CR and LF made the editor's line break.
+std::string everyByteOnEditorLines() {
+    std::string bytes;
+    for (int b = 1; b <= 0xFF; ++b)
+        bytes += b == '\r' || b == '\n' ? std::string("\r\n") : std::string(1, char(b));
+    return bytes;
+}
+
+TEST_F(ListTest, SaveWritesBackEveryBytePlaylistLoaded) {
+    struct Case {
+        const char* what;
+        std::string file, saved;
+    };
+    const Case cases[] = {
+        {"bytes 0x01-0xFF", everyByte(), everyByteOnEditorLines() + "\r\n"},
+        {"every byte on CR LF lines", everyByte() + "\r\n" + everyByte() + "\r\n",
+         everyByteOnEditorLines() + "\r\n" + everyByteOnEditorLines() + "\r\n\r\n"},
+        {"no-break spaces", "\xA0\xA0\xA0\xA0 x \xA0\r\n\xA0\r\n",
+         "\xA0\xA0\xA0\xA0 x \xA0\r\n\xA0\r\n\r\n"},
+        {"a UTF-8 list", "\xD0\xA0\xD0\xB0\xD0\xB4\xD0\xB8\xD0\xBE \xD0\xA0\r\n",
+         "\xD0\xA0\xD0\xB0\xD0\xB4\xD0\xB8\xD0\xBE \xD0\xA0\r\n\r\n"},
+        {"cp1251 Russian", text::cp("Наше Радио\r\nРетро FM"),
+         text::cp("Наше Радио\r\nРетро FM\r\n")},
+        {"CR only", "one\rtwo\r", "one\r\ntwo\r\n\r\n"},
+        {"LF only", "one\ntwo\n", "one\r\ntwo\r\n\r\n"},
+        {"mixed", "a\r\nb\nc\rd\n\re", "a\r\nb\r\nc\r\nd\r\n\r\ne\r\n"},
+        {"blanks and tabs", "\t  x\t \r\n   ", "\t  x\t \r\n   \r\n"},
+    };
+    MessageRecorder recorder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::writeFile(listFile(), c.file);
+        ASSERT_EQ(click(control::playlist), Next::carryOn);
+        ASSERT_EQ(click(control::listSave), Next::carryOn);
+        EXPECT_EQ(testing::readFile(listFile()), c.saved);
+    }
+    EXPECT_EQ(recorder.messages.size(), std::size(cases));
+}
+
+// Answers every Yes/No question with one answer and remembers what was asked.
+class QuestionRecorder {
+  public:
+    explicit QuestionRecorder(bool answer) {
+        toolkit::replaceQuestionBox([this, answer](const toolkit::Text& title,
+                                                   const toolkit::Text& text,
+                                                   toolkit::MessageIcon icon) {
+            questions.push_back({title, text, icon});
+            return answer;
+        });
+    }
+    ~QuestionRecorder() { toolkit::replaceQuestionBox({}); }
+    std::vector<Message> questions;
+};
+
+// Some 64 KB of binary data with zero bytes in it.
+std::string binaryList() {
+    std::string bytes;
+    std::uint32_t x = 12345;
+    while (bytes.size() < 65536) {
+        x = x * 1664525u + 1013904223u;
+        bytes += char(x >> 24);
+    }
+    bytes[70] = '\0';
+    return bytes;
+}
+
+TEST_F(ListTest, SaveOverAListCutAtAZeroByteAsksFirst) {
+    struct Case {
+        const char* what;
+        std::string file;
+        bool answer;
+    };
+    const std::string head = text::cp("Маяк\r\n");
+    const Case cases[] = {
+        {"No keeps the file", head + std::string("\0hidden\r\n", 9), false},
+        {"Yes saves the cut list", head + std::string("\0hidden\r\n", 9), true},
+        {"a zero byte last", head + std::string("\0", 1), true},
+        {"a 64 KB binary list, No", binaryList(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::writeFile(listFile(), c.file);
+        ASSERT_EQ(click(control::playlist), Next::carryOn);
+        const std::string editor = toolkit::text(control::listEditor);
+        QuestionRecorder question(c.answer);
+        MessageRecorder recorder;
+        ASSERT_EQ(click(control::listSave), Next::carryOn);
+        ASSERT_EQ(question.questions.size(), 1u);
+        EXPECT_EQ(question.questions[0].title, "");
+        EXPECT_EQ(question.questions[0].text,
+                  text::cp("Список обрезан на нулевом байте. Сохранить укороченным?"));
+        EXPECT_EQ(question.questions[0].icon, toolkit::MessageIcon::question);
+        if (c.answer) {
+            EXPECT_EQ(testing::readFile(listFile()), editor + "\r\n");
+            ASSERT_EQ(recorder.messages.size(), 1u);
+            EXPECT_EQ(recorder.messages[0].text, text::cp("Фаил сохранен"));
+        } else {
+            EXPECT_EQ(testing::readFile(listFile()), c.file);
+            EXPECT_TRUE(recorder.messages.empty());
+        }
+    }
+}
+
+TEST_F(ListTest, AListWithoutZeroBytesIsSavedWithoutAQuestion) {
+    testing::writeFile(listFile(), "one\r\n");
+    ASSERT_EQ(click(control::playlist), Next::carryOn);
+    QuestionRecorder question(false);
+    MessageRecorder recorder;
+    ASSERT_EQ(click(control::listSave), Next::carryOn);
+    EXPECT_TRUE(question.questions.empty());
+    EXPECT_EQ(testing::readFile(listFile()), "one\r\n\r\n");
+    EXPECT_EQ(recorder.messages.size(), 1u);
 }
 
 TEST_F(ListTest, PlaylistAgainShowsAFreshWindowUnsavedEditsGone) {
