@@ -82,8 +82,11 @@ void createControls() {
 }
 
 void createViews(const WebPlayer& player) {
+    // The display pages come with the program and animate by script; the player page holds
+    // the typed address as it stands, so nothing in it runs.
     webview::createWebView(control::indicatorView, 24, 23, 312, 80,
-                           fileAddress(player.programFolder, idlePageName()), 7);
+                           fileAddress(player.programFolder, idlePageName()), 7,
+                           webview::PageScripts::allowed);
     webview::createWebView(control::playerView, 35, 108, 282, 21,
                            fileAddress(player.programFolder, playerPageName()), 7);
 }

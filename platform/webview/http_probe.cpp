@@ -1,104 +1,219 @@
 #include "http_probe.h"
 
+#include "http_head.h"
 #include "playlist_parse.h"
 
 #include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QSslSocket>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <string_view>
 
 namespace webview {
 namespace {
 
-bool isSuccess(QNetworkReply& reply) {
-    int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    return status >= 200 && status < 300;
-}
+using Clock = std::chrono::steady_clock;
 
-QNetworkRequest requestFor(const std::string& encodedUrl, const ProbeLimits& limits) {
-    QNetworkRequest request(QUrl::fromEncoded(QByteArray::fromStdString(encodedUrl)));
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setMaximumRedirectsAllowed(1);
-    request.setTransferTimeout(limits.timeoutMs);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
-                         QNetworkRequest::AlwaysNetwork);
-    request.setRawHeader("Accept", "*/*");
-    return request;
-}
+constexpr int pollMs = 25;         // how soon a cancel or a spent budget is noticed
+constexpr int maxRedirects = 1;    // a playlist address may move once
+constexpr qint64 readSize = 16384; // per read, so a flood is judged as it comes
 
-// Reads until the answer is known to be a stream, the body is complete, or a limit is hit.
-class Reader {
+// The time one look may take: silence, the whole look, and the caller's cancel.
+class Budget {
   public:
-    Reader(QNetworkReply& reply, const ProbeLimits& limits) : reply_(reply), limits_(limits) {}
+    Budget(const ProbeLimits& limits, const std::function<bool()>& cancelled)
+        : silence_(limits.timeoutMs), cancelled_(cancelled),
+          end_(Clock::now() + 2 * std::chrono::milliseconds(limits.timeoutMs)),
+          heard_(Clock::now()) {}
 
-    // True when nothing more needs to be read.
-    bool take() {
-        if (!isSuccess(reply_)) return false;
-        answer_.contentType =
-            reply_.header(QNetworkRequest::ContentTypeHeader).toString().toStdString();
-        answer_.finalUrl = reply_.url().toEncoded().toStdString();
-        if (playlist::isStreamContentType(answer_.contentType) &&
-            playlist::kindFromPath(answer_.finalUrl) == playlist::Kind::none)
-            return finish();
-        auto room = limits_.maxBody - answer_.body.size();
-        answer_.body += reply_.read(qint64(room)).toStdString();
-        if (answer_.body.size() >= limits_.maxBody) return finish();
-        if (answer_.body.size() >= limits_.sniffBytes &&
-            playlist::decide(answer_.contentType, answer_.finalUrl, answer_.body) ==
-                playlist::Kind::none)
-            return finish();
-        return false;
+    bool left() const {
+        auto now = Clock::now();
+        return !cancelled_() && now < end_ && now - heard_ < silence_;
     }
-    bool finish() {
-        answer_.reached = true;
-        done_ = true;
-        return true;
-    }
-    bool done() const { return done_; }
-    ProbeAnswer& answer() { return answer_; }
+    void heard() { heard_ = Clock::now(); }
 
   private:
-    QNetworkReply& reply_;
-    const ProbeLimits& limits_;
-    ProbeAnswer answer_;
-    bool done_ = false;
+    std::chrono::milliseconds silence_;
+    const std::function<bool()>& cancelled_;
+    Clock::time_point end_;
+    Clock::time_point heard_;
 };
+
+// What one request brought, and how it ended.
+struct Received {
+    std::string bytes;
+    bool enough = false; // everything needed was read; the rest was left unread
+    bool ended = false;  // the server closed the connection after the answer
+};
+
+bool isRedirect(int status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+bool headTooLarge(std::string_view head, const ProbeLimits& limits) {
+    return head.size() > limits.maxHeadBytes ||
+           std::count(head.begin(), head.end(), '\n') > limits.maxHeadLines;
+}
+
+std::string bodyOf(const HttpHead& head, std::string_view afterHead) {
+    return head.chunked ? unchunk(afterHead) : std::string(afterHead);
+}
+
+std::string encoded(const QUrl& url) {
+    return url.toEncoded().toStdString();
+}
+
+// Whether what has come so far is all the look needs.
+bool enoughRead(const std::string& bytes, const QUrl& url, const ProbeLimits& limits) {
+    auto end = headEnd(bytes);
+    if (end == std::string::npos) return headTooLarge(bytes, limits);
+    std::string_view headText = std::string_view(bytes).substr(0, end);
+    if (headTooLarge(headText, limits)) return true;
+    HttpHead head = parseHead(headText);
+    if (!head.http || head.status < 200 || head.status >= 300) return true;
+    std::string finalUrl = encoded(url);
+    if (playlist::isStreamContentType(head.contentType) &&
+        playlist::kindFromPath(finalUrl) == playlist::Kind::none)
+        return true;
+    std::string body = bodyOf(head, std::string_view(bytes).substr(end));
+    if (head.contentLength && body.size() >= *head.contentLength) return true;
+    if (body.size() >= limits.maxBody) return true;
+    return body.size() >= limits.sniffBytes &&
+           playlist::decide(head.contentType, finalUrl, body) == playlist::Kind::none;
+}
+
+QByteArray requestFor(const QUrl& url) {
+    QByteArray path =
+        url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
+    if (path.isEmpty()) path = "/";
+    QByteArray host = url.host(QUrl::FullyEncoded).toUtf8();
+    if (host.contains(':')) host = '[' + host + ']';
+    if (url.port() != -1) host += ':' + QByteArray::number(url.port());
+    // HTTP/1.0: the answer ends with the connection and is never chunked by a sound server.
+    return "GET " + path + " HTTP/1.0\r\nHost: " + host +
+           "\r\nAccept: */*\r\nUser-Agent: Mozilla/5.0\r\nConnection: close\r\n\r\n";
+}
+
+std::unique_ptr<QTcpSocket> connectTo(const QUrl& url) {
+    bool secure = url.scheme() == QLatin1String("https");
+    if (!secure) {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->connectToHost(url.host(), quint16(url.port(80)));
+        return socket;
+    }
+    if (!QSslSocket::supportsSsl()) return nullptr;
+    auto socket = std::make_unique<QSslSocket>();
+    socket->connectToHostEncrypted(url.host(), quint16(url.port(443)));
+    return socket;
+}
+
+// One request and as much of its answer as `enoughRead` wants, on this thread's own event
+// loop. The connection is closed when it returns.
+Received exchange(const QUrl& url, Budget& budget, const ProbeLimits& limits) {
+    Received got;
+    QEventLoop loop; // first: it gives a worker thread the event dispatcher sockets need
+    auto socket = connectTo(url);
+    if (!socket) return got;
+    bool done = false;
+    auto finish = [&] {
+        done = true;
+        loop.quit();
+    };
+    auto drain = [&] {
+        while (!done && socket->bytesAvailable() > 0) {
+            budget.heard();
+            got.bytes += socket->read(readSize).toStdString();
+            if (enoughRead(got.bytes, url, limits)) {
+                got.enough = true;
+                finish();
+            }
+        }
+    };
+    auto sendRequest = [&] { socket->write(requestFor(url)); };
+    if (auto* secure = qobject_cast<QSslSocket*>(socket.get()))
+        QObject::connect(secure, &QSslSocket::encrypted, &loop, sendRequest);
+    else
+        QObject::connect(socket.get(), &QTcpSocket::connected, &loop, sendRequest);
+    QObject::connect(socket.get(), &QTcpSocket::readyRead, &loop, drain);
+    QObject::connect(socket.get(), &QTcpSocket::errorOccurred, &loop,
+                     [&](QAbstractSocket::SocketError error) {
+                         drain();
+                         got.ended = error == QAbstractSocket::RemoteHostClosedError;
+                         finish();
+                     });
+    QObject::connect(socket.get(), &QTcpSocket::disconnected, &loop, [&] {
+        drain();
+        got.ended = true;
+        finish();
+    });
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
+        if (!budget.left()) finish();
+    });
+    watch.start(pollMs);
+    if (!done) loop.exec();
+    socket->abort();
+    return got;
+}
+
+ProbeAnswer answerFrom(const HttpHead& head, std::string_view afterHead, const QUrl& url,
+                       const Received& got, const ProbeLimits& limits) {
+    std::string body = bodyOf(head, afterHead);
+    bool complete =
+        got.enough || (got.ended && (!head.contentLength || body.size() >= *head.contentLength));
+    if (!complete) return {};
+    ProbeAnswer answer;
+    answer.reached = true;
+    answer.finalUrl = encoded(url);
+    answer.contentType = head.contentType;
+    if (head.contentLength && body.size() > *head.contentLength) body.resize(*head.contentLength);
+    if (body.size() > limits.maxBody) body.resize(limits.maxBody);
+    answer.body = std::move(body);
+    return answer;
+}
+
+bool isWebScheme(const QUrl& url) {
+    return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
+}
 
 } // namespace
 
 ProbeAnswer probe(const std::string& encodedUrl, const std::function<bool()>& cancelled,
                   const ProbeLimits& limits) {
-    QNetworkAccessManager manager;
-    std::unique_ptr<QNetworkReply> reply(manager.get(requestFor(encodedUrl, limits)));
-    Reader reader(*reply, limits);
-    QEventLoop loop;
-    auto stopIfDone = [&] {
-        if (reader.done() || reader.take()) loop.quit();
-    };
-    QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, stopIfDone);
-    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, [&] {
-        if (!reader.done() && reply->error() == QNetworkReply::NoError) {
-            reader.take();
-            reader.finish();
+    Budget budget(limits, cancelled);
+    QUrl url = QUrl::fromEncoded(QByteArray::fromStdString(encodedUrl));
+    for (int redirects = 0;; ++redirects) {
+        if (!isWebScheme(url) || url.host().isEmpty()) return {};
+        Received got = exchange(url, budget, limits);
+        if (cancelled()) return {};
+        auto end = headEnd(got.bytes);
+        std::string_view headText = std::string_view(got.bytes).substr(0, end);
+        if (headTooLarge(headText, limits)) {
+            ProbeAnswer refused;
+            refused.refused = true;
+            return refused;
         }
-        loop.quit();
-    });
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
-        if (cancelled()) loop.quit();
-    });
-    watch.start(25);
-    // A trickling server could keep resetting the transfer timeout; this bounds the whole look.
-    QTimer::singleShot(limits.timeoutMs * 2, &loop, &QEventLoop::quit);
-    if (!reply->isFinished()) loop.exec();
-    reply->abort();
-    if (!reader.done() || cancelled()) return {};
-    return std::move(reader.answer());
+        if (end == std::string::npos) return {};
+        HttpHead head = parseHead(headText);
+        if (!head.http) return {};
+        if (isRedirect(head.status) && !head.location.empty()) {
+            if (redirects >= maxRedirects) return {};
+            QUrl next = url.resolved(
+                QUrl(QString::fromUtf8(head.location.data(), qsizetype(head.location.size())),
+                     QUrl::TolerantMode));
+            // Never from a secure address to a plain one.
+            if (url.scheme() == QLatin1String("https") && next.scheme() != url.scheme()) return {};
+            url = next;
+            continue;
+        }
+        if (head.status < 200 || head.status >= 300) return {};
+        return answerFrom(head, std::string_view(got.bytes).substr(end), url, got, limits);
+    }
 }
 
 } // namespace webview

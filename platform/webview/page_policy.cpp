@@ -4,37 +4,36 @@
 
 namespace webview {
 
-bool isLocalScheme(const QString& scheme) {
-    return scheme == QLatin1String("file") || scheme == QLatin1String("qrc") ||
-           scheme == QLatin1String("data") || scheme == QLatin1String("blob") ||
-           scheme == QLatin1String("about");
-}
-
 void RequestInterceptor::interceptRequest(QWebEngineUrlRequestInfo& info) {
-    if (isLocalScheme(info.requestUrl().scheme())) return;
-    // The program may point a view at any address; what that page pulls in by itself is blocked.
-    bool programmatic = info.navigationType() == QWebEngineUrlRequestInfo::NavigationTypeTyped ||
-                        info.navigationType() == QWebEngineUrlRequestInfo::NavigationTypeReload;
-    if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame && programmatic)
-        return;
-    info.block(true);
+    // A program's load is a typed navigation of a main frame; a page's links, refreshes, forms,
+    // frames, images and requests are not.
+    bool programmatic = info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame &&
+                        info.navigationType() == QWebEngineUrlRequestInfo::NavigationTypeTyped;
+    if (!programmatic) info.block(true);
 }
 
-ViewPage::ViewPage(QWebEngineProfile& profile, QObject* parent) : QWebEnginePage(&profile, parent) {
+ViewPage::ViewPage(QWebEngineProfile& profile, bool runPageScripts, QObject* parent)
+    : QWebEnginePage(&profile, parent) {
     auto* s = settings();
+    // Governs the page's own scripts only; the stand-in runs in its own world regardless.
+    s->setAttribute(QWebEngineSettings::JavascriptEnabled, runPageScripts);
+    s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    s->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
     s->setAttribute(QWebEngineSettings::ShowScrollBars, false);
     s->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
     s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-    s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     s->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
     s->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
     s->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, true);
 }
 
-bool ViewPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool) {
-    if (type == NavigationTypeTyped || type == NavigationTypeReload) return true;
-    return isLocalScheme(url.scheme());
+bool ViewPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
+    // Only the load the program started: never a link, a refresh, a form, a script's move, a
+    // frame or a redirect, whatever its scheme.
+    return isMainFrame && type == NavigationTypeTyped && url == expected_;
 }
 
 } // namespace webview

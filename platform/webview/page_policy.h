@@ -1,14 +1,15 @@
 #pragma once
-// What display pages may do on their own: show local files, nothing from the network, no
-// navigation away to other schemes. What the program asks for (go to, reload) is always done.
+// What a view's page may do by itself: nothing beyond showing what the program gave it. It
+// loads no other address, opens no window, reads no other file and sends nothing out; its own
+// scripts run only where the program says the pages shown are its own.
+#include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineUrlRequestInterceptor>
 
 namespace webview {
 
-// Schemes a page may reach by itself.
-bool isLocalScheme(const QString& scheme);
-
+// Lets through only the loads the program asks for (the main document of a view); everything a
+// page pulls in or sends by itself, local or not, is blocked.
 class RequestInterceptor : public QWebEngineUrlRequestInterceptor {
   public:
     using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
@@ -17,13 +18,19 @@ class RequestInterceptor : public QWebEngineUrlRequestInterceptor {
 
 class ViewPage : public QWebEnginePage {
   public:
-    ViewPage(QWebEngineProfile& profile, QObject* parent);
+    ViewPage(QWebEngineProfile& profile, bool runPageScripts, QObject* parent);
+
+    // The address the program asks for next: the only one this page may go to.
+    void expect(const QUrl& url) { expected_ = url; }
 
   protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
     QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,
                                   const QString&) override {}
+
+  private:
+    QUrl expected_;
 };
 
 } // namespace webview

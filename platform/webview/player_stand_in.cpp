@@ -57,6 +57,7 @@ void PlayerStandIn::pageLoaded(bool ok) {
     ++scanId_;
     hasPlayer_ = false;
     stopRequested_ = false;
+    failure_.clear();
     scanPending_ = ok && page_;
     // A page that did not load (the engine shows its error page) has no player to play.
     setState(scanPending_ ? PlayerState::none : PlayerState::error);
@@ -84,7 +85,7 @@ void PlayerStandIn::report(int scanId, bool found, const QString& fileName,
     }
     stripVisible_ = statusBarWanted(showStatusBar);
     if (stopRequested_)
-        setState(PlayerState::stopped);
+        setState(failure_.empty() ? PlayerState::stopped : PlayerState::error);
     else
         start(fileName);
 }
@@ -98,7 +99,15 @@ void PlayerStandIn::start(const QString& fileName) {
 void PlayerStandIn::stop() {
     end();
     stopRequested_ = true;
+    failure_.clear();
     setState(PlayerState::stopped);
+}
+
+void PlayerStandIn::fail(const std::string& reason) {
+    end();
+    stopRequested_ = true; // a scan still under way must not start the page's address
+    failure_ = reason;
+    setState(PlayerState::error);
 }
 
 void PlayerStandIn::end() {
@@ -165,7 +174,13 @@ audio::Handle PlayerStandIn::stream() const {
 }
 
 std::string PlayerStandIn::status() const {
+    if (state_ == PlayerState::error && !failure_.empty()) return failureLine(failure_);
     return statusLine(shownState(), title_, elapsed_);
+}
+
+std::string PlayerStandIn::shownStateText() const {
+    if (state_ == PlayerState::error && !failure_.empty()) return failureLine(failure_);
+    return stateText(shownState());
 }
 
 bool PlayerStandIn::settled() const {
@@ -177,7 +192,7 @@ QVariantMap PlayerStandIn::face() const {
     return {
         {QStringLiteral("visible"), hasPlayer_ && stripVisible_},
         {QStringLiteral("kind"), QString::fromLatin1(kindName(shown))},
-        {QStringLiteral("state"), utf8(stateText(shown))},
+        {QStringLiteral("state"), utf8(shownStateText())},
         {QStringLiteral("title"), utf8(title_)},
         {QStringLiteral("time"),
          state_ == PlayerState::playing ? QString::fromStdString(elapsed_) : QString()},

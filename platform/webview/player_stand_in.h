@@ -27,6 +27,7 @@ class PlayerStandIn : public QObject {
 
     void pageLoaded(bool ok);
     void stop(); // ends playback; the page's player shows the stopped state
+    void fail(const std::string& reason); // ends playback; the player shows the error and why
     void shutdown();
 
     audio::Handle stream() const;
@@ -50,6 +51,7 @@ class PlayerStandIn : public QObject {
     void follow();
     void setState(PlayerState state);
     PlayerState shownState() const;
+    std::string shownStateText() const;
     void publish();
 
     QWebEnginePage* page_;
@@ -63,6 +65,7 @@ class PlayerStandIn : public QObject {
     bool stalled_ = false;
     PlayerState state_ = PlayerState::none;
     audio::Handle handle_ = 0;
+    std::string failure_; // cp1251: why the player shows an error, given by the program
     std::string title_;   // cp1251
     std::string elapsed_; // "m:ss"
     QVariantMap published_;

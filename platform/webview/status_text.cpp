@@ -58,4 +58,8 @@ std::string statusLine(PlayerState state, std::string_view title, std::string_vi
     return line;
 }
 
+std::string failureLine(std::string_view reason) {
+    return stateText(PlayerState::error) + ": " + std::string(reason);
+}
+
 } // namespace webview

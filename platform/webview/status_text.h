@@ -17,5 +17,7 @@ std::string elapsedText(double seconds);
 // The strip as one line: state, then ": " and the title when there is one, then two blanks and
 // the elapsed time while playing.
 std::string statusLine(PlayerState state, std::string_view title, std::string_view elapsed);
+// The error state with its reason: "Ошибка: " and the reason.
+std::string failureLine(std::string_view reason);
 
 } // namespace webview

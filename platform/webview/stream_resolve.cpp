@@ -40,7 +40,8 @@ std::vector<std::string> resolveStream(const std::string& fileName,
     std::string scheme = schemeOf(address);
     if (scheme != "http" && scheme != "https") return protocolCandidates(address);
     ProbeAnswer answer = probe(address, cancelled, limits.probe);
-    if (cancelled()) return {};
+    // A server that floods the look would flood the engine's open as well.
+    if (cancelled() || answer.refused) return {};
     // Not a plain HTTP answer (an ICY server, a refused or failed look): the engine tries the
     // address itself, which is what it would have done without a look.
     if (!answer.reached) return {address};

@@ -10,8 +10,8 @@
 
 namespace webview {
 
-WebViewControl::WebViewControl(QWidget* parent)
-    : QWebEngineView(parent), page_(new ViewPage(sharedProfile(), this)),
+WebViewControl::WebViewControl(QWidget* parent, bool runPageScripts)
+    : QWebEngineView(parent), page_(new ViewPage(sharedProfile(), runPageScripts, this)),
       channel_(std::make_unique<QWebChannel>()), standIn_(std::make_unique<PlayerStandIn>(*page_)) {
     setPage(page_);
     setContextMenuPolicy(Qt::NoContextMenu);
@@ -38,8 +38,7 @@ void WebViewControl::loadingChanged(const QWebEngineLoadingInfo& info) {
     if (reloadWhenLoaded_) {
         // The page file was replaced while this load read it: load it once more.
         reloadWhenLoaded_ = false;
-        loadRequested();
-        page_->load(url_);
+        load();
         return;
     }
     loaded_ = true;
@@ -53,13 +52,18 @@ void WebViewControl::loadRequested() {
     loaded_ = false;
 }
 
+void WebViewControl::load() {
+    loadRequested();
+    page_->expect(url_);
+    page_->load(url_);
+}
+
 void WebViewControl::goTo(const std::string& address) {
     if (address.empty()) return;
     address_ = address;
     url_ = pageUrl(address);
     reloadWhenLoaded_ = false; // this load reads the page as it is now
-    loadRequested();
-    page_->load(url_);
+    load();
 }
 
 void WebViewControl::reloadPage() {
@@ -70,11 +74,10 @@ void WebViewControl::reloadPage() {
         reloadWhenLoaded_ = true;
         return;
     }
-    loadRequested();
     // A fresh load of the address the program gave, never the engine's Reload: that one is
-    // dropped while the first load is still under way, and after a failed load or a navigation
-    // of its own the view may show something else.
-    page_->load(url_);
+    // dropped while the first load is still under way, and after a failed load the view may
+    // show something else.
+    load();
 }
 
 void WebViewControl::stopPage() {
@@ -83,14 +86,20 @@ void WebViewControl::stopPage() {
     standIn_->stop();
 }
 
+void WebViewControl::showFailure(const std::string& reason) {
+    reloadWhenLoaded_ = false;
+    page_->triggerAction(QWebEnginePage::Stop);
+    standIn_->fail(reason);
+}
+
 std::string WebViewControl::address() const {
     return address_;
 }
 
 void WebViewControl::followUrl(const QUrl& url) {
     if (url.isEmpty() || url == url_) return;
-    // The page went elsewhere by itself (a link to another local page).
-    url_ = url;
+    // Pages cannot navigate by themselves; should the engine still show another address (its
+    // own error page, say), that is what the view reports. Reloads still load the program's.
     address_ = text::utf8ToCp1251(url.toString().toStdString());
 }
 

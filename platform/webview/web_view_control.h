@@ -19,12 +19,13 @@ class WebViewControl : public QWebEngineView {
     Q_OBJECT
 
   public:
-    explicit WebViewControl(QWidget* parent);
+    WebViewControl(QWidget* parent, bool runPageScripts);
     ~WebViewControl() override;
 
     void goTo(const std::string& address); // cp1251; empty is ignored
     void reloadPage();
     void stopPage();
+    void showFailure(const std::string& reason); // cp1251
 
     std::string address() const; // cp1251
     bool loaded() const { return loaded_; }
@@ -33,6 +34,7 @@ class WebViewControl : public QWebEngineView {
   private:
     void loadingChanged(const QWebEngineLoadingInfo& info);
     void loadRequested();
+    void load();
     void followUrl(const QUrl& url);
 
     ViewPage* page_;

@@ -61,12 +61,12 @@ bool serveUntil(const std::function<bool()>& done, int timeoutMs) {
 } // namespace
 
 void createWebView(int number, int x, int y, int width, int height, const std::string& address,
-                   std::uint32_t /*option: one engine serves both choices*/) {
+                   std::uint32_t /*option: one engine serves both choices*/, PageScripts scripts) {
     toolkit::qt::runOnUiThread([&] {
         QWidget* parent = toolkit::qt::parentForNewControl();
         if (!parent) return;
         guardProcessEnd();
-        auto* view = new WebViewControl(parent);
+        auto* view = new WebViewControl(parent, scripts == PageScripts::allowed);
         view->setGeometry(x, y, width, height);
         toolkit::qt::registerControl(number, view);
         view->show();
@@ -84,6 +84,10 @@ void reload(int number) {
 
 void stop(int number) {
     withView(number, [](WebViewControl& view) { view.stopPage(); });
+}
+
+void showFailure(int number, const std::string& reason) {
+    withView(number, [&](WebViewControl& view) { view.showFailure(reason); });
 }
 
 std::string currentAddress(int number) {

@@ -21,14 +21,27 @@ namespace webview {
 // files written with text::replaceFile and streams of std::FILE (those are flushed).
 void prepareWebEngine();
 
+// Whether the scripts of the pages a view shows may run. Only for pages that come with the
+// program; a page holding text from outside (an address typed by the user) runs none. The
+// stand-in's own script runs in its own world either way.
+enum class PageScripts { blocked, allowed };
+
 // A web view control on the window opened last, showing `address` (cp1251). Only the lowest
 // bit of `option` is read; both engines are the same here. Its own events never reach the
 // program's event loop.
+//
+// Whatever its pages hold, a view goes only to the addresses the program gives it (goTo,
+// reload): a page cannot navigate by itself (links, scripts, refreshes, forms), open windows,
+// load frames, images or anything else, read other files or reach the network.
 void createWebView(int number, int x, int y, int width, int height, const std::string& address,
-                   std::uint32_t option = 7);
+                   std::uint32_t option = 7, PageScripts scripts = PageScripts::blocked);
 void goTo(int number, const std::string& address); // an empty address is ignored
 void reload(int number);
 void stop(int number); // stops loading and ends what the view's player plays
+// Like stop, and the view's player then shows "Ошибка: " and `reason` (cp1251, a few words)
+// in its strip until the next load, goTo, reload or stop: the page the view was to play could
+// not be had. Needs no script of the page.
+void showFailure(int number, const std::string& reason);
 
 // Observation, for tests and diagnostics.
 std::string currentAddress(int number);
@@ -41,9 +54,9 @@ bool waitForPlayer(int number, int timeoutMs);
 audio::Handle playingStream(int number); // the stand-in's stream, 0 when none
 // The stand-in's status as its strip shows it (cp1251): the state ("Подключение...",
 // "Воспроизведение", "Остановлено", "Ошибка"), then ": " and the station's announced title when
-// there is one, then two blanks and the elapsed time while playing. A page without the player
-// object, or one that did not load, plays nothing and reads "Ошибка" (it has no strip to show
-// it in); "" while a page is loading or being looked at.
+// there is one (or the reason given to showFailure), then two blanks and the elapsed time while
+// playing. A page without the player object, or one that did not load, plays nothing and reads
+// "Ошибка" (it has no strip to show it in); "" while a page is loading or being looked at.
 std::string playerStatus(int number);
 
 } // namespace webview

@@ -5,6 +5,7 @@
 #include "folder.h"
 #include "listwindow.h"
 #include "page.h"
+#include "pages.h"
 #include "support.h"
 
 #include "support/stream_server.h"
@@ -117,7 +118,7 @@ TEST_F(HostileWebPlayerTest, HundredThousandCharacterAddressIsWrittenAndPlayedAt
 }
 
 // A page that tries everything a page can do to reach the network, then tries to go to a web
-// address, and at the end goes to a local page: only that last step may succeed.
+// address, and at the end, having covered itself in green, to a local page: none may succeed.
 std::string hostilePage(const std::string& spy, const std::string& next) {
     return "<html><head><meta http-equiv=\"refresh\" content=\"0; url=" + spy + "/refresh\">" +
            "<link rel=\"stylesheet\" href=\"" + spy + "/css\">" + "<script src=\"" + spy +
@@ -133,28 +134,42 @@ std::string hostilePage(const std::string& spy, const std::string& next) {
            "window.open('" + spy + "/popup');\n" +
            "const a = document.createElement('a'); a.href = '" + spy + "/link';\n" +
            "document.body.appendChild(a); a.click();\n" + "Promise.all(tries).then(() => {\n" +
-           "  location.href = '" + spy + "/away';\n" + "  setTimeout(() => { location.href = '" +
+           "  location.href = '" + spy + "/away';\n" +
+           "  const cover = document.createElement('div');\n" +
+           "  cover.style.cssText = 'position:fixed;left:0;top:0;right:0;bottom:0;"
+           "background:#0f0;z-index:9';\n" +
+           "  document.body.appendChild(cover);\n" + "  setTimeout(() => { location.href = '" +
            next + "'; }, 300);\n" + "});\n</script></body></html>";
 }
 
-TEST_F(HostileWebPlayerTest, DisplayPagesReachNothingAndStayOnFilePages) {
+bool isGreen(toolkit::Colour c) {
+    return toolkit::red(c) < 40 && toolkit::green(c) > 215 && toolkit::blue(c) < 40;
+}
+
+// Lets the engine act on anything a page may still try, before checking it did not happen.
+void settle(const WebPlayer& player, int ms) {
+    testing::serve(player, ms);
+}
+
+TEST_F(HostileWebPlayerTest, DisplayPagesReachNothingAndStayOnTheirPage) {
     radiotest::StreamServer spy;
     spy.addResponse("/away", "text/html", "<p>away</p>");
     const std::string folder = text::nativePath(player.programFolder);
     testing::writeFile(folder + "hostile.htm", hostilePage(spy.url(""), "done.htm"));
     testing::writeFile(folder + "done.htm", "<p>done</p>");
-    // The view reports the address as the engine has it: file:///..., host left out.
-    const auto onDonePage = [](int view) {
-        const std::string address = webview::currentAddress(view);
-        return address.starts_with("file://") && address.ends_with("/program/done.htm");
-    };
-    for (const int view : {control::indicatorView, control::playerView}) {
-        SCOPED_TRACE(view);
-        webview::goTo(view, fileAddress(player.programFolder, "hostile.htm"));
-        EXPECT_TRUE(serveUntil(player, 20000, [&] { return onDonePage(view); }))
-            << webview::currentAddress(view);
-        EXPECT_EQ(spy.connectionCount(), 0) << spy.lastRequest();
-    }
+    const std::string hostile = fileAddress(player.programFolder, "hostile.htm");
+    // The indicator view runs the display pages' scripts; it shows when they are through.
+    webview::goTo(control::indicatorView, hostile);
+    EXPECT_TRUE(serveUntil(player, 20000, [] {
+        return isGreen(toolkit::grabPixel(window::player, 24 + 150, 23 + 40));
+    }));
+    // The player view runs no page script at all.
+    webview::goTo(control::playerView, hostile);
+    EXPECT_TRUE(webview::waitUntilLoaded(control::playerView, 20000));
+    settle(player, 1500);
+    for (const int view : {control::indicatorView, control::playerView})
+        EXPECT_EQ(webview::currentAddress(view), hostile) << view;
+    EXPECT_EQ(spy.connectionCount(), 0) << spy.lastRequest();
 }
 
 // The page's only network access is the stand-in's own stream, even when the typed address
@@ -162,14 +177,32 @@ TEST_F(HostileWebPlayerTest, DisplayPagesReachNothingAndStayOnFilePages) {
 TEST_F(HostileWebPlayerTest, PlayerPageReachesOnlyItsStream) {
     radiotest::StreamServer station, spy;
     station.addStream("/s");
-    toolkit::setText(control::addressEntry,
-                     station.url("/s") + "\"/><img src=\"" + spy.url("/img") + "\"><script src=\"" +
-                         spy.url("/js") + "\"></script><param name=\"x\" value=\"");
-    ASSERT_EQ(click(control::load), Next::carryOn);
-    ASSERT_TRUE(
-        serveUntil(player, 20000, [] { return webview::playingStream(control::playerView) != 0; }));
-    EXPECT_EQ(spy.connectionCount(), 0) << spy.lastRequest();
-    EXPECT_NE(station.lastRequest().find("GET /s "), std::string::npos);
+    const std::string param = "document.getElementsByTagName('param')[1]";
+    const std::string payloads[] = {
+        "<img src=\"" + spy.url("/img") + "\"><script src=\"" + spy.url("/js") + "\"></script>",
+        // Reads a local file into the address the stand-in is to play.
+        "<script>" + param + ".setAttribute('value', '" + spy.url("/param") +
+            "');try { var r = new XMLHttpRequest(); r.open('GET', 'file:///etc/passwd', false);"
+            " r.send(); " +
+            param + ".setAttribute('value', '" + spy.url("/param") +
+            "?' + encodeURIComponent(r.responseText)); } catch (e) {}</script>",
+        "<meta http-equiv=\"refresh\" content=\"0;url=file:///etc/hostname\">",
+    };
+    for (const std::string& payload : payloads) {
+        SCOPED_TRACE(payload);
+        toolkit::setText(control::addressEntry, station.url("/s") + "\"/></object>" + payload +
+                                                    "<object><param name=\"x\" value=\"");
+        ASSERT_EQ(click(control::load), Next::carryOn);
+        ASSERT_TRUE(serveUntil(player, 20000, [] {
+            return webview::playingStream(control::playerView) != 0;
+        })) << webview::playerStatus(control::playerView);
+        settle(player, 1000);
+        EXPECT_NE(webview::playingStream(control::playerView), 0u);
+        EXPECT_EQ(spy.connectionCount(), 0) << spy.lastRequest();
+        EXPECT_EQ(webview::currentAddress(control::playerView),
+                  fileAddress(player.programFolder, playerPageName()));
+        EXPECT_NE(station.lastRequest().find("GET /s "), std::string::npos);
+    }
 }
 
 TEST_F(HostileWebPlayerTest, ListTextIsNeverMarkup) {

@@ -71,21 +71,29 @@ TEST_F(Face, WithoutTheStatusBarTheFaceStaysDark) {
     }));
 }
 
+// A display page's own script colours its page by what it found out: red when the request it
+// made failed, green when it got through.
+constexpr int otherX = 24, otherY = 23;
+
+bool otherViewShows(int r, int g, int b) {
+    return eventually(
+        [&] { return near(toolkit::grabPixel(window, otherX + 5, otherY + 5), r, g, b); });
+}
+
 TEST_F(PlayerView, DisplayPagesReachNothingOnTheNetwork) {
     std::string host = "http://127.0.0.1:" + std::to_string(server.port());
     server.addResponse("/pic.png", "image/png", "not a picture");
-    writeFile("done.htm", "<html><body>done</body></html>");
-    // Every way a page pulls something in; when the last has failed it goes on to a local page.
+    // Every way a page pulls something in; when the last has failed it says so in its colour.
     writeFile(text::cp("фон_11.htm"),
               "<html><head><link rel=\"stylesheet\" href=\"" + host +
                   "/style.css\"></head><body><img src=\"" + host + "/pic.png\"><iframe src=\"" +
                   host + "/frame\"></iframe><script>fetch('" + host +
-                  "/fetch').then(function () { location.href = 'done.htm?reached'; }, "
-                  "function () { location.href = 'done.htm'; });</script></body></html>");
-    webview::createWebView(otherView, 24, 23, 312, 80, address(text::cp("фон_11.htm")));
-    ASSERT_TRUE(eventually(
-        [&] { return webview::currentAddress(otherView).find("done.htm") != std::string::npos; }));
-    EXPECT_EQ(webview::currentAddress(otherView).find("reached"), std::string::npos);
+                  "/fetch').then(function () { document.body.style.background = '#0f0'; }, "
+                  "function () { document.body.style.background = '#f00'; });</script>"
+                  "</body></html>");
+    webview::createWebView(otherView, otherX, otherY, 312, 80, address(text::cp("фон_11.htm")), 7,
+                           webview::PageScripts::allowed);
+    ASSERT_TRUE(otherViewShows(255, 0, 0));
     EXPECT_EQ(server.connectionCount(), 0);
 }
 
@@ -96,7 +104,7 @@ TEST_F(PlayerView, APageCannotTakeTheViewAwayToTheNetwork) {
                                "/away\">x</a><script>location.href = '" + host +
                                "/away';</script></body></html>");
     std::string page = address("leave.htm");
-    webview::createWebView(otherView, 24, 23, 312, 80, page);
+    webview::createWebView(otherView, 24, 23, 312, 80, page, 7, webview::PageScripts::allowed);
     ASSERT_TRUE(webview::waitUntilLoaded(otherView, waitMs));
     settle(1000);
     EXPECT_EQ(server.connectionCount(), 0);
