@@ -5,6 +5,8 @@
 #include "page.h"
 #include "pages.h"
 #include "station_hosts.h"
+#include "text/cp1251.h"
+#include "text/native_files.h"
 #include "toolkit/toolkit.h"
 #include "webview/webview.h"
 
@@ -65,6 +67,35 @@ void showIndicator(const WebPlayer& player, const std::string& page) {
     webview::goTo(control::indicatorView, fileAddress(player.programFolder, page));
 }
 
+// Why the player page could not be written, in words short enough for the player's strip.
+std::string failureText(text::FileFailure failure) {
+    switch (failure) {
+    case text::FileFailure::diskFull:
+        return text::cp("диск полон");
+    case text::FileFailure::readOnly:
+        return text::cp("только для чтения");
+    case text::FileFailure::denied:
+        return text::cp("нет доступа");
+    case text::FileFailure::none:
+    case text::FileFailure::other:
+        break;
+    }
+    return text::cp("файл не записан");
+}
+
+// Writes the page and has the player view play it. A page that could not be written must not
+// look like success: the view is not reloaded (that would replay the previous station), it
+// stops and says why, and the indicator shows that nothing plays. True when the page plays.
+bool playPage(const WebPlayer& player, std::string_view addressLine) {
+    if (writePlayerPage(player, addressLine)) {
+        webview::reload(control::playerView);
+        return true;
+    }
+    webview::showFailure(control::playerView, failureText(text::lastReplaceFailure()));
+    showIndicator(player, idlePageName());
+    return false;
+}
+
 } // namespace
 
 Station station(int link) {
@@ -84,9 +115,8 @@ std::string defaultAddressText() {
 
 void playStation(const WebPlayer& player, int link) {
     const Station s = station(link);
-    writePlayerPage(player, s.pageText);
-    webview::reload(control::playerView);
-    showIndicator(player, s.indicatorPage);
+    if (playPage(player, s.pageText)) showIndicator(player, s.indicatorPage);
+    // Also when it failed: what the user chose stays in view, ready for another try.
     toolkit::setText(control::addressEntry, s.entryText);
 }
 
@@ -96,9 +126,8 @@ void stopPlayer(const WebPlayer& player) {
 }
 
 void playAddressEntry(const WebPlayer& player) {
-    writePlayerPage(player, toolkit::text(control::addressEntry));
-    webview::reload(control::playerView);
-    showIndicator(player, alternatePageName());
+    if (playPage(player, toolkit::text(control::addressEntry)))
+        showIndicator(player, alternatePageName());
 }
 
 } // namespace webplayer

@@ -7,9 +7,18 @@
 #include "toolkit/toolkit.h"
 #include "webview/webview.h"
 
+#include "text/cp1251.h"
+
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
 #include <functional>
+#include <string>
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace webplayer {
 namespace {
@@ -69,6 +78,109 @@ TEST_F(PlayTest, AnotherAddressReplacesTheOneThatPlays) {
     EXPECT_NE(second.lastRequest().find("GET /two "), std::string::npos);
     EXPECT_TRUE(serveUntil(player, 10000, [&] { return first.openConnections() == 0; }));
 }
+
+// A file system mounted over a folder for one test, and taken away again.
+class Mount {
+  public:
+    // "" when mounted, or why it could not be (not root, no right to mount here).
+    std::string mount(const std::string& folder, const char* options, unsigned long flags) {
+        if (::mount("tmpfs", folder.c_str(), "tmpfs", flags, options) != 0)
+            return "cannot mount a tmpfs here (" + std::string(std::strerror(errno)) + ")";
+        folder_ = folder;
+        return {};
+    }
+    ~Mount() {
+        if (!folder_.empty()) ::umount2(folder_.c_str(), MNT_DETACH);
+    }
+
+  private:
+    std::string folder_;
+};
+
+// Fills the file system of `folder` to the last byte.
+void fill(const std::string& folder) {
+    const int fd = ::open((folder + "filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const std::string block(4096, '\0');
+    while (fd >= 0 && ::write(fd, block.data(), block.size()) > 0) {
+    }
+    if (fd >= 0) ::close(fd);
+}
+
+// A player page that cannot be replaced, in a way that holds for root too. prepare returns ""
+// when it is in place, or why this machine cannot provide it.
+struct Unwritable {
+    const char* name;
+    std::function<std::string(Mount&, const std::string& folder)> prepare;
+    const char* reason; // as the strip gives it after "Ошибка: "
+};
+
+class UnwritablePage : public PlayTest, public ::testing::WithParamInterface<Unwritable> {};
+
+TEST_P(UnwritablePage, StopsThePlayerAndSaysWhyInsteadOfReplayingThePreviousStation) {
+    radiotest::StreamServer first, second;
+    first.addStream("/one");
+    second.addStream("/two");
+    toolkit::setText(control::addressEntry, first.url("/one") + "\"");
+    ASSERT_EQ(click(control::load), Next::carryOn);
+    ASSERT_TRUE(serveUntil(player, 20000, [] { return playerStream() != 0; }));
+    const audio::Handle one = playerStream();
+
+    Mount mount;
+    if (const std::string why = GetParam().prepare(mount, programFolder()); !why.empty())
+        GTEST_SKIP() << why;
+    const std::string failed = text::cp("Ошибка: ") + text::cp(GetParam().reason);
+
+    const std::string typed = "  " + second.url("/two") + "\"";
+    toolkit::setText(control::addressEntry, typed);
+    ASSERT_EQ(click(control::load), Next::carryOn);
+    EXPECT_EQ(webview::playerStatus(control::playerView), failed);
+    EXPECT_EQ(audio::activityOf(one), audio::activity::stopped);
+    EXPECT_EQ(toolkit::text(control::addressEntry), typed); // the user's text is not lost
+    // Nothing is reloaded behind the message: the previous station does not come back.
+    testing::serve(player, 1500);
+    EXPECT_EQ(playerStream(), 0u);
+    EXPECT_EQ(webview::playerStatus(control::playerView), failed);
+    EXPECT_EQ(second.requestCount("/two"), 0);
+    EXPECT_TRUE(serveUntil(player, 10000, [&] { return first.openConnections() == 0; }));
+
+    // A station link that cannot write its page says the same and shows its address.
+    ASSERT_EQ(click(36), Next::carryOn);
+    EXPECT_EQ(webview::playerStatus(control::playerView), failed);
+    EXPECT_NE(toolkit::text(control::addressEntry).find(":8000/kissfm.mp3\""), std::string::npos);
+    // "Стоп" then reads as stopped again.
+    ASSERT_EQ(click(control::stop), Next::carryOn);
+    EXPECT_EQ(webview::playerStatus(control::playerView), text::cp("Остановлено"));
+}
+
+const Unwritable unwritableCases[] = {
+    {"full_disk",
+     [](Mount& mount, const std::string& folder) {
+         std::string why = mount.mount(folder, "size=64k", 0);
+         if (why.empty()) fill(folder);
+         return why;
+     },
+     "диск полон"},
+    {"read_only_file_system",
+     [](Mount& mount, const std::string& folder) {
+         return mount.mount(folder, "size=64k", MS_RDONLY);
+     },
+     "только для чтения"},
+    {"folder_in_its_place",
+     [](Mount&, const std::string& folder) {
+         const std::string page = folder + "фаил.htm";
+         std::filesystem::remove(page);
+         std::filesystem::create_directories(page + "/x");
+         return std::string();
+     },
+     "файл не записан"},
+};
+
+void PrintTo(const Unwritable& c, std::ostream* out) {
+    *out << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, UnwritablePage, ::testing::ValuesIn(unwritableCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace webplayer
