@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <vector>
 
 namespace streamplayer {
@@ -62,8 +63,12 @@ TEST_P(ServerSweep, LoadFm) {
         (void)toolkit::grabWindow(window::player, width, height);
     });
     const int volumeMs = reliability::timedMs([&] { click(control::volumeUp); });
-    probe.stop();
+    probe.stop([] { runTurn(10); });
 
+    std::printf("%s: Load FM %d ms, longest wait %d ms, CPU %.0f %%, %d connections, "
+                "resident %+.1f MB\n",
+                mode.name.c_str(), loadMs, probe.longestWaitMs(), cpuShare * 100, connections,
+                residentPeak - residentBefore);
     EXPECT_LT(loadMs, reliability::answerBoundMs) << "\"Load FM\" held the loop";
     EXPECT_LT(probe.longestWaitMs(), reliability::answerBoundMs)
         << "a call from another thread waited this long for the window";

@@ -89,12 +89,15 @@ AnswerProbe::AnswerProbe(std::function<void()> ask)
     : ask_(std::move(ask)), start_(Clock::now()), thread_([this] { run(); }) {}
 
 AnswerProbe::~AnswerProbe() {
-    stop();
-}
-
-void AnswerProbe::stop() {
     stopping_ = true;
     if (thread_.joinable()) thread_.join();
+}
+
+void AnswerProbe::stop(const std::function<void()>& serve) {
+    stopping_ = true;
+    while (!done_)
+        serve();
+    thread_.join();
 }
 
 void AnswerProbe::run() {
@@ -106,6 +109,7 @@ void AnswerProbe::run() {
         longest_ = std::max<int>(longest_, int(sinceMs(start_) - asked));
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
+    done_ = true;
 }
 
 int AnswerProbe::longestWaitMs() const {

@@ -44,7 +44,7 @@ class CpuWindow {
 
 // A helper thread that asks the window something every 100 ms as another thread would (the
 // call is carried out on the UI thread) and keeps the longest wait for an answer, the one
-// still outstanding included.
+// still outstanding included. It must be stopped before the UI thread stops serving.
 class AnswerProbe {
   public:
     explicit AnswerProbe(std::function<void()> ask);
@@ -52,12 +52,14 @@ class AnswerProbe {
     AnswerProbe(const AnswerProbe&) = delete;
     AnswerProbe& operator=(const AnswerProbe&) = delete;
     int longestWaitMs() const;
-    void stop();
+    // Lets the probe end. The call it has out is carried out by the UI thread, so the caller,
+    // on that thread, turns its loop with `serve` until the probe is done.
+    void stop(const std::function<void()>& serve);
 
   private:
     void run();
     std::function<void()> ask_;
-    std::atomic<bool> stopping_{false};
+    std::atomic<bool> stopping_{false}, done_{false};
     std::atomic<long long> askedAtMs_{-1}; // since the probe started; -1 while none is out
     std::atomic<int> longest_{0};
     std::chrono::steady_clock::time_point start_;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 namespace webplayer {
 namespace {
@@ -36,9 +37,9 @@ class WebServerSweep : public testing::ProgramTest,
         audio::setReconnectWindow(30000);
     }
 
-    // Serves the program's events for the CPU window, keeping the highest resident size.
-    void serveWindow(double& residentPeak) {
-        const auto end = Clock::now() + std::chrono::milliseconds(reliability::cpuWindowMs);
+    // Serves the program's events for ms, keeping the highest resident size.
+    void serveFor(int ms, double& residentPeak) {
+        const auto end = Clock::now() + std::chrono::milliseconds(ms);
         while (Clock::now() < end) {
             testing::serve(player, 100);
             residentPeak = std::max(residentPeak, reliability::residentMb());
@@ -61,13 +62,15 @@ TEST_P(WebServerSweep, LoadThenStop) {
     watchdog.step("Загрузить");
     const reliability::CpuWindow afterLoad(server);
     const int loadMs = reliability::timedMs([&] { click(control::load); });
-    serveWindow(residentPeak);
+    serveFor(reliability::cpuWindowMs, residentPeak);
     const double loadShare = afterLoad.share();
 
     watchdog.step("Стоп");
     const reliability::CpuWindow afterStop(server);
     const int stopMs = reliability::timedMs([&] { click(control::stop); });
-    serveWindow(residentPeak);
+    // Long enough to see work that goes on after "Стоп"; shorter than the first window to
+    // keep the sweep's time down.
+    serveFor(2000, residentPeak);
     const double stopShare = afterStop.share();
     const int connections = server.connectionCount();
 
@@ -76,8 +79,12 @@ TEST_P(WebServerSweep, LoadThenStop) {
         int width = 0, height = 0;
         (void)toolkit::grabWindow(window::player, width, height);
     });
-    probe.stop();
+    probe.stop([&] { testing::serve(player, 20); });
 
+    std::printf("%s: load %d ms, stop %d ms, longest wait %d ms, CPU %.0f %% after load, "
+                "%.0f %% after stop, %d connections, resident %+.1f MB\n",
+                mode.name.c_str(), loadMs, stopMs, probe.longestWaitMs(), loadShare * 100,
+                stopShare * 100, connections, residentPeak - residentBefore);
     EXPECT_LT(loadMs, reliability::answerBoundMs) << "\"Загрузить\" held the loop";
     EXPECT_LT(stopMs, reliability::answerBoundMs) << "\"Стоп\" held the loop";
     EXPECT_LT(probe.longestWaitMs(), reliability::answerBoundMs)

@@ -61,7 +61,7 @@ class StreamServer {
     // A redirect to another address.
     void addRedirect(const std::string& path, const std::string& location, int status = 302);
     // Exactly these bytes as the whole answer, then the connection is closed, or with holdOpen
-    // kept open without another byte until the client or the server goes.
+    // kept open without another byte until dropConnections or the server's end.
     void addRaw(const std::string& path, std::string bytes, bool holdOpen = false);
 
     // The title in the next metadata block of every listener of the stream.
