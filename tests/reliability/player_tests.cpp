@@ -140,7 +140,9 @@ TEST_F(HostilePlayerTest, HostileSettingsFilesSurviveStartAndClose) {
         {"binary garbage", garbage, "Нет"},
         {"the mark alone", "\xEF\xBB\xBF", "Нет"},
         {"lone CRs", cp("Громкость = 70\rПозиция = 0\r"), "70"},
-        {"a 10 MB line first", std::string(10 << 20, 'x') + cp("\nГромкость = 30\n"), "30"},
+        // Just under the size at which the file is no longer read at all.
+        {"a line of nearly 1 MB first", std::string((1 << 20) - 64, 'x') + cp("\nГромкость = 30\n"),
+         "30"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
