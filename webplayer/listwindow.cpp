@@ -4,6 +4,7 @@
 #include "text/cp1251.h"
 #include "text/native_files.h"
 #include "toolkit/toolkit.h"
+#include "write_failure.h"
 
 namespace webplayer {
 namespace {
@@ -34,21 +35,6 @@ bool userAcceptsTheCut() {
     return toolkit::askYesNo("",
                              text::cp("Список обрезан на нулевом байте. Сохранить укороченным?"),
                              toolkit::MessageIcon::question);
-}
-
-std::string failureReason(text::FileFailure failure) {
-    switch (failure) {
-    case text::FileFailure::diskFull:
-        return text::cp("диск полон");
-    case text::FileFailure::readOnly:
-        return text::cp("только для чтения");
-    case text::FileFailure::denied:
-        return text::cp("нет доступа");
-    case text::FileFailure::none:
-    case text::FileFailure::other:
-        break;
-    }
-    return text::cp("ошибка записи");
 }
 
 } // namespace
@@ -102,9 +88,9 @@ void saveList() {
         toolkit::messageBox("Ok", text::cp("Фаил сохранен"), toolkit::MessageIcon::none);
         return;
     }
-    toolkit::messageBox("",
-                        text::cp("Фаил не сохранен: ") + failureReason(text::lastReplaceFailure()),
-                        toolkit::MessageIcon::stop);
+    toolkit::messageBox(
+        "", text::cp("Фаил не сохранен: ") + writeFailureText(text::lastReplaceFailure()),
+        toolkit::MessageIcon::stop);
 }
 
 } // namespace webplayer

@@ -9,6 +9,7 @@
 #include "text/native_files.h"
 #include "toolkit/toolkit.h"
 #include "webview/webview.h"
+#include "write_failure.h"
 
 #include <array>
 #include <string_view>
@@ -67,22 +68,6 @@ void showIndicator(const WebPlayer& player, const std::string& page) {
     webview::goTo(control::indicatorView, fileAddress(player.programFolder, page));
 }
 
-// Why the player page could not be written, in words short enough for the player's strip.
-std::string failureText(text::FileFailure failure) {
-    switch (failure) {
-    case text::FileFailure::diskFull:
-        return text::cp("диск полон");
-    case text::FileFailure::readOnly:
-        return text::cp("только для чтения");
-    case text::FileFailure::denied:
-        return text::cp("нет доступа");
-    case text::FileFailure::none:
-    case text::FileFailure::other:
-        break;
-    }
-    return text::cp("файл не записан");
-}
-
 // Writes the page and has the player view play it. A page that could not be written must not
 // look like success: the view is not reloaded (that would replay the previous station), it
 // stops and says why, and the indicator shows that nothing plays. True when the page plays.
@@ -91,7 +76,7 @@ bool playPage(const WebPlayer& player, std::string_view addressLine) {
         webview::reload(control::playerView);
         return true;
     }
-    webview::showFailure(control::playerView, failureText(text::lastReplaceFailure()));
+    webview::showFailure(control::playerView, writeFailureText(text::lastReplaceFailure()));
     showIndicator(player, idlePageName());
     return false;
 }

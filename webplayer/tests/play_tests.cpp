@@ -172,7 +172,7 @@ const Unwritable unwritableCases[] = {
          std::filesystem::create_directories(page + "/x");
          return std::string();
      },
-     "файл не записан"},
+     "ошибка записи"},
 };
 
 void PrintTo(const Unwritable& c, std::ostream* out) {
