@@ -5,6 +5,7 @@
 #include "support/stream_server.h"
 #include "support/temp_dir.h"
 #include "support/test_media.h"
+#include "url_fixture.h"
 #include "wait_until.h"
 
 #include <gtest/gtest.h>
@@ -149,27 +150,7 @@ TEST_F(HostileFiles, AFileThatTurnsToZerosEndsWhereItsAudioEnds) {
     audio::freeStream(h);
 }
 
-class HostileServers : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        audio::initialise();
-        audio::setConnectTimeout(1500);
-        audio::setReconnectWindow(30000);
-    }
-    void TearDown() override {
-        for (auto h : opened_)
-            audio::freeStream(h);
-        EXPECT_TRUE(waitUntil([] { return audio::diagnostics::runningWorkers() == 0; }, 3000));
-    }
-    audio::Handle open(const std::string& url) {
-        const audio::Handle h = audio::openUrl(url);
-        if (h) opened_.push_back(h);
-        return h;
-    }
-
-    radiotest::StreamServer server_;
-    std::vector<audio::Handle> opened_;
-};
+using HostileServers = audiotest::UrlStreamTest;
 
 TEST_F(HostileServers, PlaylistBodiesAreNotFollowedAsStreams) {
     struct Case {

@@ -4,6 +4,7 @@
 #include "audio/diagnostics.h"
 #include "support/stream_server.h"
 #include "support/test_media.h"
+#include "url_fixture.h"
 #include "wait_until.h"
 
 #include <gtest/gtest.h>
@@ -14,28 +15,9 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-class UrlStream : public ::testing::Test {
+class UrlStream : public audiotest::UrlStreamTest {
   protected:
-    void SetUp() override {
-        audio::initialise();
-        audio::setConnectTimeout(1500);
-        audio::setReconnectWindow(30000);
-    }
-    void TearDown() override {
-        for (auto h : opened_)
-            audio::freeStream(h);
-        // No decoder thread may be left hanging on a dead server.
-        EXPECT_TRUE(waitUntil([] { return audio::diagnostics::runningWorkers() == 0; }, 3000));
-    }
-    audio::Handle open(const std::string& url) {
-        const audio::Handle h = audio::openUrl(url);
-        if (h) opened_.push_back(h);
-        return h;
-    }
     double heard(audio::Handle h) { return audio::bytesToSeconds(h, audio::positionBytes(h)); }
-
-    radiotest::StreamServer server_;
-    std::vector<audio::Handle> opened_;
 };
 
 TEST_F(UrlStream, PlaysAndDeliversTheMetadataTextAsSent) {
