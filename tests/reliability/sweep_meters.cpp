@@ -1,5 +1,7 @@
 #include "sweep_meters.h"
 
+#include "support/process.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -22,20 +24,7 @@ std::string readAll(const std::string& path) {
 
 // utime + stime + cutime + cstime of one process, in clock ticks; 0 when it is gone.
 double processTicks(pid_t pid) {
-    const std::string stat = readAll("/proc/" + std::to_string(pid) + "/stat");
-    const auto nameEnd = stat.rfind(')');
-    if (nameEnd == std::string::npos) return 0;
-    std::istringstream fields(stat.substr(nameEnd + 1));
-    std::string skipped;
-    for (int field = 3; field < 14; ++field) // state .. cmajflt
-        fields >> skipped;
-    double ticks = 0;
-    for (int field = 14; field <= 17; ++field) { // utime stime cutime cstime
-        double value = 0;
-        fields >> value;
-        ticks += value;
-    }
-    return ticks;
+    return radiotest::statTicks("/proc/" + std::to_string(pid) + "/stat", true);
 }
 
 void addChildren(pid_t pid, std::vector<pid_t>& found) {

@@ -3,7 +3,10 @@
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <spawn.h>
+#include <sstream>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -86,6 +89,26 @@ void ChildProcess::stop() {
         waitChild(pid_, 5000, reaped);
     }
     pid_ = -1;
+}
+
+double statTicks(const std::string& statPath, bool waitedChildren) {
+    std::ifstream in(statPath);
+    const std::string stat{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // The name in parentheses may hold blanks; the fields are counted after its end.
+    const auto nameEnd = stat.rfind(')');
+    if (nameEnd == std::string::npos) return 0;
+    std::istringstream fields(stat.substr(nameEnd + 1));
+    std::string skipped;
+    for (int field = 3; field < 14; ++field) // state .. cmajflt
+        fields >> skipped;
+    const int last = waitedChildren ? 17 : 15; // utime stime [cutime cstime]
+    double ticks = 0;
+    for (int field = 14; field <= last; ++field) {
+        double value = 0;
+        fields >> value;
+        ticks += value;
+    }
+    return ticks;
 }
 
 } // namespace radiotest

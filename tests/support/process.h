@@ -27,4 +27,8 @@ class ChildProcess {
     pid_t pid_ = -1;
 };
 
+// CPU time in clock ticks from a /proc/<pid>/stat or /proc/<pid>/task/<tid>/stat file:
+// utime + stime, and with `waitedChildren` also cutime + cstime. 0 when the file is gone.
+double statTicks(const std::string& statPath, bool waitedChildren = false);
+
 } // namespace radiotest

@@ -1,5 +1,6 @@
 #include "stream_server.h"
 
+#include "process.h"
 #include "test_media.h"
 
 #include <arpa/inet.h>
@@ -11,10 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <random>
-#include <sstream>
 #include <stdexcept>
 
 namespace radiotest {
@@ -115,17 +113,8 @@ std::string metadataBlock(const std::string& text) {
 
 // User and system time of one of this process's threads, from /proc.
 double threadCpuSeconds(int id) {
-    std::ifstream in("/proc/self/task/" + std::to_string(id) + "/stat");
-    const std::string stat{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const auto nameEnd = stat.rfind(')');
-    if (nameEnd == std::string::npos) return 0;
-    std::istringstream fields(stat.substr(nameEnd + 1));
-    std::string skipped;
-    for (int field = 3; field < 14; ++field) // state .. cmajflt
-        fields >> skipped;
-    double user = 0, system = 0;
-    fields >> user >> system;
-    return (user + system) / double(::sysconf(_SC_CLK_TCK));
+    return statTicks("/proc/self/task/" + std::to_string(id) + "/stat") /
+           double(::sysconf(_SC_CLK_TCK));
 }
 
 } // namespace
