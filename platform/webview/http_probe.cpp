@@ -47,8 +47,9 @@ class Budget {
 // What one request brought, and how it ended.
 struct Received {
     std::string bytes;
-    bool enough = false; // everything needed was read; the rest was left unread
-    bool ended = false;  // the server closed the connection after the answer
+    bool enough = false;  // everything needed was read; the rest was left unread
+    bool ended = false;   // the server closed the connection after the answer
+    bool refused = false; // the connection was refused
 };
 
 bool isRedirect(int status) {
@@ -144,6 +145,7 @@ Received exchange(const QUrl& url, Budget& budget, const ProbeLimits& limits) {
                      [&](QAbstractSocket::SocketError error) {
                          drain();
                          got.ended = error == QAbstractSocket::RemoteHostClosedError;
+                         got.refused = error == QAbstractSocket::ConnectionRefusedError;
                          finish();
                      });
     QObject::connect(socket.get(), &QTcpSocket::disconnected, &loop, [&] {
@@ -177,6 +179,16 @@ ProbeAnswer answerFrom(const HttpHead& head, std::string_view afterHead, const Q
     return answer;
 }
 
+ProbeAnswer failed(FailureCause cause) {
+    ProbeAnswer answer;
+    answer.cause = cause;
+    return answer;
+}
+
+FailureCause causeOfStatus(int status) {
+    return status == 404 || status == 410 ? FailureCause::notFound : FailureCause::refused;
+}
+
 bool isWebScheme(const QUrl& url) {
     return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
 }
@@ -198,7 +210,8 @@ ProbeAnswer probe(const std::string& encodedUrl, const std::function<bool()>& ca
             refused.refused = true;
             return refused;
         }
-        if (end == std::string::npos) return {};
+        if (end == std::string::npos)
+            return failed(got.refused ? FailureCause::refused : FailureCause::noAnswer);
         HttpHead head = parseHead(headText);
         if (!head.http) return {};
         if (isRedirect(head.status) && !head.location.empty()) {
@@ -211,6 +224,7 @@ ProbeAnswer probe(const std::string& encodedUrl, const std::function<bool()>& ca
             url = next;
             continue;
         }
+        if (head.status >= 400) return failed(causeOfStatus(head.status));
         if (head.status < 200 || head.status >= 300) return {};
         return answerFrom(head, std::string_view(got.bytes).substr(end), url, got, limits);
     }

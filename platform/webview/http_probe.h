@@ -6,6 +6,8 @@
 // The look is one HTTP/1.0 request over a socket of its own, read on the calling thread: it
 // ends, with its connection closed and nothing left running, within the whole-look limit or
 // soon after `cancelled` turns true, whatever the server sends.
+#include "failure_cause.h"
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -27,6 +29,9 @@ struct ProbeAnswer {
     std::string finalUrl; // after redirects, encoded
     std::string contentType;
     std::string body; // the first bytes (all of it for a playlist)
+    // Why nothing was reached, where that is plain: refused, no answer, not found. Unknown for
+    // an answer that is not plain HTTP, which the engine may still play.
+    FailureCause cause = FailureCause::unknown;
 };
 
 // `cancelled` is polled while waiting; when it turns true the probe ends unreached. Neither

@@ -1,5 +1,6 @@
 #include "player_stand_in.h"
 
+#include "heard_stream.h"
 #include "text/cp1251.h"
 
 #include <QPointer>
@@ -52,13 +53,14 @@ void PlayerStandIn::shutdown() {
     page_ = nullptr;
 }
 
-void PlayerStandIn::pageLoaded(bool ok) {
+void PlayerStandIn::pageLoaded(bool ok, bool ownPage) {
     end();
     ++scanId_;
     hasPlayer_ = false;
     stopRequested_ = false;
     failure_.clear();
-    scanPending_ = ok && page_;
+    ownPage_ = ownPage;
+    scanPending_ = ok && ownPage && page_;
     // A page that did not load (the engine shows its error page) has no player to play.
     setState(scanPending_ ? PlayerState::none : PlayerState::error);
     if (!scanPending_) return;
@@ -76,7 +78,9 @@ void PlayerStandIn::pageLoaded(bool ok) {
 
 void PlayerStandIn::report(int scanId, bool found, const QString& fileName,
                            const QString& showStatusBar) {
-    if (scanId != scanId_ || !scanPending_) return;
+    // Only the answer to our own look at our own page counts: what else the page's world may
+    // send cannot start anything.
+    if (scanId != scanId_ || !scanPending_ || !ownPage_) return;
     scanPending_ = false;
     hasPlayer_ = found;
     if (!found) {
@@ -116,6 +120,7 @@ void PlayerStandIn::end() {
     if (handle_) audio::freeStream(handle_);
     handle_ = 0;
     stalled_ = false;
+    announceHeard();
     title_.clear();
     elapsed_.clear();
 }
@@ -131,12 +136,13 @@ void PlayerStandIn::tick() {
 void PlayerStandIn::claimOpened() {
     auto opened = opener_.take();
     if (!opened) return;
-    if (*opened == 0) {
+    if (opened->handle == 0) {
         timer_.stop();
+        failure_ = causeWords(opened->cause);
         setState(PlayerState::error);
         return;
     }
-    handle_ = *opened;
+    handle_ = opened->handle;
     if (!audio::play(handle_)) {
         end();
         setState(PlayerState::error);
@@ -155,6 +161,7 @@ void PlayerStandIn::follow() {
         return;
     }
     stalled_ = activity == audio::activity::stalled;
+    announceHeard();
     auto meta = audio::tags(handle_, audio::tagKind::meta);
     title_ = meta ? streamTitle(*meta) : std::string();
     elapsed_ = elapsedText(audio::bytesToSeconds(handle_, audio::positionBytes(handle_)));
@@ -162,7 +169,13 @@ void PlayerStandIn::follow() {
 
 void PlayerStandIn::setState(PlayerState state) {
     state_ = state;
+    announceHeard();
     publish();
+}
+
+void PlayerStandIn::announceHeard() {
+    bool heard = state_ == PlayerState::playing && !stalled_ && handle_ != 0;
+    HeardStream::instance().set(this, heard ? handle_ : 0);
 }
 
 PlayerState PlayerStandIn::shownState() const {

@@ -25,7 +25,8 @@ class PlayerStandIn : public QObject {
     explicit PlayerStandIn(QWebEnginePage& page);
     ~PlayerStandIn() override;
 
-    void pageLoaded(bool ok);
+    // Only a page of the program's own, a local file, has a player to look for.
+    void pageLoaded(bool ok, bool ownPage);
     void stop(); // ends playback; the page's player shows the stopped state
     void fail(const std::string& reason); // ends playback; the player shows the error and why
     void shutdown();
@@ -50,6 +51,7 @@ class PlayerStandIn : public QObject {
     void claimOpened();
     void follow();
     void setState(PlayerState state);
+    void announceHeard();
     PlayerState shownState() const;
     std::string shownStateText() const;
     void publish();
@@ -63,6 +65,7 @@ class PlayerStandIn : public QObject {
     bool stripVisible_ = true;
     bool stopRequested_ = false;
     bool stalled_ = false;
+    bool ownPage_ = false;
     PlayerState state_ = PlayerState::none;
     audio::Handle handle_ = 0;
     std::string failure_; // cp1251: why the player shows an error, given by the program

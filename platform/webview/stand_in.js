@@ -1,8 +1,12 @@
-// Page side of the media-player stand-in. Runs in its own script world, after the document is
+// Page side of the media-player stand-in. Runs in its own script world, after a local page is
 // parsed: finds the page's media-player object, reports its parameters to the program over the
 // web channel, and draws the player's face, whose status strip the program keeps up to date.
 (function () {
     'use strict';
+
+    // The program's own pages are local files; a page from anywhere else gets no bridge.
+    if (location.protocol !== 'file:')
+        return;
 
     var CLASS_ID = 'clsid:22d6f312-b0f6-11d0-94ab-0080c74c7e95';
     var bridge = null;

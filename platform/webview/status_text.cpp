@@ -62,4 +62,20 @@ std::string failureLine(std::string_view reason) {
     return stateText(PlayerState::error) + ": " + std::string(reason);
 }
 
+std::string causeWords(FailureCause cause) {
+    switch (cause) {
+    case FailureCause::noAnswer:
+        return text::cp("нет ответа");
+    case FailureCause::refused:
+        return text::cp("отказ сервера");
+    case FailureCause::notFound:
+        return text::cp("не найдено");
+    case FailureCause::notAudio:
+        return text::cp("не аудиопоток");
+    case FailureCause::unknown:
+        break;
+    }
+    return {};
+}
+
 } // namespace webview

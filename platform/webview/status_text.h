@@ -1,5 +1,7 @@
 #pragma once
 // The words and figures of the stand-in's status strip, as cp1251 program text.
+#include "failure_cause.h"
+
 #include <string>
 #include <string_view>
 
@@ -19,5 +21,7 @@ std::string elapsedText(double seconds);
 std::string statusLine(PlayerState state, std::string_view title, std::string_view elapsed);
 // The error state with its reason: "Ошибка: " and the reason.
 std::string failureLine(std::string_view reason);
+// A few words for the cause, short enough for the strip after "Ошибка: "; "" when unknown.
+std::string causeWords(FailureCause cause);
 
 } // namespace webview

@@ -17,6 +17,7 @@ struct StreamOpener::Shared {
     std::uint64_t current = 0; // the open whose result is wanted
     bool finished = false;
     audio::Handle handle = 0;
+    FailureCause cause = FailureCause::unknown;
 };
 
 namespace {
@@ -53,11 +54,13 @@ Workers& workers() {
 }
 
 // Returns true when the handle was handed over, false when nobody wants it any more.
-bool deliver(StreamOpener::Shared& shared, std::uint64_t id, audio::Handle handle) {
+bool deliver(StreamOpener::Shared& shared, std::uint64_t id, audio::Handle handle,
+             FailureCause cause = FailureCause::unknown) {
     std::lock_guard lock(shared.mutex);
     if (shared.current != id) return false;
     shared.finished = true;
     shared.handle = handle;
+    shared.cause = cause;
     return true;
 }
 
@@ -67,14 +70,15 @@ void openOnWorker(std::shared_ptr<StreamOpener::Shared> shared, std::uint64_t id
         std::lock_guard lock(shared->mutex);
         return shared->current != id;
     };
-    for (const auto& candidate : resolveStream(fileName, cancelled)) {
+    FailureCause cause = FailureCause::unknown;
+    for (const auto& candidate : resolveStream(fileName, cancelled, {}, &cause)) {
         if (cancelled()) return;
         if (audio::Handle handle = audio::openUrl(candidate)) {
             if (!deliver(*shared, id, handle)) audio::freeStream(handle);
             return;
         }
     }
-    deliver(*shared, id, 0);
+    deliver(*shared, id, 0, cause);
 }
 
 } // namespace
@@ -118,13 +122,13 @@ void StreamOpener::cancel() {
     if (late) audio::freeStream(late);
 }
 
-std::optional<audio::Handle> StreamOpener::take() {
+std::optional<OpenResult> StreamOpener::take() {
     std::lock_guard lock(shared_->mutex);
     if (!shared_->finished) return std::nullopt;
     shared_->finished = false;
-    audio::Handle handle = shared_->handle;
+    OpenResult result{shared_->handle, shared_->cause};
     shared_->handle = 0;
-    return handle;
+    return result;
 }
 
 } // namespace webview

@@ -3,6 +3,7 @@
 // seconds. One open is in flight at a time per opener; a newer begin, a cancel or the opener's
 // end makes the older one's handle be freed as soon as it arrives.
 #include "audio/audio.h"
+#include "failure_cause.h"
 
 #include <memory>
 #include <optional>
@@ -12,6 +13,11 @@ namespace webview {
 
 // Initialises the audio engine once per process, if the stand-in is the first to need it.
 void ensureAudio();
+
+struct OpenResult {
+    audio::Handle handle = 0;                   // 0: nothing could be opened
+    FailureCause cause = FailureCause::unknown; // why, where known
+};
 
 class StreamOpener {
   public:
@@ -24,9 +30,8 @@ class StreamOpener {
     void begin(const std::string& fileName);
     // Forgets the open in flight; its handle is freed when it comes.
     void cancel();
-    // The finished open's handle, once (0: nothing could be opened); nothing while in flight.
-    // The caller owns the handle.
-    std::optional<audio::Handle> take();
+    // The finished open's result, once; nothing while in flight. The caller owns the handle.
+    std::optional<OpenResult> take();
 
     struct Shared;
 

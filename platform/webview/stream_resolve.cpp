@@ -32,7 +32,11 @@ void addEntries(const ProbeAnswer& answer, playlist::Kind kind, std::size_t maxC
 
 std::vector<std::string> resolveStream(const std::string& fileName,
                                        const std::function<bool()>& cancelled,
-                                       const ResolveLimits& limits) {
+                                       const ResolveLimits& limits, FailureCause* cause) {
+    auto because = [cause](FailureCause why) {
+        if (cause) *cause = why;
+    };
+    because(FailureCause::unknown);
     auto value = trimAddress(fileName);
     QUrl url(QString::fromUtf8(value.data(), qsizetype(value.size())), QUrl::TolerantMode);
     if (!url.isValid() || url.host().isEmpty()) return {};
@@ -43,13 +47,21 @@ std::vector<std::string> resolveStream(const std::string& fileName,
     // A server that floods the look would flood the engine's open as well.
     if (cancelled() || answer.refused) return {};
     // Not a plain HTTP answer (an ICY server, a refused or failed look): the engine tries the
-    // address itself, which is what it would have done without a look.
-    if (!answer.reached) return {address};
+    // address itself, which is what it would have done without a look; should it fail too,
+    // the look tells why.
+    if (!answer.reached) {
+        because(answer.cause);
+        return {address};
+    }
     auto kind = playlist::isStreamContentType(answer.contentType) &&
                         playlist::kindFromPath(answer.finalUrl) == playlist::Kind::none
                     ? playlist::Kind::none
                     : playlist::decide(answer.contentType, answer.finalUrl, answer.body);
-    if (kind == playlist::Kind::none) return {answer.finalUrl};
+    if (kind == playlist::Kind::none) {
+        // The server answered: should the engine find nothing to play in it, it is not audio.
+        because(FailureCause::notAudio);
+        return {answer.finalUrl};
+    }
     std::vector<std::string> out;
     addEntries(answer, kind, limits.maxCandidates, out);
     return out;

@@ -15,9 +15,11 @@ struct ResolveLimits {
     std::size_t maxCandidates = 12; // each costs up to a connect timeout
 };
 
-// `fileName` is UTF-8 as the page gave it. Empty when nothing can be played.
+// `fileName` is UTF-8 as the page gave it. Empty when nothing can be played; then `cause`, if
+// given, tells why where the look at the address made it plain.
 std::vector<std::string> resolveStream(const std::string& fileName,
                                        const std::function<bool()>& cancelled,
-                                       const ResolveLimits& limits = {});
+                                       const ResolveLimits& limits = {},
+                                       FailureCause* cause = nullptr);
 
 } // namespace webview

@@ -13,6 +13,7 @@ namespace webview {
 WebViewControl::WebViewControl(QWidget* parent, bool runPageScripts)
     : QWebEngineView(parent), page_(new ViewPage(sharedProfile(), runPageScripts, this)),
       channel_(std::make_unique<QWebChannel>()), standIn_(std::make_unique<PlayerStandIn>(*page_)) {
+    if (runPageScripts) feed_ = std::make_unique<DisplayFeed>(*page_, *this);
     setPage(page_);
     setContextMenuPolicy(Qt::NoContextMenu);
     setFocusPolicy(Qt::NoFocus);
@@ -23,6 +24,7 @@ WebViewControl::WebViewControl(QWidget* parent, bool runPageScripts)
 }
 
 WebViewControl::~WebViewControl() {
+    feed_.reset();
     standIn_->shutdown();
     page_->setWebChannel(nullptr);
     delete page_;
@@ -32,6 +34,7 @@ void WebViewControl::loadingChanged(const QWebEngineLoadingInfo& info) {
     if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
         started_ = requested_;
         loaded_ = false;
+        if (feed_) feed_->loadStarted();
         return;
     }
     if (started_ != requested_) return; // an older load that a newer request cut short
@@ -42,9 +45,12 @@ void WebViewControl::loadingChanged(const QWebEngineLoadingInfo& info) {
         return;
     }
     loaded_ = true;
+    bool ok = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
+    if (feed_) feed_->loadEnded(ok, page_->url());
     // A stopped load leaves the document that was shown, and its stand-in already stopped.
+    // Only local pages of a player view may play: a display view shows display pages.
     if (info.status() != QWebEngineLoadingInfo::LoadStoppedStatus)
-        standIn_->pageLoaded(info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
+        standIn_->pageLoaded(ok, !feed_ && page_->url().isLocalFile());
 }
 
 void WebViewControl::loadRequested() {
@@ -62,7 +68,8 @@ void WebViewControl::goTo(const std::string& address) {
     if (address.empty()) return;
     address_ = address;
     url_ = pageUrl(address);
-    reloadWhenLoaded_ = false; // this load reads the page as it is now
+    if (feed_) feed_->setOwnFolder(url_); // the first page names the folder of our own
+    reloadWhenLoaded_ = false;            // this load reads the page as it is now
     load();
 }
 

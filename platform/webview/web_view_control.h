@@ -1,6 +1,8 @@
 #pragma once
 // One web view control: the engine's view with our page policy, the web channel to the page
-// script and the media-player stand-in of that page.
+// script and the media-player stand-in of that page; a view whose pages run their own scripts
+// shows the program's display pages and feeds them what is heard.
+#include "display_feed.h"
 #include "player_stand_in.h"
 
 #include <QUrl>
@@ -30,6 +32,7 @@ class WebViewControl : public QWebEngineView {
     std::string address() const; // cp1251
     bool loaded() const { return loaded_; }
     PlayerStandIn& standIn() { return *standIn_; }
+    int displayFrames() const { return feed_ ? feed_->framesSent() : 0; }
 
   private:
     void loadingChanged(const QWebEngineLoadingInfo& info);
@@ -40,6 +43,7 @@ class WebViewControl : public QWebEngineView {
     ViewPage* page_;
     std::unique_ptr<QWebChannel> channel_;
     std::unique_ptr<PlayerStandIn> standIn_;
+    std::unique_ptr<DisplayFeed> feed_; // display views only
     std::string address_;
     QUrl url_;
     bool loaded_ = false;

@@ -128,6 +128,12 @@ audio::Handle playingStream(int number) {
     return handle;
 }
 
+int displayFrames(int number) {
+    int frames = 0;
+    withView(number, [&](WebViewControl& view) { frames = view.displayFrames(); });
+    return frames;
+}
+
 std::string playerStatus(int number) {
     std::string status;
     withView(number, [&](WebViewControl& view) { status = view.standIn().status(); });

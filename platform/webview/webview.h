@@ -23,7 +23,13 @@ void prepareWebEngine();
 
 // Whether the scripts of the pages a view shows may run. Only for pages that come with the
 // program; a page holding text from outside (an address typed by the user) runs none. The
-// stand-in's own script runs in its own world either way.
+// stand-in's own script runs in its own world either way, and only in local pages.
+//
+// A view whose pages' scripts run is a display view: the local pages in the folder of its first
+// address are the program's own, and those that define radioDisplay(left, right, bars) get the
+// levels and spectrum of the stream a view's player plays, about 20 times a second while it is
+// heard and the window can be seen, and radioDisplay(null) when that ends (display_feed.h).
+// No other page gets anything, nor any object to reach the program by.
 enum class PageScripts { blocked, allowed };
 
 // A web view control on the window opened last, showing `address` (cp1251). Only the lowest
@@ -52,11 +58,15 @@ bool waitUntilLoaded(int number, int timeoutMs);
 // started playing or given up; false after timeoutMs.
 bool waitForPlayer(int number, int timeoutMs);
 audio::Handle playingStream(int number); // the stand-in's stream, 0 when none
+// Frames of levels and spectrum handed to the view's pages since it was made.
+int displayFrames(int number);
 // The stand-in's status as its strip shows it (cp1251): the state ("Подключение...",
 // "Воспроизведение", "Остановлено", "Ошибка"), then ": " and the station's announced title when
-// there is one (or the reason given to showFailure), then two blanks and the elapsed time while
-// playing. A page without the player object, or one that did not load, plays nothing and reads
-// "Ошибка" (it has no strip to show it in); "" while a page is loading or being looked at.
+// there is one (or the reason given to showFailure, or a few words on why the station could not
+// be played where that is known: no answer, refused, not found, not audio), then two blanks
+// and the elapsed time while playing. A page without the player object, or one that did not load,
+// plays nothing and reads "Ошибка" (it has no strip to show it in); "" while a page is loading or
+// being looked at.
 std::string playerStatus(int number);
 
 } // namespace webview

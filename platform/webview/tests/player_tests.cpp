@@ -214,6 +214,8 @@ TEST_F(PlayerView, AMissingPageShowsTheEngineErrorThenReloadPlaysThePageWrittenS
 struct DeadCase {
     const char* name;
     std::string line; // HOST stands for the server
+    // The words after "Ошибка: " (UTF-8), "" for none, nullptr where either will do.
+    const char* why;
 };
 
 class UnplayableAddress : public PlayerView, public testing::WithParamInterface<DeadCase> {};
@@ -222,24 +224,33 @@ TEST_P(UnplayableAddress, LeavesNothingPlayingAndShowsTheError) {
     server.addResponse("/page", "text/html", "<html><body>not radio</body></html>");
     server.addResponse("/empty.m3u", "audio/x-mpegurl", "#EXTM3U\r\n");
     server.addResponse("/local.m3u", "audio/x-mpegurl", "file:///etc/hostname\r\n");
+    server.addRaw("/hold", "", true);
     std::string line = GetParam().line;
     if (auto at = line.find("HOST"); at != std::string::npos)
         line.replace(at, 4, "127.0.0.1:" + std::to_string(server.port()));
     writePlayerPage(line);
     openPlayer();
     EXPECT_EQ(webview::playingStream(playerView), 0u);
-    EXPECT_EQ(webview::playerStatus(playerView), failed);
+    const char* why = GetParam().why;
+    std::string status = webview::playerStatus(playerView);
+    if (!why)
+        EXPECT_TRUE(startsWith(status, failed)) << status;
+    else if (*why)
+        EXPECT_EQ(status, failed + ": " + text::cp(why));
+    else
+        EXPECT_EQ(status, failed);
 }
 
 const DeadCase deadCases[] = {
-    {"not_found", "http://HOST/nothing\""},
-    {"html_page", "http://HOST/page\""},
-    {"playlist_without_entries", "http://HOST/empty.m3u\""},
-    {"playlist_naming_a_local_file", "http://HOST/local.m3u\""},
-    {"refused", "http://127.0.0.1:1/live\""},
-    {"local_file", "file:///etc/hostname\""},
-    {"empty_line", ""},
-    {"no_closing_quote", "http://HOST/nothing"},
+    {"not_found", "http://HOST/nothing\"", "не найдено"},
+    {"html_page", "http://HOST/page\"", "не аудиопоток"},
+    {"no_answer", "http://HOST/hold\"", "нет ответа"},
+    {"playlist_without_entries", "http://HOST/empty.m3u\"", ""},
+    {"playlist_naming_a_local_file", "http://HOST/local.m3u\"", ""},
+    {"refused", "http://127.0.0.1:1/live\"", "отказ сервера"},
+    {"local_file", "file:///etc/hostname\"", ""},
+    {"empty_line", "", ""},
+    {"no_closing_quote", "http://HOST/nothing", nullptr},
 };
 
 INSTANTIATE_TEST_SUITE_P(Lines, UnplayableAddress, testing::ValuesIn(deadCases),
