@@ -1,13 +1,22 @@
 // Velunara: an internet-radio and local-file player in one skinned window.
 #include "event_loop.h"
+#include "media_control.h"
 #include "shutdown.h"
 #include "startup.h"
 
+#include "desktop/identity.h"
+#include "program_icons.h"
 #include "toolkit/toolkit.h"
 
 int main() {
+    desktop::nameProgram("streamplayer");
     toolkit::initialise();
+    desktop::presentProgram("streamplayer", icons::streamplayer());
     streamplayer::startPlayer();
-    streamplayer::runEventLoop();
+    {
+        // Media keys answer while the window is there.
+        const auto mediaControl = streamplayer::startMediaControl();
+        streamplayer::runEventLoop();
+    }
     streamplayer::shutdownPlayer();
 }

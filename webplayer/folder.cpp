@@ -29,7 +29,18 @@ void copyDisplayPages(const std::string& from, const std::string& to) {
     }
 }
 
+bool hasDisplayPages(const std::string& folder) {
+    return text::fileExists(folder + idlePageName());
+}
+
 } // namespace
+
+std::string installedPagesFolder(const std::string& programFolder) {
+    const std::string shared = programFolder + "../share/webplayer/";
+    if (programFolder.empty() || hasDisplayPages(programFolder) || !hasDisplayPages(shared))
+        return {};
+    return shared;
+}
 
 std::string programFilePath() {
     std::string buffer(4096, '\0');
@@ -66,9 +77,12 @@ bool folderIsWritable(const std::string& folder) {
 std::string chooseProgramFolder(const std::string& programFile, const std::string& userFolder,
                                 const WritableTest& writable) {
     const std::string own = folderOf(programFile);
-    if (writable(own) || userFolder.empty()) return own;
-    if (!makeFolders(text::nativePath(userFolder))) return own;
-    copyDisplayPages(own, userFolder);
+    // An installed program's pages are shared by every user and its own folder is not the
+    // place for anyone's files: it always takes the per-user folder.
+    const std::string installed = installedPagesFolder(own);
+    if (installed.empty() && writable(own)) return own;
+    if (userFolder.empty() || !makeFolders(text::nativePath(userFolder))) return own;
+    copyDisplayPages(installed.empty() ? own : installed, userFolder);
     return userFolder;
 }
 

@@ -15,9 +15,14 @@ std::string folderOf(std::string_view path);
 // The per-user data folder (cp1251, trailing "/"), "" when there is no home to put it in.
 std::string userDataFolder();
 
-// The program's own folder when it can be written; otherwise the per-user folder (created,
-// with the display pages copied into it). Falls back to the program's folder when there is no
-// per-user folder either.
+// Where an installed program's display pages are (<prefix>/share/webplayer/ beside
+// <prefix>/bin/), "" when they lie beside the program or are not there.
+std::string installedPagesFolder(const std::string& programFolder);
+
+// The program's own folder when it can be written and holds the pages; otherwise (read-only,
+// or installed with its pages under share/) the per-user folder, created, with the display
+// pages copied into it. Falls back to the program's folder when there is no per-user folder
+// either.
 using WritableTest = std::function<bool(const std::string& folder)>;
 std::string chooseProgramFolder(const std::string& programFile, const std::string& userFolder,
                                 const WritableTest& writable);

@@ -1,6 +1,7 @@
 // webplayer: the "FM radio" window; its station links play through a page in a web view.
 #include "commands.h"
 #include "folder.h"
+#include "media_control.h"
 #include "startup.h"
 
 int main() {
@@ -8,7 +9,11 @@ int main() {
     initialisePlatform();
     WebPlayer player;
     startUp(player, programFilePath());
-    runEventLoop(player);
+    {
+        // Media keys answer while the window is there.
+        const auto mediaControl = startMediaControl();
+        runEventLoop(player);
+    }
     shutDown();
     endProcess();
 }

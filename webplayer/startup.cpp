@@ -1,10 +1,12 @@
 #include "startup.h"
 
 #include "controls.h"
+#include "desktop/identity.h"
 #include "folder.h"
 #include "page.h"
 #include "pages.h"
 #include "panel.h"
+#include "program_icons.h"
 #include "skin/skin_data.h"
 #include "stations.h"
 #include "text/cp1251.h"
@@ -94,8 +96,10 @@ void createViews(const WebPlayer& player) {
 } // namespace
 
 void initialisePlatform() {
+    desktop::nameProgram("webplayer");
     webview::prepareWebEngine(); // must come before the toolkit's application object
     toolkit::initialise();
+    desktop::presentProgram("webplayer", icons::webplayer());
 }
 
 void startUp(WebPlayer& player, const std::string& programFile) {

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -26,6 +27,18 @@ constexpr int deviceFrames = 1024; // about 23 ms at 44.1 kHz: a quick start, fe
 // With no sound card the mix is taken by a clock; nothing is heard, so nothing is gained by
 // waking more often than the display reads what has played.
 constexpr auto clockTick = std::chrono::milliseconds(25);
+
+// The sound server lists the stream under the program's own name (its file name, which is
+// also its launcher entry and icon name), as music. Defaults only: the user's SDL_* settings
+// in the environment win.
+void nameTheStream() {
+    const char* program = program_invocation_short_name;
+    if (!program || !*program) return;
+    SDL_SetHintWithPriority(SDL_HINT_APP_NAME, program, SDL_HINT_DEFAULT);
+    SDL_SetHintWithPriority(SDL_HINT_AUDIO_DEVICE_APP_NAME, program, SDL_HINT_DEFAULT);
+    SDL_SetHintWithPriority(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, program, SDL_HINT_DEFAULT);
+    SDL_SetHintWithPriority(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, "music", SDL_HINT_DEFAULT);
+}
 } // namespace
 
 Output::Output(Mixer& mixer, const std::atomic<float>& volume) : mixer_(mixer), volume_(volume) {}
@@ -44,6 +57,7 @@ bool Output::open(int device, int rate) {
 }
 
 bool Output::openDevice(int device) {
+    nameTheStream();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     const char* driver = SDL_GetCurrentAudioDriver();
     // SDL's dummy driver paces itself in whole milliseconds; our own clock is exact.

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace audio {
 namespace {
@@ -39,19 +40,33 @@ Loader& state() {
     return *loader;
 }
 
-std::string besideProgram() {
+std::string programFolder() {
     char path[4096];
     const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
     if (n <= 0) return {};
     std::string folder(path, std::size_t(n));
     folder.erase(folder.rfind('/') + 1);
-    return folder + "libradio_audio.so";
+    return folder;
+}
+
+// Where the module is, found from the program's own file: beside it, or where an install
+// puts it (<prefix>/lib/radioplayers beside <prefix>/bin). The path the build wrote it to
+// only for a program that itself runs from the build tree, so that an installed program
+// never loads a module from a build it happens to share a machine with.
+std::vector<std::string> moduleCandidates() {
+    const std::string folder = programFolder();
+    if (folder.empty()) return {};
+    std::vector<std::string> candidates{folder + "libradio_audio.so",
+                                        folder + "../lib/radioplayers/libradio_audio.so"};
+    const std::string buildTree = RADIO_BUILD_TREE;
+    if (folder.compare(0, buildTree.size(), buildTree) == 0)
+        candidates.emplace_back(RADIO_AUDIO_MODULE);
+    return candidates;
 }
 
 const EngineTable* openModule() {
-    // Beside the program when it has been installed with it, else where the build put it.
-    for (const std::string& candidate : {besideProgram(), std::string(RADIO_AUDIO_MODULE)}) {
-        if (candidate.empty() || ::access(candidate.c_str(), R_OK) != 0) continue;
+    for (const std::string& candidate : moduleCandidates()) {
+        if (::access(candidate.c_str(), R_OK) != 0) continue;
         void* module = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!module) continue;
         using Entry = const EngineTable* (*)();

@@ -1,0 +1,21 @@
+# One Debian package with both players: `cpack -G DEB` in the build folder (see README).
+# The libraries the programs and the audio module link are found by dpkg-shlibdeps; what
+# they load or read at run time without linking is named here.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME radioplayers)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "${RADIO_DEVELOPER}")
+set(CPACK_PACKAGE_CONTACT "${RADIO_DEVELOPER} <radioplayers@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "two internet-radio players, Velunara and FM radio")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Velunara (streamplayer) plays internet radio and the audio files of a folder with a live\n spectrum; FM radio (webplayer) plays sixteen built-in stations through a web view and\n keeps your own station list.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION sound)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The window system plugins, the General MIDI SoundFont, the fonts the skins are drawn
+# for, Qt's own translations (the stock dialogs in the desktop's language).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "qt6-qpa-plugins, timgm6mb-soundfont | musescore-general-soundfont | fluid-soundfont-gm, fonts-dejavu-core, fonts-dejavu-extra, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, xdg-utils")
+include(CPack)

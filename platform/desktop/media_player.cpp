@@ -1,0 +1,170 @@
+#include "media_player.h"
+
+#include "mpris_adaptors.h"
+#include "text/cp1251.h"
+
+#include <QCoreApplication>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace desktop {
+namespace {
+
+constexpr auto objectPath = "/org/mpris/MediaPlayer2";
+constexpr auto playerInterface = "org.mpris.MediaPlayer2.Player";
+constexpr int readEveryMs = 500;
+constexpr auto watchAfterChange = std::chrono::seconds(5);
+
+// Only a bus that is there: without an address and without the user's bus socket, QtDBus
+// would try to start one.
+bool sessionBusExpected() {
+    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address)
+        return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtime || !*runtime) return false;
+    struct stat info {};
+    return ::stat((std::string(runtime) + "/bus").c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
+}
+
+QString utf8(const std::string& cp1251) {
+    return QString::fromStdString(text::cp1251ToUtf8(cp1251)).trimmed();
+}
+
+double sane(double volume) {
+    return std::isfinite(volume) ? std::clamp(volume, 0.0, 1.0) : 0.0;
+}
+
+// A click or a key in a window may start, stop or change what plays.
+class InputWatch : public QObject {
+  public:
+    explicit InputWatch(MediaPlayer::Service& service) : service_(service) {}
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        const auto type = event->type();
+        if (type == QEvent::MouseButtonRelease || type == QEvent::KeyRelease)
+            service_.keepWatching();
+        return false;
+    }
+
+  private:
+    MediaPlayer::Service& service_;
+};
+
+} // namespace
+
+MediaPlayer::Service::Service(PlayerSetup s) : setup(std::move(s)) {
+    if (!QCoreApplication::instance() || !sessionBusExpected()) return;
+    bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) return;
+    if (setup.nowPlaying) shown = setup.nowPlaying();
+    shown.volume = sane(shown.volume);
+    host = new QObject;
+    new RootAdaptor(host, *this);
+    new PlayerAdaptor(host, *this);
+    if (!bus.registerObject(objectPath, host, QDBusConnection::ExportAdaptors)) return;
+    registered = true;
+    // A second copy of the player takes a name of its own, as MPRIS asks.
+    busName = "org.mpris.MediaPlayer2." + QString::fromStdString(setup.name);
+    if (!bus.registerService(busName)) {
+        busName += ".instance" + QString::number(::getpid());
+        if (!bus.registerService(busName)) busName.clear();
+    }
+    timer.setInterval(readEveryMs);
+    QObject::connect(&timer, &QTimer::timeout, [this] {
+        refresh();
+        if (shown.playback == Playback::stopped && std::chrono::steady_clock::now() > watchUntil)
+            timer.stop();
+    });
+    inputWatch = new InputWatch(*this);
+    QCoreApplication::instance()->installEventFilter(inputWatch);
+    keepWatching();
+}
+
+MediaPlayer::Service::~Service() {
+    timer.stop();
+    delete inputWatch;
+    if (!busName.isEmpty()) bus.unregisterService(busName);
+    if (registered) bus.unregisterObject(objectPath);
+    delete host;
+}
+
+void MediaPlayer::Service::command(Command c) {
+    if (setup.command) setup.command(c);
+    keepWatching();
+}
+
+void MediaPlayer::Service::setVolume(double volume) {
+    if (!setup.canSetVolume || !setup.setVolume || !std::isfinite(volume)) return;
+    setup.setVolume(std::clamp(volume, 0.0, 1.0));
+    keepWatching();
+}
+
+void MediaPlayer::Service::keepWatching() {
+    watchUntil = std::chrono::steady_clock::now() + watchAfterChange;
+    if (registered && !timer.isActive()) timer.start();
+}
+
+QString MediaPlayer::Service::playbackStatus() const {
+    switch (shown.playback) {
+    case Playback::playing:
+        return "Playing";
+    case Playback::paused:
+        return "Paused";
+    default:
+        return "Stopped";
+    }
+}
+
+QVariantMap MediaPlayer::Service::metadata() const {
+    QVariantMap map;
+    const QString track = shown.track ? QString("/org/mpris/MediaPlayer2/Track/%1").arg(shown.track)
+                                      : QString("/org/mpris/MediaPlayer2/TrackList/NoTrack");
+    map["mpris:trackid"] = QVariant::fromValue(QDBusObjectPath(track));
+    const QString title = utf8(shown.title), source = utf8(shown.source);
+    if (!title.isEmpty() || !source.isEmpty())
+        map["xesam:title"] = title.isEmpty() ? source : title;
+    if (!source.isEmpty()) map["xesam:artist"] = QStringList{source};
+    return map;
+}
+
+void MediaPlayer::Service::refresh() {
+    if (!registered || !setup.nowPlaying) return;
+    NowPlaying now = setup.nowPlaying();
+    now.volume = sane(now.volume);
+    if (now == shown) return;
+    const NowPlaying before = shown;
+    shown = now;
+    QVariantMap changed;
+    if (now.playback != before.playback) changed["PlaybackStatus"] = playbackStatus();
+    if (now.title != before.title || now.source != before.source || now.track != before.track)
+        changed["Metadata"] = metadata();
+    if (now.volume != before.volume) changed["Volume"] = now.volume;
+    if (changed.isEmpty()) return;
+    QDBusMessage signal = QDBusMessage::createSignal(objectPath, "org.freedesktop.DBus.Properties",
+                                                     "PropertiesChanged");
+    signal << QString(playerInterface) << changed << QStringList();
+    bus.send(signal);
+}
+
+MediaPlayer::MediaPlayer(PlayerSetup setup)
+    : service_(std::make_unique<Service>(std::move(setup))) {}
+
+MediaPlayer::~MediaPlayer() = default;
+
+bool MediaPlayer::onBus() const {
+    return !service_->busName.isEmpty();
+}
+
+void MediaPlayer::refresh() {
+    service_->refresh();
+}
+
+} // namespace desktop

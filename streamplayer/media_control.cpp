@@ -1,0 +1,109 @@
+#include "media_control.h"
+
+#include "controls.h"
+#include "state.h"
+
+#include "audio/audio.h"
+#include "toolkit/remote_control.h"
+#include "toolkit/toolkit.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace streamplayer {
+namespace {
+
+using desktop::Command;
+using desktop::Playback;
+
+constexpr int volumeStep = 2;
+constexpr int mostVolumeClicks = 100 / volumeStep + 1;
+
+bool sounds(int activity) {
+    return activity == audio::activity::playing || activity == audio::activity::stalled;
+}
+
+// "Pause" flips the flag and pauses only when it becomes 1; a flag left at 1 by an earlier
+// press takes one more press.
+std::vector<int> pauseClicks(int pauseFlag) {
+    if (pauseFlag == 0) return {control::pauseButton};
+    return {control::pauseButton, control::pauseButton};
+}
+
+void clickAll(const std::vector<int>& clicks) {
+    for (const int c : clicks)
+        toolkit::postClick(c);
+}
+
+std::string sourceShown() {
+    const std::string caption = toolkit::text(control::captionLabel);
+    if (caption.find_first_not_of(' ') != std::string::npos) return caption;
+    return toolkit::listSelectedText(control::playlist);
+}
+
+} // namespace
+
+std::vector<int> clicksFor(Command command, int activity, int pauseFlag) {
+    const bool paused = activity == audio::activity::paused;
+    switch (command) {
+    case Command::play:
+        if (paused) return {control::pauseButton};
+        if (sounds(activity)) return {};
+        return {control::playButton};
+    case Command::pause:
+    case Command::stop:
+        return sounds(activity) ? pauseClicks(pauseFlag) : std::vector<int>{};
+    case Command::playPause:
+        if (sounds(activity)) return pauseClicks(pauseFlag);
+        return {paused ? control::pauseButton : control::playButton};
+    case Command::next:
+        return {control::nextTrack};
+    case Command::previous:
+        return {control::previousTrack};
+    default:
+        return {};
+    }
+}
+
+int volumeClicksFor(double fraction, int volumeLevel) {
+    if (!std::isfinite(fraction)) return 0;
+    const double target = std::clamp(fraction, 0.0, 1.0) * 100.0;
+    const double steps = std::round((target - double(volumeLevel)) / volumeStep);
+    return static_cast<int>(std::clamp(steps, double(-mostVolumeClicks), double(mostVolumeClicks)));
+}
+
+desktop::NowPlaying nowPlaying() {
+    const audio::Handle stream = state().currentStream.load();
+    const int activity = audio::activityOf(stream);
+    desktop::NowPlaying now;
+    now.playback = sounds(activity)                      ? Playback::playing
+                   : activity == audio::activity::paused ? Playback::paused
+                                                         : Playback::stopped;
+    now.track = stream;
+    now.title = toolkit::text(control::titleLabel);
+    now.source = sourceShown();
+    now.volume = std::clamp(state().volumeLevel / 100.0, 0.0, 1.0);
+    return now;
+}
+
+std::unique_ptr<desktop::MediaPlayer> startMediaControl() {
+    desktop::PlayerSetup setup;
+    setup.name = "streamplayer";
+    setup.identity = "Velunara";
+    setup.canGoNext = setup.canGoPrevious = setup.canSetVolume = true;
+    setup.command = [](Command command) {
+        if (command == Command::raise) return toolkit::showWindow(window::player);
+        if (command == Command::quit) return toolkit::requestClose(window::player);
+        const int activity = audio::activityOf(state().currentStream.load());
+        clickAll(clicksFor(command, activity, state().pauseFlag));
+    };
+    setup.setVolume = [](double fraction) {
+        const int clicks = volumeClicksFor(fraction, state().volumeLevel);
+        for (int i = 0; i < std::abs(clicks); ++i)
+            toolkit::postClick(clicks > 0 ? control::volumeUp : control::volumeDown);
+    };
+    setup.nowPlaying = nowPlaying;
+    return std::make_unique<desktop::MediaPlayer>(std::move(setup));
+}
+
+} // namespace streamplayer

@@ -1,0 +1,24 @@
+#pragma once
+// The player for the desktop's media keys and widgets: each command stands for a click on the
+// player window and reaches the event loop as that click.
+#include "desktop/media_player.h"
+
+#include <memory>
+#include <vector>
+
+namespace streamplayer {
+
+// The clicks that do what the desktop asks, given the stream's activity and the pause flag:
+// "Play" starts the selected entry, "Pause" pauses or resumes; stop pauses, since the player
+// has no stop of its own and a freed stream would be passed over by the auto-advance.
+std::vector<int> clicksFor(desktop::Command command, int activity, int pauseFlag);
+// Clicks of "Vol +" (positive) or "Vol -" (negative) that bring the volume level nearest to
+// `fraction` (0..1), as the buttons step it; at most one full sweep of the range.
+int volumeClicksFor(double fraction, int volumeLevel);
+// What the title and caption labels, the stream and the volume say now.
+desktop::NowPlaying nowPlaying();
+
+// On the session bus until the returned object goes; nothing without a bus.
+std::unique_ptr<desktop::MediaPlayer> startMediaControl();
+
+} // namespace streamplayer

@@ -1,0 +1,200 @@
+// Media keys on a real session bus (the suite runs under dbus-run-session): a client (gdbus)
+// finds the player, its commands reach the window's commands through the loop, and what the
+// window shows reaches the client.
+#include "media_control.h"
+#include "player_fixture.h"
+#include "settings.h"
+
+#include "support/stream_server.h"
+#include "text/cp1251.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <future>
+#include <memory>
+
+namespace streamplayer::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto busName = "org.mpris.MediaPlayer2.streamplayer";
+
+// The output of a command line made only of this file's own constant words.
+std::string output(const std::string& command) {
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen((command + " 2>&1").c_str(), "r"),
+                                               ::pclose);
+    if (!pipe) return "popen failed";
+    std::string text;
+    char buffer[4096];
+    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe.get()))
+        text.append(buffer, n);
+    return text;
+}
+
+class MediaKeysTest : public PlayerTest {
+  protected:
+    void TearDown() override {
+        media.reset();
+        PlayerTest::TearDown();
+    }
+
+    void startOn(const std::vector<std::string>& wavs, bool withMonitor = false) {
+        music = folder.file("music") + "/";
+        std::filesystem::create_directory(music);
+        for (const auto& name : wavs)
+            writeWav(music + name, 30);
+        writeFile("vol.pcs", cp("Громкость = 50\r\nПуть = " + music + wavs.front() +
+                                "\r\nПозиция = 0\r\n"));
+        start(withMonitor);
+        media = startMediaControl();
+        ASSERT_TRUE(media->onBus());
+    }
+
+    // A gdbus command on a worker while the loop turns and serves the bus.
+    std::string bus(const std::string& arguments) {
+        auto reply = std::async(std::launch::async, [arguments] {
+            return output("timeout 20 gdbus " + arguments);
+        });
+        EXPECT_TRUE(turnUntil([&] { return reply.wait_for(0s) == std::future_status::ready; },
+                              25000));
+        return reply.get();
+    }
+    std::string player(const std::string& method) {
+        return bus(std::string("call --session --dest ") + busName +
+                   " --object-path /org/mpris/MediaPlayer2 --method org.mpris.MediaPlayer2.Player." +
+                   method);
+    }
+    std::string property(const std::string& name) {
+        return bus(std::string("call --session --dest ") + busName +
+                   " --object-path /org/mpris/MediaPlayer2 --method "
+                   "org.freedesktop.DBus.Properties.Get org.mpris.MediaPlayer2.Player " +
+                   name);
+    }
+    std::string setVolume(const std::string& value) {
+        return bus(std::string("call --session --dest ") + busName +
+                   " --object-path /org/mpris/MediaPlayer2 --method "
+                   "org.freedesktop.DBus.Properties.Set org.mpris.MediaPlayer2.Player Volume '<" +
+                   value + ">'");
+    }
+    // Turns until the property's reply holds `text`.
+    bool propertyComesToHold(const std::string& name, const std::string& text) {
+        const auto end = std::chrono::steady_clock::now() + 15s;
+        while (std::chrono::steady_clock::now() < end) {
+            if (property(name).find(text) != std::string::npos) return true;
+            turnUntil([] { return false; }, 100);
+        }
+        return false;
+    }
+
+    std::unique_ptr<desktop::MediaPlayer> media;
+    std::string music;
+};
+
+TEST_F(MediaKeysTest, TheClientSeesThePlayerByNameAndIdentity) {
+    startOn({"a.wav"});
+    const std::string names = bus("call --session --dest org.freedesktop.DBus --object-path "
+                                  "/org/freedesktop/DBus --method org.freedesktop.DBus.ListNames");
+    EXPECT_NE(names.find(busName), std::string::npos) << names;
+    const std::string identity =
+        bus(std::string("call --session --dest ") + busName +
+            " --object-path /org/mpris/MediaPlayer2 --method org.freedesktop.DBus.Properties.Get "
+            "org.mpris.MediaPlayer2 Identity");
+    EXPECT_NE(identity.find("Velunara"), std::string::npos) << identity;
+    EXPECT_NE(property("PlaybackStatus").find("Stopped"), std::string::npos);
+}
+
+TEST_F(MediaKeysTest, PlayPauseTogglesTheStreamsActivity) {
+    startOn({"a.wav"});
+    player("Play"); // nothing plays yet: "Play" starts the selected entry
+    ASSERT_TRUE(turnUntil([] { return playing(); }));
+    EXPECT_TRUE(propertyComesToHold("PlaybackStatus", "Playing"));
+    player("PlayPause");
+    ASSERT_TRUE(turnUntil([] { return activity() == audio::activity::paused; }));
+    EXPECT_EQ(state().pauseFlag, 1); // through "Pause", as a click would
+    EXPECT_TRUE(propertyComesToHold("PlaybackStatus", "Paused"));
+    player("PlayPause");
+    ASSERT_TRUE(turnUntil([] { return playing(); }));
+    EXPECT_EQ(state().pauseFlag, 0);
+    EXPECT_TRUE(propertyComesToHold("PlaybackStatus", "Playing"));
+}
+
+TEST_F(MediaKeysTest, PauseAfterAFlagLeftSetStillPauses) {
+    startOn({"a.wav", "b.wav"});
+    player("Play");
+    ASSERT_TRUE(turnUntil([] { return playing(); }));
+    click(control::pauseButton);
+    click(control::nextTrack); // a new stream plays, the pause flag stays 1
+    ASSERT_TRUE(turnUntil([] { return playing(); }));
+    ASSERT_EQ(state().pauseFlag, 1);
+    player("Pause");
+    EXPECT_TRUE(turnUntil([] { return activity() == audio::activity::paused; }));
+}
+
+TEST_F(MediaKeysTest, NextAndPreviousMoveThePlaylistSelection) {
+    startOn({"a.wav", "b.wav", "c.wav"});
+    ASSERT_EQ(toolkit::listSelection(control::playlist), 0);
+    player("Next");
+    EXPECT_TRUE(turnUntil([] { return toolkit::listSelection(control::playlist) == 1; }));
+    EXPECT_TRUE(turnUntil([] { return playing(); }));
+    player("Next");
+    EXPECT_TRUE(turnUntil([] { return toolkit::listSelection(control::playlist) == 2; }));
+    player("Previous");
+    EXPECT_TRUE(turnUntil([] { return toolkit::listSelection(control::playlist) == 1; }));
+    EXPECT_TRUE(propertyComesToHold("Metadata", "b.wav"));
+}
+
+TEST_F(MediaKeysTest, TheAnnouncedTitleReachesTheMetadata) {
+    radiotest::StreamServer server;
+    radiotest::StreamOptions live;
+    live.title = "First Song";
+    server.addStream("/live", live);
+    startOn({"a.wav"}, true);
+    toolkit::setText(control::addressEntry, server.url("/live"));
+    click(control::loadFm);
+    ASSERT_TRUE(turnUntil([] { return playing(); }, 10000));
+    EXPECT_TRUE(propertyComesToHold("Metadata", "First Song"));
+    server.setTitle("/live", "Second Song");
+    EXPECT_TRUE(propertyComesToHold("Metadata", "Second Song"));
+    // The caption names the source.
+    EXPECT_NE(property("Metadata").find("Bluemars"), std::string::npos);
+}
+
+TEST_F(MediaKeysTest, VolumeMovesTheLabelAsTheButtonsWouldAndIsSavedAtClose) {
+    const struct {
+        const char* sent;
+        const char* label;
+    } cases[] = {
+        {"0.7", "70"}, {"0.333", "34"}, {"1e9", "100"}, {"-3.0", "0"}, {"0.0", "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sent);
+        startOn({"a.wav"});
+        setVolume(c.sent);
+        EXPECT_TRUE(
+            turnUntil([&] { return toolkit::text(control::volumeLabel) == c.label; }, 10000));
+        // No click is still on its way.
+        turnUntil([] { return false; }, 300);
+        EXPECT_EQ(toolkit::text(control::volumeLabel), c.label);
+        toolkit::requestClose(window::player);
+        runTurn(10);
+        EXPECT_NE(readFile("vol.pcs").find(cp(std::string("Громкость = ") + c.label + "\r\n")),
+                  std::string::npos);
+        media.reset();
+        std::filesystem::remove("vol.pcs");
+    }
+}
+
+TEST_F(MediaKeysTest, AVolumeThatIsNoNumberChangesNothing) {
+    startOn({"a.wav"});
+    for (const char* sent : {"'nan'", "@d nan", "\"loud\""})
+        setVolume(sent);
+    turnUntil([] { return false; }, 300);
+    EXPECT_EQ(toolkit::text(control::volumeLabel), "50");
+}
+
+} // namespace
+} // namespace streamplayer::testing
