@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLatin1StringView>
 #include <QPointer>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
@@ -36,6 +37,39 @@ constexpr const char* engineFlags[] = {
     "--disable-gpu",
 };
 
+// The engine describes its set-up on standard error at every start (some forty lines); the
+// user asks for that with RADIO_WEBENGINE_LOG=1, everyone else is spared it.
+bool engineLogWanted() {
+    return qEnvironmentVariableIsSet("RADIO_WEBENGINE_LOG");
+}
+
+// Qt's own handler (or the one installed before), for every message that is not the engine's.
+QtMessageHandler nextMessageHandler = nullptr;
+
+// What the engine says at every start: its set-up, the sandbox turned off as root, and the
+// OpenGL it is not given (the views draw in software on purpose, see drawWithoutOpenGL).
+constexpr QLatin1StringView engineStartMessages[] = {
+    QLatin1StringView("Sandboxing disabled by user."),
+    QLatin1StringView("No suitable graphics backend found"),
+    QLatin1StringView(
+        "QXcbIntegration: Cannot create platform OpenGL context, neither GLX nor EGL are enabled"),
+};
+
+bool isEngineDiagnostic(const QMessageLogContext& context, const QString& message) {
+    if (context.category && QLatin1StringView(context.category) == "qt.webenginecontext")
+        return true;
+    const QString text = message.trimmed();
+    for (const auto known : engineStartMessages)
+        if (text == known) return true;
+    return false;
+}
+
+void dropEngineDiagnostics(QtMsgType type, const QMessageLogContext& context,
+                           const QString& message) {
+    if (type != QtFatalMsg && isEngineDiagnostic(context, message)) return;
+    if (nextMessageHandler) nextMessageHandler(type, context, message);
+}
+
 bool sandboxOff(const QByteArray& flags) {
     return qEnvironmentVariable("QTWEBENGINE_DISABLE_SANDBOX") == QLatin1String("1") ||
            flags.contains("--no-sandbox");
@@ -53,8 +87,10 @@ void addChromiumFlags() {
     // (the player page's typed address line) are then read as Windows-1251, not Windows-1252.
     if (!flags.contains("--lang=")) addFlag(flags, "--lang=ru");
     // The pages' scripts are a few lines: V8's interpreter runs them, its compilers are never
-    // loaded (some 2 MB in the renderer). No page here needs WebAssembly.
-    if (!flags.contains("--js-flags=")) addFlag(flags, "--js-flags=--jitless");
+    // loaded (some 2 MB in the renderer). No page here needs WebAssembly; saying so spares the
+    // warning that the interpreter turns it off (Chromium splits these flags at commas).
+    if (!flags.contains("--js-flags=")) addFlag(flags, "--js-flags=--jitless,--no-expose-wasm");
+    if (!engineLogWanted() && !flags.contains("--log-level=")) addFlag(flags, "--log-level=3");
     // Without a sandbox the zygote processes only cost memory (about 100 MB resident).
     if (sandboxOff(flags)) addFlag(flags, "--no-zygote");
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
@@ -135,6 +171,8 @@ void prepareWebEngine() {
     // Chromium's sandbox cannot start as root (CI, containers); everyone else keeps it.
     if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     addChromiumFlags();
+    if (!engineLogWanted() && !nextMessageHandler)
+        nextMessageHandler = qInstallMessageHandler(dropEngineDiagnostics);
     if (!QCoreApplication::instance()) drawWithoutOpenGL();
 }
 

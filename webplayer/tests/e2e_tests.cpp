@@ -178,5 +178,31 @@ TEST_F(RealProgramTest, MissingListFileShowsTheMessageThenTheProgramEndsWithCode
     EXPECT_FALSE(fileExists(workFolder() + "список.txt"));
 }
 
+// What the program and the browser engine print while it starts and shows its pages, with and
+// without the user asking for the engine's own diagnostics.
+std::string startUpOutput(const std::string& program, const std::string& folder,
+                          std::vector<std::string> environment) {
+    environment.insert(environment.end(), {"QT_QPA_PLATFORM=xcb", "SDL_AUDIODRIVER=dummy"});
+    const std::string log = folder + "start-up.log";
+    std::filesystem::remove(log);
+    runCommand(Launch{{"sh", "-c", "\"$0\" >\"$1\" 2>&1 & p=$!; sleep 8; kill $p; wait $p; exit 0",
+                       program, log},
+                      environment,
+                      folder},
+               30000);
+    return readFile(log);
+}
+
+TEST_F(RealProgramTest, TheBrowserEngineKeepsItsSetUpToItselfUnlessAskedFor) {
+    const std::string program = programFolder() + "webplayer";
+    const std::string quiet = startUpOutput(program, workFolder(), {display.environment()});
+    for (const char* line : {"Init Parameters", "Sandboxing disabled", "graphics backend",
+                             "Cannot create platform OpenGL context", "expose_wasm"})
+        EXPECT_EQ(quiet.find(line), std::string::npos) << line << " in:\n" << quiet;
+    const std::string asked =
+        startUpOutput(program, workFolder(), {display.environment(), "RADIO_WEBENGINE_LOG=1"});
+    EXPECT_NE(asked.find("Init Parameters"), std::string::npos) << asked;
+}
+
 } // namespace
 } // namespace webplayer::testing
