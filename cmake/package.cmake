@@ -8,7 +8,7 @@ set(CPACK_PACKAGE_VENDOR "${RADIO_DEVELOPER}")
 set(CPACK_PACKAGE_CONTACT "${RADIO_DEVELOPER} <radioplayers@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "two internet-radio players, Velunara and FM radio")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Velunara (streamplayer) plays internet radio and the audio files of a folder with a live\n spectrum; FM radio (webplayer) plays sixteen built-in stations through a web view and\n keeps your own station list.")
+    "Velunara (streamplayer) plays internet radio and the audio files of a folder with a live spectrum; FM radio (webplayer) plays sixteen built-in stations through a web view and keeps your own station list.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)

@@ -90,9 +90,9 @@ class InstalledTest : public ::testing::Test {
     std::unique_ptr<radiotest::ChildProcess> startHidden(const std::string& program,
                                                          const std::string& folder,
                                                          const std::vector<std::string>& env) {
-        std::vector<std::string> argv{"unshare", "--mount", "--map-root-user",
-                                      HIDDEN_TREES_SCRIPT, BUILD_TREE,  SOURCE_TREE,
-                                      folder,   prefix + "/bin/" + program};
+        std::vector<std::string> argv{
+            "unshare",   "--mount", "--map-root-user",         HIDDEN_TREES_SCRIPT, BUILD_TREE,
+            SOURCE_TREE, folder,    prefix + "/bin/" + program};
         argv.insert(argv.end(), env.begin(), env.end());
         return std::make_unique<radiotest::ChildProcess>(argv);
     }
@@ -170,9 +170,8 @@ TEST_F(InstalledTest, StreamplayerLoadsItsAudioModuleFromThePrefix) {
     radiotest::TempDir work;
     auto player = startHidden("streamplayer", work.path(), {"HOME=" + work.path()});
     const std::string module = prefix + "/lib/radioplayers/libradio_audio.so";
-    EXPECT_TRUE(waitFor(30s, [&] {
-        return !alive(*player) || mapsOf(*player).find(module) != std::string::npos;
-    }));
+    EXPECT_TRUE(waitFor(
+        30s, [&] { return !alive(*player) || mapsOf(*player).find(module) != std::string::npos; }));
     ASSERT_TRUE(alive(*player)) << "the installed player ended";
     const std::string maps = mapsOf(*player);
     EXPECT_NE(maps.find(module), std::string::npos);
@@ -185,8 +184,8 @@ TEST_F(InstalledTest, WebplayerCopiesItsPagesIntoThePerUserFolder) {
     if (!hiding) GTEST_SKIP() << "no mount namespaces here to hide the build tree in";
     radiotest::TempDir work;
     const std::string dataHome = work.path() + "/data";
-    auto player = startHidden("webplayer", work.path(),
-                              {"HOME=" + work.path(), "XDG_DATA_HOME=" + dataHome});
+    auto player =
+        startHidden("webplayer", work.path(), {"HOME=" + work.path(), "XDG_DATA_HOME=" + dataHome});
     const std::string userFolder = dataHome + "/webplayer/";
     EXPECT_TRUE(waitFor(60s, [&] {
         if (!alive(*player)) return true;
@@ -213,7 +212,8 @@ TEST_F(InstalledTest, EachWindowCarriesItsProgramsOwnClass) {
     for (const auto& w : windows) {
         const auto [code, text] =
             run("cd " + shellQuoted(work.path()) + " && HOME=" + shellQuoted(work.path()) +
-                " QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a -s '-screen 0 800x600x24' " +
+                " QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy timeout 120 xvfb-run -a -s '-screen 0 "
+                "800x600x24' " +
                 WINDOW_CLASS_SCRIPT + " " + shellQuoted(prefix + "/bin/" + w.program) + " " +
                 shellQuoted(w.title));
         EXPECT_EQ(code, 0) << text;

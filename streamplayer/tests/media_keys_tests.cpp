@@ -25,8 +25,7 @@ constexpr auto busName = "org.mpris.MediaPlayer2.streamplayer";
 
 // The output of a command line made only of this file's own constant words.
 std::string output(const std::string& command) {
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen((command + " 2>&1").c_str(), "r"),
-                                               ::pclose);
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen((command + " 2>&1").c_str(), "r"), ::pclose);
     if (!pipe) return "popen failed";
     std::string text;
     char buffer[4096];
@@ -47,8 +46,8 @@ class MediaKeysTest : public PlayerTest {
         std::filesystem::create_directory(music);
         for (const auto& name : wavs)
             writeWav(music + name, 30);
-        writeFile("vol.pcs", cp("Громкость = 50\r\nПуть = " + music + wavs.front() +
-                                "\r\nПозиция = 0\r\n"));
+        writeFile("vol.pcs",
+                  cp("Громкость = 50\r\nПуть = " + music + wavs.front() + "\r\nПозиция = 0\r\n"));
         start(withMonitor);
         media = startMediaControl();
         ASSERT_TRUE(media->onBus());
@@ -56,17 +55,17 @@ class MediaKeysTest : public PlayerTest {
 
     // A gdbus command on a worker while the loop turns and serves the bus.
     std::string bus(const std::string& arguments) {
-        auto reply = std::async(std::launch::async, [arguments] {
-            return output("timeout 20 gdbus " + arguments);
-        });
-        EXPECT_TRUE(turnUntil([&] { return reply.wait_for(0s) == std::future_status::ready; },
-                              25000));
+        auto reply = std::async(std::launch::async,
+                                [arguments] { return output("timeout 20 gdbus " + arguments); });
+        EXPECT_TRUE(
+            turnUntil([&] { return reply.wait_for(0s) == std::future_status::ready; }, 25000));
         return reply.get();
     }
     std::string player(const std::string& method) {
-        return bus(std::string("call --session --dest ") + busName +
-                   " --object-path /org/mpris/MediaPlayer2 --method org.mpris.MediaPlayer2.Player." +
-                   method);
+        return bus(
+            std::string("call --session --dest ") + busName +
+            " --object-path /org/mpris/MediaPlayer2 --method org.mpris.MediaPlayer2.Player." +
+            method);
     }
     std::string property(const std::string& name) {
         return bus(std::string("call --session --dest ") + busName +

@@ -1,0 +1,38 @@
+// Without a session bus the player is simply not on one: nothing is started, nothing asked.
+#include "desktop/media_player.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+TEST(MediaPlayerWithoutBus, StaysOffTheBusAndCallsNothing) {
+    const std::string runtime = std::filesystem::temp_directory_path() / "no_bus_runtime";
+    std::filesystem::create_directories(runtime);
+    ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    int argc = 1;
+    char name[] = "no_bus_tests";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    int calls = 0;
+    desktop::PlayerSetup setup;
+    setup.name = "radiotest";
+    setup.command = [&](desktop::Command) { ++calls; };
+    setup.nowPlaying = [&] {
+        ++calls;
+        return desktop::NowPlaying{};
+    };
+    desktop::MediaPlayer player(std::move(setup));
+    EXPECT_FALSE(player.onBus());
+    player.refresh();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, 0);
+    std::filesystem::remove_all(runtime);
+}
+
+} // namespace

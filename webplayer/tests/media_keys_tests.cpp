@@ -1,0 +1,159 @@
+// Media keys on a real session bus (the suite runs under dbus-run-session): Play is
+// "Загрузить", Pause and Stop are "Стоп", and the station and its announced title reach the
+// client (gdbus).
+#include "controls.h"
+#include "media_control.h"
+#include "support.h"
+
+#include "audio/audio.h"
+#include "support/stream_server.h"
+#include "toolkit/toolkit.h"
+#include "webview/webview.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <future>
+#include <memory>
+
+namespace webplayer {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto busName = "org.mpris.MediaPlayer2.webplayer";
+
+std::string output(const std::string& command) {
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen((command + " 2>&1").c_str(), "r"), ::pclose);
+    if (!pipe) return "popen failed";
+    std::string text;
+    char buffer[4096];
+    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe.get()))
+        text.append(buffer, n);
+    return text;
+}
+
+audio::Handle playerStream() {
+    return webview::playingStream(control::playerView);
+}
+
+class MediaKeysTest : public testing::ProgramTest {
+  protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        media = startMediaControl();
+        ASSERT_TRUE(media->onBus());
+    }
+    void TearDown() override {
+        media.reset();
+        ProgramTest::TearDown();
+    }
+
+    bool serveUntil(int timeoutMs, const std::function<bool()>& check) {
+        for (int waited = 0; waited < timeoutMs; waited += 50) {
+            if (check()) return true;
+            testing::serve(player, 50);
+        }
+        return check();
+    }
+    // A gdbus command on a worker while the program's events are served.
+    std::string bus(const std::string& arguments) {
+        auto reply = std::async(std::launch::async,
+                                [arguments] { return output("timeout 20 gdbus " + arguments); });
+        EXPECT_TRUE(
+            serveUntil(25000, [&] { return reply.wait_for(0s) == std::future_status::ready; }));
+        return reply.get();
+    }
+    std::string call(const std::string& method) {
+        return bus(
+            std::string("call --session --dest ") + busName +
+            " --object-path /org/mpris/MediaPlayer2 --method org.mpris.MediaPlayer2.Player." +
+            method);
+    }
+    std::string property(const std::string& name) {
+        return bus(std::string("call --session --dest ") + busName +
+                   " --object-path /org/mpris/MediaPlayer2 --method "
+                   "org.freedesktop.DBus.Properties.Get org.mpris.MediaPlayer2.Player " +
+                   name);
+    }
+    bool propertyComesToHold(const std::string& name, const std::string& text) {
+        const auto end = std::chrono::steady_clock::now() + 20s;
+        while (std::chrono::steady_clock::now() < end) {
+            if (property(name).find(text) != std::string::npos) return true;
+            testing::serve(player, 200);
+        }
+        return false;
+    }
+
+    std::unique_ptr<desktop::MediaPlayer> media;
+};
+
+TEST_F(MediaKeysTest, PlayPlaysTheAddressEntryAndStopEndsIt) {
+    radiotest::StreamServer station;
+    radiotest::StreamOptions live;
+    live.title = "Morning Show";
+    station.addStream("/live", live);
+    toolkit::setText(control::addressEntry, "  " + station.url("/live") + "\"");
+    EXPECT_NE(property("PlaybackStatus").find("Stopped"), std::string::npos);
+
+    call("Play");
+    ASSERT_TRUE(serveUntil(20000, [] { return playerStream() != 0; }))
+        << webview::playerStatus(control::playerView);
+    EXPECT_NE(playerPage().find(station.url("/live")), std::string::npos) << "not as Загрузить";
+    EXPECT_TRUE(propertyComesToHold("PlaybackStatus", "Playing"));
+    EXPECT_TRUE(propertyComesToHold("Metadata", "Morning Show"));
+    station.setTitle("/live", "Evening News");
+    EXPECT_TRUE(propertyComesToHold("Metadata", "Evening News"));
+
+    call("Stop");
+    EXPECT_TRUE(serveUntil(10000, [] { return playerStream() == 0; }));
+    EXPECT_TRUE(propertyComesToHold("PlaybackStatus", "Stopped"));
+}
+
+TEST_F(MediaKeysTest, PauseIsStopAndPlayPauseTogglesBetweenThem) {
+    radiotest::StreamServer station;
+    station.addStream("/live");
+    toolkit::setText(control::addressEntry, station.url("/live") + "\"");
+    call("PlayPause");
+    ASSERT_TRUE(serveUntil(20000, [] { return playerStream() != 0; }));
+    EXPECT_TRUE(propertyComesToHold("PlaybackStatus", "Playing"));
+    call("Pause");
+    EXPECT_TRUE(serveUntil(10000, [] { return playerStream() == 0; }));
+    call("PlayPause");
+    EXPECT_TRUE(serveUntil(20000, [] { return playerStream() != 0; }));
+    EXPECT_TRUE(propertyComesToHold("PlaybackStatus", "Playing"));
+    call("PlayPause");
+    EXPECT_TRUE(serveUntil(10000, [] { return playerStream() == 0; }));
+}
+
+TEST_F(MediaKeysTest, TheStationLinksNameIsTheSource) {
+    std::unique_ptr<radiotest::StreamServer> station;
+    for (int attempt = 0; attempt < 50 && !station; ++attempt) {
+        try {
+            station = std::make_unique<radiotest::StreamServer>(8128); // MixFm, link 41
+        } catch (const std::exception&) {
+            testing::serve(player, 200);
+        }
+    }
+    ASSERT_TRUE(station) << "port 8128 stayed busy";
+    station->addStream("/");
+    click(41);
+    ASSERT_TRUE(serveUntil(20000, [] { return playerStream() != 0; }));
+    EXPECT_TRUE(propertyComesToHold("Metadata", "MixFm"));
+    // What the entry holds afterwards does not rename the station that plays.
+    toolkit::setText(control::addressEntry, "something else");
+    testing::serve(player, 700);
+    EXPECT_NE(property("Metadata").find("MixFm"), std::string::npos);
+}
+
+TEST_F(MediaKeysTest, NextAndPreviousAreNotOffered) {
+    EXPECT_NE(property("CanGoNext").find("false"), std::string::npos);
+    call("Next");
+    testing::serve(player, 200);
+    EXPECT_EQ(playerStream(), 0u);
+}
+
+} // namespace
+} // namespace webplayer
