@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <future>
@@ -193,6 +194,57 @@ TEST_F(MediaKeysTest, AVolumeThatIsNoNumberChangesNothing) {
         setVolume(sent);
     turnUntil([] { return false; }, 300);
     EXPECT_EQ(toolkit::text(control::volumeLabel), "50");
+}
+
+} // namespace
+} // namespace streamplayer::testing
+
+namespace streamplayer::testing {
+namespace {
+
+TEST(MediaKeyClicks, EachCommandIsTheClickItStandsFor) {
+    using desktop::Command;
+    namespace a = audio::activity;
+    const int play = control::playButton, pause = control::pauseButton;
+    const struct {
+        const char* name;
+        Command command;
+        int activity;
+        int pauseFlag;
+        std::vector<int> clicks;
+    } cases[] = {
+        {"play, nothing plays: Play", Command::play, a::stopped, 0, {play}},
+        {"play while paused: Pause resumes", Command::play, a::paused, 1, {pause}},
+        {"play while playing: nothing", Command::play, a::playing, 0, {}},
+        {"pause while playing", Command::pause, a::playing, 0, {pause}},
+        {"pause while stalled", Command::pause, a::stalled, 0, {pause}},
+        {"pause with the flag left at 1: twice", Command::pause, a::playing, 1, {pause, pause}},
+        {"pause, nothing plays: nothing", Command::pause, a::stopped, 0, {}},
+        {"stop pauses", Command::stop, a::playing, 0, {pause}},
+        {"stop while paused: nothing", Command::stop, a::paused, 1, {}},
+        {"toggle while playing", Command::playPause, a::playing, 0, {pause}},
+        {"toggle while paused", Command::playPause, a::paused, 1, {pause}},
+        {"toggle, nothing plays: Play", Command::playPause, a::stopped, 0, {play}},
+        {"next", Command::next, a::playing, 0, {control::nextTrack}},
+        {"previous", Command::previous, a::stopped, 0, {control::previousTrack}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(clicksFor(c.command, c.activity, c.pauseFlag), c.clicks) << c.name;
+}
+
+TEST(MediaKeyClicks, VolumeStepsAreTheButtonsStepsAndBounded) {
+    const struct {
+        double fraction;
+        int level;
+        int clicks;
+    } cases[] = {
+        {0.7, 50, 10},          {0.5, 50, 0},           {0.0, 50, -25},        {1.0, 50, 25},
+        {0.333, 50, -8},        {0.7, 51, 10},          {1e9, 50, 25},         {-4, 50, -25},
+        {0.5, 2000000000, -51}, {0.5, -2000000000, 51}, {std::nan(""), 50, 0}, {HUGE_VAL, 50, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(volumeClicksFor(c.fraction, c.level), c.clicks)
+            << c.fraction << " from " << c.level;
 }
 
 } // namespace
