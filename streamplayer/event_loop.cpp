@@ -10,16 +10,29 @@
 #include "audio/audio.h"
 
 namespace streamplayer {
+namespace {
 
-void autoAdvanceCheck() {
+constexpr int turnWaitMs = 10;
+
+// What a turn reads is the event, the check box, the playlist, the current stream and that
+// stream's activity. Only events and commands change the first four, and the engine reports
+// every change of the last (the monitor's calls end the wait as well). So after a turn that
+// changed nothing, waiting for one of those is the same as turning every 10 ms meanwhile.
+void endWaitOnActivityChange() {
+    audio::setActivityNotice(&toolkit::wakeWait);
+}
+
+} // namespace
+
+bool autoAdvanceCheck() {
     auto& s = state();
-    if (!toolkit::isChecked(control::autoAdvanceBox)) return;
-    if (audio::activityOf(s.currentStream) != audio::activity::stopped) return;
+    if (!toolkit::isChecked(control::autoAdvanceBox)) return false;
+    if (audio::activityOf(s.currentStream) != audio::activity::stopped) return false;
     s.trackIndex = toolkit::listSelection(control::playlist) + 1;
-    if (s.trackIndex < s.trackCount) {
-        toolkit::listSelect(control::playlist, s.trackIndex);
-        startSelectedFile();
-    }
+    if (s.trackIndex >= s.trackCount) return false; // the same again at every turn: no change
+    toolkit::listSelect(control::playlist, s.trackIndex);
+    startSelectedFile();
+    return true;
 }
 
 void handleClose(int window) {
@@ -31,19 +44,32 @@ void handleClose(int window) {
     toolkit::closeWindow(window);
 }
 
-bool runTurn(int waitMs) {
-    const toolkit::Event event = toolkit::waitEvent(waitMs);
-    autoAdvanceCheck();
-    if (event.kind == toolkit::eventKind::control) runCommand(event);
+TurnOutcome runTurnFor(const toolkit::Event& event) {
+    const bool advanced = autoAdvanceCheck();
+    if (event.kind == toolkit::eventKind::control) {
+        runCommand(event);
+        return {};
+    }
     if (event.kind == toolkit::eventKind::close) {
         handleClose(event.window);
-        if (event.window == window::player) return false;
+        return {.goOn = event.window != window::player};
     }
-    return true;
+    return {.changedNothing = !advanced};
+}
+
+bool runTurn(int waitMs) {
+    return runTurnFor(toolkit::waitEvent(waitMs)).goOn;
 }
 
 void runEventLoop() {
-    while (runTurn()) {
+    endWaitOnActivityChange();
+    bool settled = false;
+    for (;;) {
+        const toolkit::Event event =
+            settled ? toolkit::waitForWork() : toolkit::waitEvent(turnWaitMs);
+        const TurnOutcome turn = runTurnFor(event);
+        if (!turn.goOn) return;
+        settled = turn.changedNothing;
     }
 }
 

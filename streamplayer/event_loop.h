@@ -1,14 +1,23 @@
 #pragma once
-// The player's event loop: a turn at least every 10 ms, auto-advance, commands, closes.
+// The player's event loop: auto-advance, commands, closes. A turn runs whenever something may
+// have changed what it would do, and at least every 10 ms after one that did something.
 #include "toolkit/toolkit.h"
 
 namespace streamplayer {
 
 // Starts the entry after the selected one when the armed playlist's stream is not active.
-void autoAdvanceCheck();
+// Returns whether it started one.
+bool autoAdvanceCheck();
 // Writes the settings file, then closes the window.
 void handleClose(int window);
-// One turn; false once the player window has been closed.
+
+struct TurnOutcome {
+    bool goOn = true;            // false once the player window has been closed
+    bool changedNothing = false; // a turn with the same input would do nothing again
+};
+// The turn for an event the wait returned.
+TurnOutcome runTurnFor(const toolkit::Event& event);
+// One turn after a wait of at most waitMs; false once the player window has been closed.
 bool runTurn(int waitMs = 10);
 // Turns until the player window has been closed.
 void runEventLoop();

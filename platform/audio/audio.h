@@ -76,6 +76,13 @@ bool fft2048(Handle handle, float* magnitudes1024);
 // the level of the last samples heard. 0xFFFFFFFF on failure.
 std::uint32_t level(Handle handle);
 
+// Called on one of the engine's own threads each time a stream's activity changes by itself:
+// it ends, fails, stalls, or plays on after a stall. What the caller does itself (play, pause,
+// freeStream) is not reported. It names no stream: it means "look again". It must return at once
+// and must not call into the engine. nullptr: no calls.
+using ActivityNotice = void (*)();
+void setActivityNotice(ActivityNotice notice);
+
 // Network tuning (defaults: 5000 ms connect timeout, reconnect for 30000 ms after a drop).
 void setConnectTimeout(int milliseconds);
 void setReconnectWindow(int milliseconds);

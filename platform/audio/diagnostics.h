@@ -2,6 +2,7 @@
 // Observations of the audio engine for tests and benchmarks; the programs do not need them.
 #include "audio/audio.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -13,5 +14,8 @@ std::optional<double> secondsToFirstOutput(Handle handle);
 int runningWorkers();
 // "sdl:<driver>" when a sound device plays, "clock" for the silent clock, "" before initialise.
 std::string outputKind();
+// How many times the output (the device's callback or the clock) has taken the mix so far; it
+// stands still while the output rests.
+std::uint64_t outputRenders();
 
 } // namespace audio::diagnostics

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
+#include <pthread.h>
 #include <thread>
 
 namespace audio {
@@ -30,6 +31,7 @@ struct Engine {
     std::atomic<float> volume{1.0f};
     std::atomic<int> connectTimeoutMs{5000};
     std::atomic<int> reconnectWindowMs{30000};
+    std::atomic<ActivityNotice> activityNotice{nullptr};
     Mixer mixer;
     Output output{mixer, volume};
     Registry registry;
@@ -46,6 +48,7 @@ struct Engine {
     }
 
     Handle add(Stream::Setup setup) {
+        setup.notice = &activityNotice;
         auto stream = std::make_shared<Stream>(std::move(setup));
         const Handle handle = registry.add(stream);
         mixer.attach(stream);
@@ -90,6 +93,7 @@ std::unique_ptr<PcmSource> connectWithin(const std::vector<std::string>& candida
     params.stop = &attempt->abandoned;
     countWorker(1);
     std::thread([attempt, candidates, params] {
+        pthread_setname_np(pthread_self(), "audio connect");
         auto source = connect(candidates, params);
         {
             std::lock_guard guard(attempt->lock);
@@ -121,6 +125,10 @@ void setVolume(float fraction) {
 }
 float volume() {
     return engine().volume;
+}
+
+void setActivityNotice(ActivityNotice notice) {
+    engine().activityNotice = notice;
 }
 
 void setConnectTimeout(int milliseconds) {
@@ -181,7 +189,9 @@ bool freeStream(Handle handle) {
 
 bool play(Handle handle, bool restart) {
     auto stream = find(handle);
-    return stream && stream->play(restart);
+    if (!stream || !stream->play(restart)) return false;
+    engine().output.wake(); // it rests while no stream wants it
+    return true;
 }
 
 bool pause(Handle handle) {
@@ -256,6 +266,10 @@ std::string outputKind() {
     Engine& e = engine();
     std::lock_guard guard(e.outputLock);
     return e.output.isOpen() ? e.output.kind() : std::string();
+}
+
+std::uint64_t outputRenders() {
+    return engine().output.renders();
 }
 
 } // namespace diagnostics

@@ -14,8 +14,9 @@ class Mixer {
     void attach(std::shared_ptr<Stream> stream);
     // Once this returns, the output no longer touches the stream.
     void detach(const Stream* stream);
-    // Fills `frames` interleaved stereo float frames.
-    void render(float* out, int frames, int rate, float volume);
+    // Fills `frames` interleaved stereo float frames. Returns whether any stream still wants the
+    // output (one that plays, or waits for data to play).
+    bool render(float* out, int frames, int rate, float volume);
 
   private:
     std::mutex lock_;

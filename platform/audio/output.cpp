@@ -6,20 +6,46 @@
 
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <pthread.h>
 #include <thread>
 #include <vector>
 
 namespace audio::detail {
 
-// Takes the mix every few milliseconds, as much as real time has moved on.
+// Takes the mix every few milliseconds, as much as real time has moved on; sleeps while no
+// stream wants it.
 struct Output::Clock {
-    std::atomic<bool> stop{false};
+    std::mutex mutex;
+    std::condition_variable woken;
+    bool stop = false;
+    bool started = false; // a stream was started since the clock last went to rest
     std::thread thread;
     ~Clock() {
-        stop = true;
+        {
+            std::lock_guard guard(mutex);
+            stop = true;
+        }
+        woken.notify_all();
         if (thread.joinable()) thread.join();
     }
+};
+
+// SDL's device is paused while no stream wants it. SDL must not be paused from inside its own
+// callback, which holds SDL's lock; the callback asks this thread to do it instead. The callback
+// takes only `askMutex`, briefly; pausing and resuming happen under `pauseMutex`, so a start
+// that comes while a pause is on its way is never lost.
+struct Output::DeviceRest {
+    std::mutex askMutex;
+    std::condition_variable asked;
+    bool restAsked = false;
+    bool stop = false;
+    std::mutex pauseMutex;
+    bool started = false; // a stream was started since the last pause was decided
+    bool paused = false;
+    std::thread thread;
 };
 
 namespace {
@@ -44,6 +70,14 @@ void nameTheStream() {
 Output::Output(Mixer& mixer, const std::atomic<float>& volume) : mixer_(mixer), volume_(volume) {}
 
 Output::~Output() {
+    if (rest_) {
+        {
+            std::lock_guard guard(rest_->askMutex);
+            rest_->stop = true;
+        }
+        rest_->asked.notify_all();
+        if (rest_->thread.joinable()) rest_->thread.join();
+    }
     if (device_) SDL_CloseAudioDevice(device_);
     clock_.reset();
 }
@@ -84,39 +118,111 @@ bool Output::openDevice(int device) {
         return false;
     }
     kind_ = std::string("sdl:") + driver;
-    SDL_PauseAudioDevice(device_, 0);
+    // The device is opened paused: it runs from the first start of a stream.
+    rest_ = std::make_unique<DeviceRest>();
+    rest_->paused = true;
+    rest_->thread = std::thread([this] { restDevice(); });
     return true;
+}
+
+bool Output::render(float* out, int frames) {
+    ++renders_;
+    return mixer_.render(out, frames, rate_, volume_.load(std::memory_order_relaxed));
 }
 
 void Output::callback(void* self, unsigned char* stream, int length) {
     auto* output = static_cast<Output*>(self);
-    output->mixer_.render(reinterpret_cast<float*>(stream), length / 8, output->rate_,
-                          output->volume_.load(std::memory_order_relaxed));
+    if (output->render(reinterpret_cast<float*>(stream), length / 8)) return;
+    {
+        std::lock_guard guard(output->rest_->askMutex);
+        output->rest_->restAsked = true;
+    }
+    output->rest_->asked.notify_one();
+}
+
+void Output::restDevice() {
+    pthread_setname_np(pthread_self(), "audio rest");
+    DeviceRest& rest = *rest_;
+    for (;;) {
+        {
+            std::unique_lock guard(rest.askMutex);
+            rest.asked.wait(guard, [&] { return rest.restAsked || rest.stop; });
+            if (rest.stop) return;
+            rest.restAsked = false;
+        }
+        std::lock_guard guard(rest.pauseMutex);
+        // A stream started since the device found nothing to play: it runs on, and asks again
+        // should it still find nothing.
+        if (rest.started) {
+            rest.started = false;
+            continue;
+        }
+        if (!rest.paused) SDL_PauseAudioDevice(device_, 1); // waits for a callback under way
+        rest.paused = true;
+    }
+}
+
+void Output::wake() {
+    if (rest_) {
+        std::lock_guard guard(rest_->pauseMutex);
+        rest_->started = true;
+        if (rest_->paused) SDL_PauseAudioDevice(device_, 0);
+        rest_->paused = false;
+    }
+    if (clock_) {
+        {
+            std::lock_guard guard(clock_->mutex);
+            clock_->started = true;
+        }
+        clock_->woken.notify_one();
+    }
 }
 
 void Output::startClock() {
     kind_ = "clock";
     clock_ = std::make_unique<Clock>();
-    clock_->thread = std::thread([this, stop = &clock_->stop] {
-        using namespace std::chrono;
-        std::vector<float> buffer(static_cast<std::size_t>(deviceFrames) * 2);
+    clock_->thread = std::thread([this] { runClock(); });
+}
+
+void Output::runClock() {
+    using namespace std::chrono;
+    pthread_setname_np(pthread_self(), "audio clock");
+    Clock& clock = *clock_;
+    std::vector<float> buffer(static_cast<std::size_t>(deviceFrames) * 2);
+    bool wanted = false; // it starts at rest: nothing can play before a stream is started
+    for (;;) {
+        {
+            std::unique_lock guard(clock.mutex);
+            if (!wanted) {
+                clock.woken.wait(guard, [&] { return clock.started || clock.stop; });
+                clock.started = false;
+            }
+            if (clock.stop) return;
+        }
+        // Real time counts from the start, so that a stream is taken at its own pace.
         const auto start = steady_clock::now();
         std::int64_t done = 0;
-        while (!stop->load()) {
-            std::this_thread::sleep_for(clockTick);
+        wanted = true;
+        while (wanted) {
+            {
+                std::unique_lock guard(clock.mutex);
+                if (clock.woken.wait_for(guard, clockTick, [&] { return clock.stop; })) return;
+                clock.started = false; // already running
+            }
             const auto elapsed = duration_cast<microseconds>(steady_clock::now() - start);
             const std::int64_t due = elapsed.count() * rate_ / 1000000;
             // After a long hiccup (a suspended machine) the clock skips rather than races.
             if (due - done > rate_) done = due - deviceFrames;
+            bool anyWanted = done >= due; // nothing due this time: no news either way
             while (done < due) {
                 const int frames =
                     static_cast<int>(std::min<std::int64_t>(due - done, deviceFrames));
-                mixer_.render(buffer.data(), frames, rate_,
-                              volume_.load(std::memory_order_relaxed));
+                anyWanted = render(buffer.data(), frames) || anyWanted;
                 done += frames;
             }
+            wanted = anyWanted;
         }
-    });
+    }
 }
 
 } // namespace audio::detail

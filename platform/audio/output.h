@@ -1,7 +1,9 @@
 #pragma once
 // The output: an SDL audio device, or without one a silent clock that takes the mix in real
-// time, so that positions still advance.
+// time, so that positions still advance. Either rests while no stream wants it: the device is
+// paused, the clock sleeps, until a stream is started.
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -22,11 +24,21 @@ class Output {
     int rate() const { return rate_; }
     std::string kind() const { return kind_; }
 
+    // A stream was started or resumed: a resting output runs again. Any thread but the
+    // output's own.
+    void wake();
+    // How many times the output has taken the mix so far.
+    std::uint64_t renders() const { return renders_.load(); }
+
   private:
     struct Clock;
+    struct DeviceRest;
     bool openDevice(int device);
     void startClock();
+    void runClock();
     static void callback(void* self, unsigned char* stream, int length);
+    bool render(float* out, int frames);
+    void restDevice();
 
     Mixer& mixer_;
     const std::atomic<float>& volume_;
@@ -34,6 +46,8 @@ class Output {
     int rate_ = 44100;
     std::string kind_;
     unsigned device_ = 0;
+    std::atomic<std::uint64_t> renders_{0};
+    std::unique_ptr<DeviceRest> rest_;
     std::unique_ptr<Clock> clock_;
 };
 

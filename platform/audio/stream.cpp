@@ -10,6 +10,7 @@ extern "C" {
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <pthread.h>
 #include <thread>
 
 namespace audio::detail {
@@ -51,8 +52,8 @@ Stream::Stream(Setup setup)
     : format_(setup.source->format()), channels_(std::max(1, format_.channels)),
       lengthFrames_(setup.source->lengthFrames()), id3v1_(std::move(setup.id3v1)),
       reconnect_(std::move(setup.reconnect)), policy_(setup.policy),
-      openStarted_(setup.openStarted), source_(std::move(setup.source)), connectedAt_(Clock::now()),
-      toOutput_(nullptr, &freeResampler) {
+      openStarted_(setup.openStarted), notice_(setup.notice), source_(std::move(setup.source)),
+      connectedAt_(Clock::now()), toOutput_(nullptr, &freeResampler) {
     ring_.resize(static_cast<std::size_t>(format_.rate * ringSeconds) * channels_);
     // At least the 2048 frames of the spectrum and the 20 ms of the level.
     historyFrames_ = std::max<std::size_t>(fftSize, format_.rate / 50 + 1);
@@ -72,6 +73,7 @@ Stream::~Stream() = default;
 void Stream::start() {
     ++workerCount();
     std::thread([self = shared_from_this()] {
+        pthread_setname_np(pthread_self(), "audio stream"); // for per-thread figures
         self->work();
         --workerCount();
     }).detach();
@@ -81,6 +83,7 @@ void Stream::release() {
     stop_ = true;
     std::lock_guard guard(lock_);
     run_ = Run::idle;
+    reportedActivity_ = activity::stopped;
     wake_.notify_all();
 }
 
@@ -96,6 +99,7 @@ bool Stream::play(bool restart) {
         wake_.notify_all();
     }
     run_ = Run::playing;
+    reportedActivity_ = activityLocked(); // the caller knows what it did
     return true;
 }
 
@@ -103,6 +107,7 @@ bool Stream::pause() {
     std::lock_guard guard(lock_);
     if (stop_ || run_ == Run::idle) return false;
     run_ = Run::paused;
+    reportedActivity_ = activity::paused;
     return true;
 }
 
@@ -112,10 +117,38 @@ bool Stream::endedLocked() const {
 
 int Stream::activity() const {
     std::lock_guard guard(lock_);
-    if (stop_ || failed_ || run_ == Run::idle) return 0;
-    if (run_ == Run::paused) return 3;
-    if (endedLocked()) return 0;
-    return reconnecting_ || starved_ ? 2 : 1;
+    return activityLocked();
+}
+
+int Stream::activityLocked() const {
+    if (stop_ || failed_ || run_ == Run::idle) return activity::stopped;
+    if (run_ == Run::paused) return activity::paused;
+    if (endedLocked()) return activity::stopped;
+    return reconnecting_ || starved_ ? activity::stalled : activity::playing;
+}
+
+bool Stream::activityMovedLocked() {
+    const int now = activityLocked();
+    if (now == reportedActivity_) return false;
+    reportedActivity_ = now;
+    return true;
+}
+
+void Stream::report() const {
+    if (!notice_) return;
+    if (const ActivityNotice notice = notice_->load()) notice();
+}
+
+// The worker's and the output's changes of state: whoever waits on the activity hears of a
+// change at once (outside the lock, so that the notice may take locks of its own).
+template <class Change> void Stream::changeAndReport(Change&& change) {
+    bool moved = false;
+    {
+        std::lock_guard guard(lock_);
+        change();
+        moved = activityMovedLocked();
+    }
+    if (moved) report();
 }
 
 std::int64_t Stream::lengthBytes() const {
@@ -229,8 +262,16 @@ bool Stream::convertForOutput(std::size_t frames, int outRate) {
     return true;
 }
 
-void Stream::render(float* mix, int frames, int outRate) {
-    std::lock_guard guard(lock_);
+bool Stream::render(float* mix, int frames, int outRate) {
+    bool wanted = false;
+    changeAndReport([&] {
+        renderLocked(mix, frames, outRate);
+        wanted = run_ == Run::playing && !failed_ && !stop_ && !endedLocked();
+    });
+    return wanted;
+}
+
+void Stream::renderLocked(float* mix, int frames, int outRate) {
     if (run_ != Run::playing || failed_ || stop_) return;
     const std::size_t wanted = static_cast<std::size_t>(frames);
     std::size_t takenNow = 0;
@@ -320,8 +361,7 @@ void Stream::work() {
         }
         if (rewind) {
             const bool ok = source_ && source_->rewind();
-            std::lock_guard guard(lock_);
-            sourceDone_ = !ok;
+            changeAndReport([&] { sourceDone_ = !ok; });
             continue;
         }
         if (!source_) break;
@@ -340,18 +380,14 @@ void Stream::work() {
         }
         if (stop_) break;
         if (result == PcmSource::Result::failed && reconnect_ && reconnect()) continue;
-        std::lock_guard guard(lock_);
-        sourceDone_ = true;
+        changeAndReport([&] { sourceDone_ = true; });
         if (reconnect_) source_.reset(); // a live stream that ended is not read again
     }
     source_.reset(); // closes files and connections on this thread, not the caller's
 }
 
 bool Stream::reconnect() {
-    {
-        std::lock_guard guard(lock_);
-        reconnecting_ = true;
-    }
+    changeAndReport([&] { reconnecting_ = true; });
     source_.reset();
     const auto dropped = Clock::now();
     if (dropped - connectedAt_ >= heldConnection) retryPause_ = {};
@@ -372,14 +408,14 @@ bool Stream::reconnect() {
             fresh->watchStop(&stop_);
             source_ = std::move(fresh);
             connectedAt_ = Clock::now();
-            std::lock_guard guard(lock_);
-            reconnecting_ = false;
+            changeAndReport([&] { reconnecting_ = false; });
             return true;
         }
     }
-    std::lock_guard guard(lock_);
-    reconnecting_ = false;
-    failed_ = true;
+    changeAndReport([&] {
+        reconnecting_ = false;
+        failed_ = true;
+    });
     return false;
 }
 

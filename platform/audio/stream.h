@@ -2,8 +2,10 @@
 // One open stream: a worker thread decodes its source into a ring buffer ahead of time; the
 // output takes from the ring at its own pace and keeps what it took as the "played" history
 // that positions, levels and the spectrum are measured on.
+#include "audio.h"
 #include "pcm_source.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -33,6 +35,8 @@ class Stream : public std::enable_shared_from_this<Stream> {
         Reconnect reconnect; // empty for streams that end where their source ends
         ReconnectPolicy policy;
         Clock::time_point openStarted;
+        // Told when the activity changes on the stream's own threads; may hold nullptr.
+        const std::atomic<ActivityNotice>* notice = nullptr;
     };
 
     explicit Stream(Setup setup);
@@ -58,11 +62,19 @@ class Stream : public std::enable_shared_from_this<Stream> {
     std::uint32_t level() const;
     std::optional<Clock::duration> timeToFirstOutput() const;
 
-    // Output thread: adds `frames` stereo float frames at `outRate` into `mix`.
-    void render(float* mix, int frames, int outRate);
+    // Output thread: adds `frames` stereo float frames at `outRate` into `mix`. Returns whether
+    // the stream still wants the output: started, not paused, not ended or failed.
+    bool render(float* mix, int frames, int outRate);
 
   private:
     enum class Run { idle, playing, paused };
+
+    int activityLocked() const;
+    // Carries out `change` under the lock, then tells the notice when the activity moved.
+    template <class Change> void changeAndReport(Change&& change);
+    bool activityMovedLocked();
+    void report() const;
+    void renderLocked(float* mix, int frames, int outRate);
 
     void work();
     bool waitForRoom();
@@ -85,6 +97,7 @@ class Stream : public std::enable_shared_from_this<Stream> {
     const Reconnect reconnect_;
     const ReconnectPolicy policy_;
     const Clock::time_point openStarted_;
+    const std::atomic<ActivityNotice>* const notice_;
 
     std::unique_ptr<PcmSource> source_;       // worker only
     Clock::time_point connectedAt_;           // worker only: when source_ was connected
@@ -99,6 +112,7 @@ class Stream : public std::enable_shared_from_this<Stream> {
     bool reconnecting_ = false;
     bool starved_ = false;
     bool rewindRequested_ = false;
+    int reportedActivity_ = 0;     // what the notice was last told, or what the caller last made
     std::uint64_t generation_ = 0; // bumped whenever buffered audio is thrown away
     std::vector<std::int16_t> ring_;
     std::size_t ringHead_ = 0, ringFill_ = 0; // in samples

@@ -1,4 +1,4 @@
-// The event wait: queued toolkit events first, then the Qt event loop until one arrives.
+// The event waits: queued toolkit events first, then the Qt event loop until one arrives.
 #include "state.h"
 
 #include <QAbstractEventDispatcher>
@@ -24,9 +24,15 @@ void postControlEvent(int control, int type) {
 }
 
 namespace {
+enum class Until {
+    time,  // only the time limit ends the wait
+    event, // or a queued toolkit event
+    work,  // or a queued event, a cross-thread call carried out, or a wake-up
+};
+
 // Sleeps in the system's wait until something arrives, never polls; returns after timeoutMs
-// (-1: never) or, when `untilEvent`, as soon as a toolkit event is queued.
-void serve(int timeoutMs, QEventLoop::ProcessEventsFlags flags, bool untilEvent) {
+// (-1: never) or as soon as what `until` names has come.
+void serve(int timeoutMs, QEventLoop::ProcessEventsFlags flags, Until until) {
     auto* dispatcher = QAbstractEventDispatcher::instance();
     if (!dispatcher) return;
     // One timer per nesting depth, kept for every wait: making a timer and a loop object
@@ -42,8 +48,15 @@ void serve(int timeoutMs, QEventLoop::ProcessEventsFlags flags, bool untilEvent)
     ++depth;
     if (timeoutMs >= 0) timer.start(timeoutMs);
     auto& events = state().events;
+    const std::uint64_t servedBefore = callsServed();
+    const auto arrived = [&] {
+        if (until == Until::time) return false;
+        if (!events.empty()) return true;
+        return until == Until::work && (wakeRaised() || callsServed() != servedBefore);
+    };
     // The single-shot timer turns inactive when it fires, which also ends the dispatcher's wait.
-    while (!(untilEvent && !events.empty()) && (timeoutMs < 0 || timer.isActive()))
+    // A wake-up raised after the test ends the dispatcher's wait as well.
+    while (!arrived() && (timeoutMs < 0 || timer.isActive()))
         dispatcher->processEvents(flags | QEventLoop::WaitForMoreEvents);
     timer.stop();
     --depth;
@@ -69,9 +82,27 @@ Event waitEvent(int timeoutMs) {
         return {};
     }
     if (!s.events.empty()) return takeEvent();
-    serve(timeoutMs, QEventLoop::AllEvents, true);
+    serve(timeoutMs, QEventLoop::AllEvents, Until::event);
     if (s.events.empty()) return {};
     return takeEvent();
+}
+
+Event waitForWork() {
+    auto& s = state();
+    if (!isUiThread() || !s.app) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10)); // never a busy loop
+        return {};
+    }
+    if (s.events.empty() && !wakeRaised()) serve(-1, QEventLoop::AllEvents, Until::work);
+    // Whatever the wake-up stood for happened before this point, so the caller's next look
+    // sees it; a later one stays raised for the next wait.
+    takeWake();
+    if (s.events.empty()) return {};
+    return takeEvent();
+}
+
+void wakeWait() {
+    raiseWake();
 }
 
 void serveWithoutInput(int timeoutMs) {
@@ -80,7 +111,7 @@ void serveWithoutInput(int timeoutMs) {
         if (timeoutMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
         return;
     }
-    serve(std::max(timeoutMs, 0), QEventLoop::ExcludeUserInputEvents, false);
+    serve(std::max(timeoutMs, 0), QEventLoop::ExcludeUserInputEvents, Until::time);
 }
 
 namespace detail {
@@ -88,7 +119,7 @@ void serveUntil(const std::function<bool()>& done) {
     const bool serving = isUiThread() && state().app;
     while (!done()) {
         if (serving) {
-            serve(2, QEventLoop::ExcludeUserInputEvents, false);
+            serve(2, QEventLoop::ExcludeUserInputEvents, Until::time);
         } else {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }

@@ -88,6 +88,12 @@ template <class R, class F> R onUi(R fallback, F&& work) {
 // Releases every cross-thread call that waits and refuses new ones until initialise.
 void closeCrossThreadCalls();
 void openCrossThreadCalls();
+// Cross-thread calls the UI thread has carried out so far (read on the UI thread).
+std::uint64_t callsServed();
+// The wake-up of waitForWork: any thread raises it, the wait takes it.
+void raiseWake();
+bool wakeRaised();
+void takeWake();
 
 // Registry access, UI thread only.
 Window* findWindow(int number);

@@ -173,6 +173,14 @@ struct Event {
 };
 // Waits at most timeoutMs (-1: no limit) for an event. Queued events come first.
 Event waitEvent(int timeoutMs);
+// Waits without a time limit for an event, like waitEvent(-1), but returns kind 0, as a wait that
+// ran out, as soon as another thread has called in: a cross-thread call carried out meanwhile or
+// wakeWait(). For a loop that turns only when something may have changed. Off the UI thread it
+// returns kind 0 after 10 ms.
+Event waitForWork();
+// Ends the current or the next waitForWork with kind 0. Any thread, at any time; a wake-up is
+// never lost, and several before one wait end that one wait.
+void wakeWait();
 // Handles paint and cross-thread calls but no user input, for about timeoutMs; for waiting on
 // slow work without freezing the window.
 void serveWithoutInput(int timeoutMs);

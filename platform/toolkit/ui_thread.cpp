@@ -3,6 +3,7 @@
 #include "toolkit_qt.h"
 #include "window.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QFont>
 #include <QStyleFactory>
@@ -34,6 +35,9 @@ struct CallQueue {
     bool collecting = false; // the UI thread is taking tasks and needs no wake-up
     std::thread::id uiThread;
     QObject* receiver = nullptr; // lives on the UI thread
+    std::uint64_t served = 0;    // UI thread only
+    std::atomic<bool> wake{false};
+    std::atomic<QAbstractEventDispatcher*> dispatcher{nullptr}; // the UI thread's, never freed
 };
 
 CallQueue& calls() {
@@ -93,6 +97,7 @@ void serveCalls() {
         lock.unlock();
         task->work();
         lock.lock();
+        ++q.served;
         task->state = TaskState::done; // under the lock: a waiter between test and wait sees it
         q.finished.notify_all();
         if (task->wholeBurst && q.tasks.empty()) return; // no further call is on its way
@@ -161,6 +166,25 @@ void openCrossThreadCalls() {
     q.open = true;
 }
 
+std::uint64_t callsServed() {
+    return calls().served;
+}
+
+void raiseWake() {
+    auto& q = calls();
+    // The flag first: a wait that tests it before the wake-up below still finds it set.
+    q.wake.store(true);
+    if (auto* dispatcher = q.dispatcher.load()) dispatcher->wakeUp();
+}
+
+bool wakeRaised() {
+    return calls().wake.load();
+}
+
+void takeWake() {
+    calls().wake.store(false);
+}
+
 namespace {
 void createApplication() {
     static int argc = 1;
@@ -179,6 +203,7 @@ void createApplication() {
     std::lock_guard lock(q.mutex);
     q.uiThread = std::this_thread::get_id();
     q.receiver = new QObject; // owned by the application's lifetime, never deleted
+    q.dispatcher = QAbstractEventDispatcher::instance();
 }
 } // namespace
 

@@ -10,7 +10,7 @@
 
 namespace audio::loader {
 
-inline constexpr int tableVersion = 2;
+inline constexpr int tableVersion = 4;
 inline constexpr const char* tableSymbol = "radio_audio_engine_table";
 
 struct EngineTable {
@@ -37,6 +37,8 @@ struct EngineTable {
     std::optional<double> (*secondsToFirstOutput)(Handle);
     int (*runningWorkers)();
     std::string (*outputKind)();
+    void (*setActivityNotice)(ActivityNotice notice);
+    std::uint64_t (*outputRenders)();
 };
 
 } // namespace audio::loader

@@ -33,6 +33,7 @@ struct Loader {
     bool volumeSet = false;
     std::optional<int> connectTimeout;
     std::optional<int> reconnectWindow;
+    std::optional<ActivityNotice> activityNotice;
 };
 
 Loader& state() {
@@ -88,6 +89,7 @@ void load() {
         if (s.volumeSet) table->setVolume(s.volume);
         if (s.connectTimeout) table->setConnectTimeout(*s.connectTimeout);
         if (s.reconnectWindow) table->setReconnectWindow(*s.reconnectWindow);
+        if (s.activityNotice) table->setActivityNotice(*s.activityNotice);
     }
     s.table = table;
     s.phase = Phase::done;
@@ -233,6 +235,11 @@ std::uint32_t level(Handle handle) {
     return table ? table->level(handle) : 0xFFFFFFFFu;
 }
 
+void setActivityNotice(ActivityNotice notice) {
+    setting([&](const EngineTable& t) { t.setActivityNotice(notice); },
+            [&](Loader& s) { s.activityNotice = notice; });
+}
+
 void setConnectTimeout(int milliseconds) {
     setting([&](const EngineTable& t) { t.setConnectTimeout(milliseconds); },
             [&](Loader& s) { s.connectTimeout = milliseconds; });
@@ -258,6 +265,11 @@ int runningWorkers() {
 std::string outputKind() {
     const EngineTable* table = ready();
     return table ? table->outputKind() : std::string();
+}
+
+std::uint64_t outputRenders() {
+    const EngineTable* table = ready();
+    return table ? table->outputRenders() : 0;
 }
 
 } // namespace diagnostics

@@ -28,6 +28,8 @@ radio_audio_engine_table() {
         &audio::diagnostics::secondsToFirstOutput,
         &audio::diagnostics::runningWorkers,
         &audio::diagnostics::outputKind,
+        &audio::setActivityNotice,
+        &audio::diagnostics::outputRenders,
     };
     return &table;
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 
 using audiotest::secondsSince;
@@ -145,6 +146,50 @@ TEST_F(FileStream, EndsWithActivityZeroAtItsLength) {
     ASSERT_TRUE(waitUntil([&] { return audio::activityOf(h) == audio::activity::stopped; }, 3000));
     EXPECT_EQ(audio::positionBytes(h), audio::lengthBytes(h));
     EXPECT_TRUE(audio::freeStream(h)); // an ended stream frees harmlessly
+}
+
+std::atomic<int> notices{0};
+void countNotice() {
+    ++notices;
+}
+
+TEST_F(FileStream, TheEngineTellsWhenAFileEndsButNotWhatTheCallerDid) {
+    audio::setActivityNotice(&countNotice);
+    const audio::Handle h = open("short.wav", radiotest::sineWav(0.4, 440));
+    ASSERT_NE(h, 0u);
+    notices = 0;
+    playFor(h, 0.1);
+    audio::pause(h);
+    audio::play(h);
+    EXPECT_EQ(notices, 0);
+    ASSERT_TRUE(waitUntil([&] { return audio::activityOf(h) == audio::activity::stopped; }, 3000));
+    // Told just after the activity changed, on the output's thread.
+    EXPECT_TRUE(waitUntil([] { return notices > 0; }, 1000));
+    EXPECT_EQ(notices, 1);
+    audio::setActivityNotice(nullptr);
+}
+
+TEST_F(FileStream, TheClockRestsWhileNoStreamPlays) {
+    using audiotest::outputStandsStill;
+    // Whatever earlier tests in this process played is over.
+    EXPECT_TRUE(waitUntil(outputStandsStill, 3000)) << "nothing started";
+    const audio::Handle h = open("rest.wav", radiotest::sineWav(5, 440));
+    ASSERT_NE(h, 0u);
+    EXPECT_TRUE(outputStandsStill()) << "opened, not started";
+    playFor(h, 0.2);
+    EXPECT_FALSE(outputStandsStill()) << "playing";
+    audio::pause(h);
+    EXPECT_TRUE(waitUntil(outputStandsStill, 2000)) << "paused";
+    const std::int64_t heard = audio::positionBytes(h);
+    playFor(h, 0.5); // resumes where it stood, at its own pace
+    EXPECT_GT(audio::positionBytes(h), heard);
+    audio::freeStream(h);
+    EXPECT_TRUE(waitUntil(outputStandsStill, 2000)) << "freed";
+    const audio::Handle ends = open("ends.wav", radiotest::sineWav(0.3, 440));
+    ASSERT_TRUE(audio::play(ends));
+    ASSERT_TRUE(
+        waitUntil([&] { return audio::activityOf(ends) == audio::activity::stopped; }, 3000));
+    EXPECT_TRUE(waitUntil(outputStandsStill, 2000)) << "ended";
 }
 
 TEST_F(FileStream, Mp3WithAndWithoutId3v1) {

@@ -79,6 +79,19 @@ TEST_F(DiskOutput, NegativeVolumeIsSilence) {
     EXPECT_EQ(peakWhilePlaying(radiotest::sineWav(2, 440), -1.0f, 0.5), 0.0f);
 }
 
+TEST_F(DiskOutput, TheDeviceIsPausedWhileNoStreamPlays) {
+    EXPECT_TRUE(audiotest::outputStandsStill()) << "no stream yet";
+    radiotest::writeFile(dir_.file("in.wav"), radiotest::sineWav(5, 440));
+    const audio::Handle h = audio::openFile(dir_.file("in.wav"));
+    ASSERT_NE(h, 0u);
+    ASSERT_TRUE(audio::play(h));
+    EXPECT_TRUE(audiotest::waitUntil(
+        [&] { return audio::bytesToSeconds(h, audio::positionBytes(h)) >= 0.2; }, 5000));
+    EXPECT_FALSE(audiotest::outputStandsStill()) << "playing";
+    audio::freeStream(h);
+    EXPECT_TRUE(audiotest::waitUntil(audiotest::outputStandsStill, 2000)) << "freed";
+}
+
 TEST_F(DiskOutput, OtherRatesAreResampledAtTheirLevel) {
     EXPECT_NEAR(peakWhilePlaying(radiotest::sineWav(2, 440, 22050, 1, 0.5), 1.0f, 0.5), 0.5f,
                 0.03f);

@@ -1,4 +1,6 @@
 #pragma once
+#include "audio/diagnostics.h"
+
 #include <chrono>
 #include <thread>
 
@@ -12,6 +14,13 @@ template <class Condition> bool waitUntil(Condition condition, int timeoutMs) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
+}
+
+// Whether the output takes no mix for 150 ms, several of its periods: it rests.
+inline bool outputStandsStill() {
+    const auto before = audio::diagnostics::outputRenders();
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    return audio::diagnostics::outputRenders() == before;
 }
 
 inline double secondsSince(std::chrono::steady_clock::time_point start) {

@@ -3,9 +3,17 @@
 #include "fixture.h"
 #include "toolkit/toolkit_qt.h"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <future>
+#include <mutex>
 #include <thread>
 
 namespace toolkit_test {
@@ -121,6 +129,123 @@ TEST_F(Threads, WaitEventWakesForAnEventRaisedMeanwhile) {
         event = waitEvent(10);
     clicker.join();
     EXPECT_TRUE(isControlEvent(event, 5, eventType::click));
+}
+
+// waitForWork has no time limit of its own: a wait that is never ended would hang the suite, so
+// the process stops with a message instead.
+class Watchdog {
+  public:
+    explicit Watchdog(const char* what) : what_(what), thread_([this] { watch(); }) {}
+    ~Watchdog() {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        finished_.notify_all();
+        thread_.join();
+    }
+
+  private:
+    void watch() {
+        std::unique_lock lock(mutex_);
+        if (finished_.wait_for(lock, 20s, [&] { return done_; })) return;
+        std::fprintf(stderr, "waitForWork was never ended: %s\n", what_);
+        std::abort();
+    }
+    const char* what_;
+    std::mutex mutex_;
+    std::condition_variable finished_;
+    bool done_ = false;
+    std::thread thread_;
+};
+
+// A new window's own start-up (exposure, first paint) would end a wait by itself; these tests
+// begin once it is over, so that only what they send can end the wait.
+void settle() {
+    serveWithoutInput(200);
+}
+
+TEST_F(Threads, WaitForWorkSleepsUntilAnotherThreadWakesIt) {
+    openPlain(0);
+    settle();
+    Watchdog watchdog("wake-up from another thread");
+    std::atomic<bool> woken{false};
+    std::thread other([&] {
+        std::this_thread::sleep_for(100ms);
+        woken = true;
+        wakeWait();
+    });
+    const Event event = waitForWork();
+    EXPECT_TRUE(woken); // nothing else could have ended the wait
+    EXPECT_EQ(event.kind, eventKind::none);
+    other.join();
+}
+
+TEST_F(Threads, AWakeUpBeforeTheWaitIsKeptAndSeveralEndOneWait) {
+    openPlain(0);
+    settle();
+    Watchdog watchdog("wake-ups raised before the wait");
+    wakeWait();
+    wakeWait();
+    EXPECT_EQ(waitForWork().kind, eventKind::none);
+    // Both were taken by that wait: the next one sleeps until a new wake-up.
+    std::atomic<bool> woken{false};
+    std::thread other([&] {
+        std::this_thread::sleep_for(100ms);
+        woken = true;
+        wakeWait();
+    });
+    EXPECT_EQ(waitForWork().kind, eventKind::none);
+    EXPECT_TRUE(woken);
+    other.join();
+}
+
+TEST_F(Threads, WaitForWorkGivesQueuedEventsFirst) {
+    openPlain(0);
+    createHyperlink(5, 0, 0, 50, 15, "go", 0);
+    Watchdog watchdog("queued event");
+    clickControl(5);
+    requestClose(0);
+    wakeWait();
+    EXPECT_TRUE(isControlEvent(waitForWork(), 5, eventType::click));
+    const Event close = waitForWork();
+    EXPECT_EQ(close.kind, eventKind::close);
+    EXPECT_EQ(close.window, 0);
+}
+
+TEST_F(Threads, WaitForWorkEndsForACallFromAnotherThread) {
+    openPlain(0);
+    createLabel(233, 0, 0, 50, 15, "00:00");
+    settle();
+    Watchdog watchdog("cross-thread call");
+    std::thread monitor([] { setText(233, "0:00"); });
+    const Event event = waitForWork();
+    EXPECT_EQ(event.kind, eventKind::none);
+    EXPECT_EQ(toolkit::text(233), "0:00"); // carried out before the wait ended
+    monitor.join();
+}
+
+TEST_F(Threads, WaitForWorkReturnsInputThatArrivesWhileItSleeps) {
+    openPlain(0);
+    createHyperlink(5, 0, 0, 50, 15, "go", 0);
+    QWidget* link = qt::controlWidget(5);
+    ASSERT_NE(link, nullptr);
+    settle();
+    Watchdog watchdog("input");
+    // Input as the window system delivers it: events for the widget, no call into the toolkit.
+    std::thread user([link] {
+        std::this_thread::sleep_for(50ms);
+        const QPointF at(10, 7);
+        const QPointF global = at;
+        QCoreApplication::postEvent(link, new QMouseEvent(QEvent::MouseButtonPress, at, global,
+                                                          Qt::LeftButton, Qt::LeftButton,
+                                                          Qt::NoModifier));
+        QCoreApplication::postEvent(link,
+                                    new QMouseEvent(QEvent::MouseButtonRelease, at, global,
+                                                    Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    });
+    EXPECT_TRUE(isControlEvent(waitForWork(), 5, eventType::click));
+    user.join();
 }
 
 TEST_F(Threads, ServeWithoutInputServesCalls) {
