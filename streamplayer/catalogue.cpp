@@ -29,17 +29,18 @@ constexpr int addressColumn = 0, nameColumn = 1;
 // rows that close the list, which are added from a lone line feed. Brand names are configured
 // and go into the name as they stand: `lead` before it (then one blank), `tail` right after.
 struct Station {
-    std::string_view host;
+    stations::Setting host;
     int port = 0; // 0: the scheme's default port
     std::string_view path;
-    std::string_view lead;
+    stations::Setting lead;
     std::string_view name; // UTF-8; converted to program text when the row is added
-    std::string_view tail;
+    stations::Setting tail;
     bool lineFeedOnly = false;
 };
 
-constexpr Station row(std::string_view host, int port, std::string_view path, std::string_view name,
-                      std::string_view lead = {}, std::string_view tail = {}) {
+constexpr Station row(stations::Setting host, int port, std::string_view path,
+                      std::string_view name, stations::Setting lead = {},
+                      stations::Setting tail = {}) {
     return Station{host, port, path, lead, name, tail, false};
 }
 constexpr Station blank{{}, 0, {}, {}, {}, {}, false};

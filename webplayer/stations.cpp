@@ -19,7 +19,7 @@ namespace {
 
 struct Row {
     std::string_view scheme;
-    std::string_view host;
+    stations::Setting host;
     std::string_view port; // "" when the address has none
     std::string_view path; // path and query as the page gets it
     std::string_view entryPath;

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
@@ -216,6 +217,18 @@ bool listFolderEntries(std::string_view cp1251Folder,
 bool listFolder(std::string_view cp1251Folder,
                 const std::function<void(const std::string&)>& visit) {
     return listFolderEntries(cp1251Folder, [&](const FolderEntry& entry) { visit(entry.name); });
+}
+
+std::string userConfigFile(std::string_view relative) {
+    const char* configHome = std::getenv("XDG_CONFIG_HOME");
+    std::string folder;
+    if (configHome && configHome[0] == '/')
+        folder = configHome;
+    else if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        folder = std::string(home) + "/.config";
+    else
+        return {};
+    return fromNativePath(folder + "/" + std::string(relative));
 }
 
 } // namespace text

@@ -59,4 +59,9 @@ bool listFolder(std::string_view cp1251Folder,
 bool listFolderEntries(std::string_view cp1251Folder,
                        const std::function<void(const FolderEntry&)>& visit);
 
+// The listener's configuration file at `relative` (such as "radioplayers/stations.conf"), as a
+// cp1251 path: under $XDG_CONFIG_HOME when that is an absolute path, else under
+// $HOME/.config; "" when neither is known.
+std::string userConfigFile(std::string_view relative);
+
 } // namespace text

@@ -1,7 +1,9 @@
 // Quick-station links and "Load FM" against radio servers on this machine. This test program
 // is built with every station host set to 127.0.0.1, whatever the configuration says.
+#include "catalogue.h"
 #include "playback.h"
 #include "player_fixture.h"
+#include "stations.h"
 
 #include "station_hosts.h"
 #include "support/stream_server.h"
@@ -20,7 +22,8 @@ using radiotest::StreamServer;
 using testing::cp;
 using testing::PlayerTest;
 
-static_assert(stations::hostKissFm == "127.0.0.1" && stations::hostBluemars == "127.0.0.1");
+static_assert(stations::hostKissFm.builtIn == "127.0.0.1" &&
+              stations::hostBluemars.builtIn == "127.0.0.1");
 
 std::array<int, 4> rect(int control) {
     const auto r = toolkit::controlRect(control);
@@ -205,6 +208,43 @@ TEST_F(StationTest, WindowServesWhileConnecting) {
     EXPECT_EQ(toolkit::text(control::elapsedLabel), "9:99");
     EXPECT_EQ(state().currentStream, 0u);
     EXPECT_EQ(toolkit::text(control::addressEntry), silent.url());
+}
+
+// The listener's stations.conf mends a moved station without a rebuild: its hosts reach the
+// quick-station links, the address entry and the catalogue rows, key by key; each line it
+// cannot use gives one warning naming the file and the line and changes nothing.
+TEST_F(PlayerTest, TheListenersStationsFileOverridesBuiltInHostsKeyByKey) {
+    const std::string config = folder.file("config");
+    std::filesystem::create_directories(config + "/radioplayers");
+    testing::writeFile(config + "/radioplayers/stations.conf", "# moved stations\n"
+                                                               "hostKissFm = 127.0.0.2\n"
+                                                               "  hostCatalogue44=127.0.0.3  \r\n"
+                                                               "hostBluemars = 127.0.0.4\n"
+                                                               "hostArock = evil.example/x?\n"
+                                                               "hostNoSuchStation = 127.0.0.5\n"
+                                                               "just words\n"
+                                                               "brandCatalogue2 = two words\n");
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    ::testing::internal::CaptureStderr();
+    start();
+    const std::string warnings = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(quickStation(control::quickKissFm)->address, "http://127.0.0.2:8000/kissfm.mp3");
+    EXPECT_EQ(quickStation(control::quickArock)->address, "http://127.0.0.1:8004/a-rock");
+    EXPECT_EQ(toolkit::text(control::addressEntry), "http://127.0.0.4:8020");
+    openCatalogueWindow();
+    EXPECT_EQ(toolkit::cellText(control::catalogueList, 44, 0), "http://127.0.0.3:9000");
+    EXPECT_EQ(toolkit::cellText(control::catalogueList, 2, 1), cp("Skylinefm.com"));
+
+    const std::string file = config + "/radioplayers/stations.conf:";
+    for (const int line : {5, 6, 7, 8})
+        EXPECT_NE(warnings.find(file + std::to_string(line) + ":"), std::string::npos)
+            << line << " in:\n"
+            << warnings;
+    std::size_t named = 0;
+    for (auto at = warnings.find(file); at != std::string::npos; at = warnings.find(file, at + 1))
+        ++named;
+    EXPECT_EQ(named, 4u) << warnings;
 }
 
 } // namespace

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <unistd.h>
 #include <vector>
 
 namespace webplayer {
@@ -190,6 +192,35 @@ TEST_F(StationTest, APageThatCannotBeWrittenIsPassedOver) {
     EXPECT_EQ(files, 4); // nothing left behind
     EXPECT_EQ(toolkit::text(control::addressEntry),
               "  http://" + std::string(stations::hostWeb36) + ":8000/kissfm.mp3\"");
+}
+
+// The listener's stations.conf, in place before the program starts.
+class UserStationsTest : public testing::ProgramTest {
+  protected:
+    void SetUp() override {
+        config_ = std::filesystem::temp_directory_path() /
+                  ("webplayer-config-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(config_ / "radioplayers");
+        std::ofstream(config_ / "radioplayers" / "stations.conf")
+            << "hostWeb36 = 127.0.0.2\nhostWeb37 = not/a/host\n";
+        ::setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
+        ProgramTest::SetUp();
+    }
+    void TearDown() override {
+        ProgramTest::TearDown();
+        std::filesystem::remove_all(config_);
+    }
+
+  private:
+    std::filesystem::path config_;
+};
+
+TEST_F(UserStationsTest, AStationLinkWritesTheListenersHost) {
+    ASSERT_EQ(click(36), Next::carryOn);
+    EXPECT_EQ(playerPage(), page("http://127.0.0.2:8000/kissfm.mp3\""));
+    EXPECT_EQ(toolkit::text(control::addressEntry), "  http://127.0.0.2:8000/kissfm.mp3\"");
+    ASSERT_EQ(click(37), Next::carryOn); // its line was refused: the built-in host stays
+    EXPECT_EQ(playerPage(), page("http://127.0.0.1:8004/a-rock\""));
 }
 
 } // namespace

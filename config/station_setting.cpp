@@ -1,0 +1,108 @@
+// The listener's stations.conf over the built-in values. A line it cannot use (no "=", an
+// unknown key, a host that is no host name) costs one warning on standard error naming the
+// file and the line, and changes nothing; a missing file is no error.
+#include "station_setting.h"
+
+#include "station_hosts.h"
+#include "text/native_files.h"
+
+#include <cctype>
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace stations {
+namespace {
+
+constexpr std::string_view userFile = "radioplayers/stations.conf";
+constexpr std::size_t maxFileBytes = 1 << 20; // a few hundred lines are plenty
+
+using Overrides = std::map<std::string_view, std::string, std::less<>>;
+
+std::string_view trimmed(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {};
+    return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
+}
+
+bool isKeyText(std::string_view key) {
+    if (key.empty() || !std::isalpha(static_cast<unsigned char>(key.front()))) return false;
+    for (const unsigned char c : key)
+        if (!std::isalnum(c) && c != '_') return false;
+    return true;
+}
+
+// A host goes into addresses between "://" and the port: a name or an address, nothing that
+// would start a path, a query, a port or a user part.
+bool isHostText(std::string_view host) {
+    for (const unsigned char c : host)
+        if (!std::isalnum(c) && c != '.' && c != '-' && c != '_' && c != '[' && c != ']' &&
+            c != ':')
+            return false;
+    return true;
+}
+
+bool isValueText(std::string_view value) {
+    for (const unsigned char c : value)
+        if (c <= ' ' || c == 0x7f) return false;
+    return true;
+}
+
+const Setting* knownSetting(std::string_view key) {
+    for (const Setting& s : allSettings)
+        if (s.key == key) return &s;
+    return nullptr;
+}
+
+void warn(const std::string& path, int line, const char* what) {
+    std::fprintf(stderr, "%s:%d: %s; the line is ignored\n", path.c_str(), line, what);
+}
+
+void warn(const std::string& path, const char* what) {
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), what);
+}
+
+// The reason a line is refused, or nothing when `overrides` took it.
+const char* takeLine(std::string_view line, Overrides& overrides) {
+    const auto equals = line.find('=');
+    if (equals == std::string_view::npos) return "no \"key = value\"";
+    const std::string_view key = trimmed(line.substr(0, equals));
+    const std::string_view value = trimmed(line.substr(equals + 1));
+    if (!isKeyText(key) || value.empty()) return "no \"key = value\"";
+    const Setting* setting = knownSetting(key);
+    if (!setting) return "unknown key";
+    if (!isValueText(value)) return "a value with blanks or control characters";
+    if (key.substr(0, 4) == "host" && !isHostText(value)) return "not a host name";
+    overrides[setting->key] = std::string(value);
+    return nullptr;
+}
+
+Overrides readOverrides() {
+    Overrides overrides;
+    const std::string path = text::userConfigFile(userFile);
+    if (path.empty()) return overrides;
+    const auto content = text::readWholeFile(path, maxFileBytes);
+    if (!content) {
+        if (text::fileExists(path)) warn(path, "cannot be read; the built-in stations play");
+        return overrides;
+    }
+    std::string_view rest = *content;
+    for (int number = 1; !rest.empty(); ++number) {
+        const auto end = rest.find('\n');
+        const std::string_view line = trimmed(rest.substr(0, end));
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        if (line.empty() || line.front() == '#') continue;
+        if (const char* refused = takeLine(line, overrides)) warn(path, number, refused);
+    }
+    return overrides;
+}
+
+} // namespace
+
+Setting::operator std::string_view() const {
+    static const Overrides overrides = readOverrides();
+    const auto it = overrides.find(key);
+    return it == overrides.end() ? builtIn : std::string_view(it->second);
+}
+
+} // namespace stations
