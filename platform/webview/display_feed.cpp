@@ -18,6 +18,9 @@ namespace webview {
 namespace {
 
 constexpr int frameMs = 50; // about 20 frames a second
+// A frame like the one before is handed over only this many times: enough for a page's bars to
+// fall to rest; then the page is left alone (and costs nothing) until the sound changes.
+constexpr int repeatsToRest = 20;
 
 // The page's own world may redefine anything but its address: each call checks that the
 // document is still a local one before it hands over the numbers.
@@ -62,6 +65,7 @@ void DisplayFeed::loadEnded(bool ok, const QUrl& url) {
     shown_ = ok && ownPage(url) ? url : QUrl();
     bars_ = -1;
     drawn_ = false;
+    lastCall_.clear();
     if (!shown_.isEmpty()) askForBars();
     update();
 }
@@ -99,6 +103,7 @@ void DisplayFeed::update() {
     timer_.stop();
     if (drawn_ && bars_ >= 0) send(displayClearCall());
     drawn_ = false;
+    lastCall_.clear();
 }
 
 void DisplayFeed::tick() {
@@ -106,7 +111,11 @@ void DisplayFeed::tick() {
     if (!stream || bars_ < 0) return update();
     std::uint32_t level = audio::level(stream);
     if (level == 0xFFFFFFFF || !audio::fft2048(stream, magnitudes_.data())) return;
-    send(displayCall(displayFrame(level, magnitudes_.data(), bars_)));
+    std::string call = displayCall(displayFrame(level, magnitudes_.data(), bars_));
+    if (call == lastCall_ && ++repeats_ > repeatsToRest) return;
+    if (call != lastCall_) repeats_ = 0;
+    lastCall_ = std::move(call);
+    send(lastCall_);
     drawn_ = true;
     ++frames_;
 }

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <string>
 #include <vector>
 
 class QWebEnginePage;
@@ -52,6 +53,8 @@ class DisplayFeed : public QObject {
     int bars_ = -1;      // what the page shown draws; -1: it asks for nothing (or has not said)
     bool drawn_ = false; // the page was given frames since it was last cleared
     int frames_ = 0;
+    std::string lastCall_; // the frame handed over last, and how often in a row
+    int repeats_ = 0;
     std::vector<float> magnitudes_;
 };
 

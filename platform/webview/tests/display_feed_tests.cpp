@@ -2,6 +2,7 @@
 // view plays go only to the program's own local pages, only while the window can be seen.
 #include "view_fixture.h"
 
+#include "support/test_media.h"
 #include "toolkit/toolkit_qt.h"
 
 #include <QEventLoop>
@@ -64,7 +65,10 @@ class Feed : public PlayerView {
     }
     // A station playing in the player view, and the display view on its first, own page.
     void playAndShowDisplay() {
-        server.addStream("/live");
+        // Two tones in turn: the spectrum keeps changing, so frames keep coming.
+        radiotest::StreamOptions changing;
+        changing.body = radiotest::sineMp3(0.5, 440) + radiotest::sineMp3(0.5, 1500);
+        server.addStream("/live", changing);
         writePlayerPage(server.url("/live") + "\"");
         openPlayer();
         ASSERT_NE(webview::playingStream(playerView), 0u) << webview::playerStatus(playerView);
