@@ -49,23 +49,77 @@ std::int32_t roundToInt32(double value) {
     return std::int32_t(rounded);
 }
 
-void drawLevelRow(int y, int length) {
+void drawLevelRow(int y, int length, toolkit::Colour colour) {
     toolkit::fillBox(image::level, 0, y, levelFullLength, levelBarHeight, panelGrey);
-    toolkit::fillBox(image::level, 0, y, length, levelBarHeight, state().levelColour.load());
+    toolkit::fillBox(image::level, 0, y, length, levelBarHeight, colour);
 }
 
-void drawBars(const float* spectrumBuffer) {
+void drawBarPicture(const BarPicture& bar) {
+    toolkit::beginDrawing(image::bar);
+    toolkit::fillBox(image::bar, 0, 0, barWidth, barHeight, panelGrey);
+    toolkit::fillBox(image::bar, 0, barHeight - bar.height, barWidth, bar.height, bar.colour);
+    for (int j = 0; j < barCutLines; ++j) {
+        const int y = barHeight - barCutSpacing - barCutSpacing * j;
+        toolkit::drawLine(image::bar, 0, y, barWidth, y, dividerBlack);
+    }
+    toolkit::endDrawing(image::bar);
+}
+
+void drawLevelPicture(const LevelPicture& level) {
+    toolkit::beginDrawing(image::level);
+    drawLevelRow(0, level.topLength, level.colour);
+    drawLevelRow(levelSecondRowY, level.bottomLength, level.colour);
+    const int dividerEnd = 2 * levelBarHeight + levelBarGap;
+    for (int i = 0; i < levelDividerLines; ++i) {
+        const int x = levelFullLength - levelCellWidth - levelCellWidth * i;
+        toolkit::drawLine(image::level, x, 0, x, dividerEnd, dividerBlack);
+    }
+    toolkit::endDrawing(image::level);
+}
+
+LevelPicture levelPictureFor(std::uint32_t levelWord, toolkit::Colour colour) {
+    const std::int32_t top = std::int32_t(levelWord >> 16 & 0xFFFF);
+    const std::int32_t bottom = std::int32_t(levelWord & 0xFFFF);
+    // 65535 * 380 still fits in 32 bits; the failure word gives 759 and is cut at the edge.
+    return {top * levelFullLength / levelFullScale, bottom * levelFullLength / levelFullScale,
+            colour};
+}
+
+// What the bars and the strip should show in this cycle, from the buffer and the stream.
+struct Frame {
+    std::array<BarPicture, barLastIndex + 1> bars;
+    std::optional<LevelPicture> level; // only while the stream is active
+};
+
+Frame frameFor(const float* spectrumBuffer) {
+    Frame frame;
+    const toolkit::Colour spectrum = state().spectrumColour.load();
+    for (int k = 0; k <= barLastIndex; ++k)
+        frame.bars[k] = {barHeightFor(spectrumBuffer[k]), spectrum};
+    if (audio::activityOf(stream()) != audio::activity::stopped)
+        frame.level = levelPictureFor(audio::level(stream()), state().levelColour.load());
+    return frame;
+}
+
+bool differs(const Frame& frame, const DisplayShown& shown) {
+    for (int k = 0; k <= barLastIndex; ++k)
+        if (shown.bars[k] != frame.bars[k]) return true;
+    return frame.level && shown.level != frame.level;
+}
+
+// Draws and hands over each picture that differs from what its control shows.
+void drawChanged(const Frame& frame, DisplayShown& shown) {
     for (int k = 0; k <= barLastIndex; ++k) {
-        drawBar(spectrumBuffer[k]);
+        if (shown.bars[k] == frame.bars[k]) continue;
+        drawBarPicture(frame.bars[k]);
         // The control keeps its own copy, so the one scratch image can serve the next bar.
         toolkit::setControlImage(control::firstBar + k, image::bar);
+        shown.bars[k] = frame.bars[k];
     }
-}
-
-void drawLevel() {
-    if (audio::activityOf(stream()) == audio::activity::stopped) return;
-    drawLevelStrip(audio::level(stream()));
+    if (!frame.level || shown.level == frame.level) return;
+    drawLevelPicture(*frame.level);
     toolkit::setControlImage(control::levelStrip, image::level);
+    shown.level = frame.level;
 }
 
 void showTitle() {
@@ -93,33 +147,11 @@ int barHeightFor(float magnitude) {
 }
 
 void drawBar(float magnitude) {
-    const int h = barHeightFor(magnitude);
-    toolkit::beginDrawing(image::bar);
-    toolkit::fillBox(image::bar, 0, 0, barWidth, barHeight, panelGrey);
-    toolkit::fillBox(image::bar, 0, barHeight - h, barWidth, h, state().spectrumColour.load());
-    for (int j = 0; j < barCutLines; ++j) {
-        const int y = barHeight - barCutSpacing - barCutSpacing * j;
-        toolkit::drawLine(image::bar, 0, y, barWidth, y, dividerBlack);
-    }
-    toolkit::endDrawing(image::bar);
+    drawBarPicture({barHeightFor(magnitude), state().spectrumColour.load()});
 }
 
 void drawLevelStrip(std::uint32_t levelWord) {
-    const std::int32_t top = std::int32_t(levelWord >> 16 & 0xFFFF);
-    const std::int32_t bottom = std::int32_t(levelWord & 0xFFFF);
-    // 65535 * 380 still fits in 32 bits; the failure word gives 759 and is cut at the edge.
-    const std::int32_t topLength = top * levelFullLength / levelFullScale;
-    const std::int32_t bottomLength = bottom * levelFullLength / levelFullScale;
-
-    toolkit::beginDrawing(image::level);
-    drawLevelRow(0, topLength);
-    drawLevelRow(levelSecondRowY, bottomLength);
-    const int dividerEnd = 2 * levelBarHeight + levelBarGap;
-    for (int i = 0; i < levelDividerLines; ++i) {
-        const int x = levelFullLength - levelCellWidth - levelCellWidth * i;
-        toolkit::drawLine(image::level, x, 0, x, dividerEnd, dividerBlack);
-    }
-    toolkit::endDrawing(image::level);
+    drawLevelPicture(levelPictureFor(levelWord, state().levelColour.load()));
 }
 
 std::string titleFromMetadata(std::string_view metadata) {
@@ -140,23 +172,37 @@ std::string elapsedText(int seconds) {
     return std::to_string(s / 60) + ":" + remainder;
 }
 
-void runMonitorCycle(float* spectrumBuffer) {
+bool runMonitorCycle(float* spectrumBuffer, DisplayShown& shown) {
     // On failure the buffer keeps the last magnitudes, so the bars stand still.
     audio::fft2048(stream(), spectrumBuffer);
+    const Frame frame = frameFor(spectrumBuffer);
+    if (!differs(frame, shown)) {
+        // Texts that a label shows already are not handed over either: a cycle with nothing
+        // new leaves the UI thread asleep.
+        showTitle();
+        showElapsed();
+        return false;
+    }
     // The control changes of a cycle go to the UI thread in one hand-over; each bar control
     // still gets the scratch image as it was drawn for it.
     toolkit::runTogether([&] {
-        drawBars(spectrumBuffer);
-        drawLevel();
+        drawChanged(frame, shown);
         showTitle();
         showElapsed();
     });
+    return true;
+}
+
+void runMonitorCycle(float* spectrumBuffer) {
+    DisplayShown unknown;
+    runMonitorCycle(spectrumBuffer, unknown);
 }
 
 void monitorThread(int) {
     std::vector<float> spectrumBuffer(spectrumBufferSize, 0.0f);
+    DisplayShown shown;
     for (;;) {
-        runMonitorCycle(spectrumBuffer.data());
+        runMonitorCycle(spectrumBuffer.data(), shown);
         std::this_thread::sleep_for(cyclePause);
     }
 }

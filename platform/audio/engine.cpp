@@ -5,7 +5,6 @@
 #include "ffmpeg_source.h"
 #include "id3v1.h"
 #include "local_file.h"
-#include "metadata_text.h"
 #include "midi_source.h"
 #include "mixer.h"
 #include "output.h"
@@ -223,11 +222,7 @@ std::optional<std::string> tags(Handle handle, int kind) {
     auto stream = find(handle);
     if (!stream) return std::nullopt;
     if (kind == tagKind::id3v1) return stream->id3v1();
-    if (kind == tagKind::meta) {
-        auto raw = stream->rawMetadata();
-        if (!raw) return std::nullopt;
-        return metadataAsProgramText(*raw);
-    }
+    if (kind == tagKind::meta) return stream->metadataText();
     return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #include "stream.h"
 
+#include "metadata_text.h"
 #include "spectrum.h"
 
 extern "C" {
@@ -171,6 +172,11 @@ double Stream::bytesToSeconds(std::int64_t bytes) const {
 std::optional<std::string> Stream::rawMetadata() const {
     std::lock_guard guard(lock_);
     return metadata_;
+}
+
+std::optional<std::string> Stream::metadataText() const {
+    std::lock_guard guard(lock_);
+    return metadataText_;
 }
 
 std::optional<Clock::duration> Stream::timeToFirstOutput() const {
@@ -370,8 +376,10 @@ void Stream::work() {
         const PcmSource::Result result = source_->read(chunk);
         const bool waitedForData = Clock::now() - readStarted >= readThatWaited;
         if (auto text = source_->takeMetadata()) {
+            std::string shown = metadataAsProgramText(*text); // outside the lock
             std::lock_guard guard(lock_);
             metadata_ = std::move(*text);
+            metadataText_ = std::move(shown);
         }
         if (result == PcmSource::Result::data) {
             push(chunk, generation);

@@ -58,6 +58,8 @@ class Stream : public std::enable_shared_from_this<Stream> {
     double bytesToSeconds(std::int64_t bytes) const;
     std::optional<std::string> id3v1() const { return id3v1_; }
     std::optional<std::string> rawMetadata() const;
+    // The metadata as the programs show it, converted once when it arrives.
+    std::optional<std::string> metadataText() const;
     void spectrum(float* magnitudes1024) const;
     std::uint32_t level() const;
     std::optional<Clock::duration> timeToFirstOutput() const;
@@ -125,6 +127,7 @@ class Stream : public std::enable_shared_from_this<Stream> {
     std::vector<std::int16_t> history_; // the last frames played, circular
     std::size_t historyFrames_ = 0, historyPos_ = 0;
     std::optional<std::string> metadata_;
+    std::optional<std::string> metadataText_;
     std::optional<Clock::time_point> firstOutput_;
 };
 

@@ -38,7 +38,35 @@ QWidget* widgetOf(int number) {
     return control ? control->widget.data() : nullptr;
 }
 
+namespace {
+void rememberLabelText(int number, const Text& text) {
+    auto& s = state();
+    std::lock_guard lock(s.labelTextsMutex);
+    s.labelTexts[number] = text;
+}
+
+void forgetLabelText(int number) {
+    auto& s = state();
+    std::lock_guard lock(s.labelTextsMutex);
+    s.labelTexts.erase(number);
+}
+
+bool labelShows(int number, const Text& text) {
+    auto& s = state();
+    std::lock_guard lock(s.labelTextsMutex);
+    const auto it = s.labelTexts.find(number);
+    return it != s.labelTexts.end() && it->second == text;
+}
+
+// The label's text, and the record of it, under one hand.
+void setLabelText(OneLineLabel& label, int number, const Text& text) {
+    rememberLabelText(number, text);
+    label.setProgramText(text);
+}
+} // namespace
+
 void releaseControl(int number) {
+    forgetLabelText(number);
     auto& controls = state().controls;
     auto it = controls.find(number);
     if (it == controls.end()) return;
@@ -140,7 +168,7 @@ using namespace detail;
 void createLabel(int number, int x, int y, int width, int height, const Text& text, Align align) {
     callOnUi([&] {
         if (auto* label = create<Label>(number, Kind::label, x, y, width, height, number, align))
-            label->setProgramText(text);
+            setLabelText(*label, number, text);
     });
 }
 
@@ -149,7 +177,7 @@ void createHyperlink(int number, int x, int y, int width, int height, const Text
     callOnUi([&] {
         if (auto* link =
                 create<Hyperlink>(number, Kind::hyperlink, x, y, width, height, number, hover))
-            link->setProgramText(text);
+            setLabelText(*link, number, text);
     });
 }
 
@@ -213,10 +241,13 @@ bool isChecked(int control) {
 }
 
 void setText(int control, const Text& text) {
+    // A label that shows this text already would not change: no hand-over, no conversion. A
+    // setter on the UI thread that wins the race is simply the later write.
+    if (!isUiThread() && labelShows(control, text)) return;
     callOnUi([&] {
         QWidget* widget = widgetOf(control);
         if (auto* ours = dynamic_cast<OneLineLabel*>(widget))
-            ours->setProgramText(text);
+            setLabelText(*ours, control, text);
         else if (auto* label = dynamic_cast<QLabel*>(widget))
             label->setText(toQt(text));
         else if (auto* entry = dynamic_cast<Entry*>(widget))

@@ -68,6 +68,11 @@ struct State {
     MessageBoxAnswer messageBoxAnswer;
     QuestionAnswer questionAnswer;
 
+    // The program's text of every label and link, by control number, kept as it is set: another
+    // thread that sets the text a label already shows needs no hand-over.
+    std::mutex labelTextsMutex;
+    std::map<int, Text> labelTexts;
+
     std::mutex imagesMutex;
     std::map<int, std::shared_ptr<Image>> images;
     std::atomic<std::uint64_t> imagesGeneration{0}; // counts changes to `images`, under its mutex

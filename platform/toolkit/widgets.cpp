@@ -20,6 +20,7 @@ bool farEnough(const QPoint& from, const QPoint& to) {
 } // namespace
 
 void OneLineLabel::setProgramText(const Text& text) {
+    if (text == text_ && !text_.empty()) return; // the same picture: nothing to convert or lay out
     text_ = text;
     Text shown = text;
     for (char& c : shown)

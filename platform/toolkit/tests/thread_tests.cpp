@@ -248,6 +248,29 @@ TEST_F(Threads, WaitForWorkReturnsInputThatArrivesWhileItSleeps) {
     user.join();
 }
 
+TEST_F(Threads, ALabelThatShowsTheTextAlreadyNeedsNoHandOver) {
+    openPlain(0);
+    createLabel(233, 0, 0, 50, 15, "0:00");
+    // Nobody serves calls here: only a text the label shows already can come back.
+    auto same = std::async(std::launch::async, [] { setText(233, "0:00"); });
+    if (same.wait_for(5s) != std::future_status::ready) {
+        ADD_FAILURE() << "the same text waited for the UI thread";
+        detail::serveUntil([&] { return same.wait_for(0s) == std::future_status::ready; });
+    }
+    // Written on the UI thread meanwhile: the other thread's text is handed over again.
+    setText(233, "written here");
+    std::atomic<bool> returned{false};
+    std::thread other([&] {
+        setText(233, "0:00");
+        returned = true;
+    });
+    std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(returned);
+    detail::serveUntil([&] { return returned.load(); });
+    other.join();
+    EXPECT_EQ(toolkit::text(233), "0:00");
+}
+
 TEST_F(Threads, ServeWithoutInputServesCalls) {
     openPlain(0);
     createLabel(1, 0, 0, 50, 15, "a");

@@ -101,15 +101,17 @@ inline bool serveUntil(const std::function<bool()>& done, int limitMs,
     return true;
 }
 
-// Runs monitor cycles on a thread of their own, as the real monitor does, while this (the UI)
-// thread serves the toolkit, until `done` holds or the bound is reached. Returns whether it held.
+// Runs monitor cycles on a thread of their own, as the real monitor does (handing over only
+// what changed since its first cycle), while this (the UI) thread serves the toolkit, until
+// `done` holds or the bound is reached. Returns whether it held.
 inline bool cycleOnMonitorThread(std::vector<float>& buffer, const std::function<bool()>& done,
                                  int limitMs) {
     std::atomic<bool> stop{false}, finished{false};
     std::thread monitor([&] {
+        DisplayShown shown;
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
         while (!stop && std::chrono::steady_clock::now() < end) {
-            runMonitorCycle(buffer.data());
+            runMonitorCycle(buffer.data(), shown);
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         finished = true;

@@ -45,6 +45,20 @@ TEST_F(MonitorStreamTest, AnnouncedTitleShowsBetweenBlanksWithTheClosingApostrop
     EXPECT_NE(toolkit::text(control::elapsedLabel), "00:00");
 }
 
+// The monitor hands over only a title the label does not show; a label the UI thread has
+// written meanwhile (a file's title, say) gets the stream's title back at the next cycle.
+TEST_F(MonitorStreamTest, TheTitleComesBackAfterTheUiThreadWroteOverIt) {
+    radiotest::StreamOptions options;
+    options.title = "Artist - Song";
+    server_.addStream("/live", options);
+    startUrlStream(server_.url("/live"));
+    ASSERT_NE(state().currentStream.load(), 0u);
+    const std::string expected = "     Artist - Song';     ";
+    ASSERT_TRUE(cycleUntil([&] { return title() == expected; }, 5000)) << title();
+    toolkit::setText(control::titleLabel, "written on the UI thread");
+    EXPECT_TRUE(cycleUntil([&] { return title() == expected; }, 5000)) << title();
+}
+
 TEST_F(MonitorStreamTest, Utf8TitleShowsAsProgramText) {
     radiotest::StreamOptions options;
     options.title = "Кино - Группа крови";

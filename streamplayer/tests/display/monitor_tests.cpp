@@ -217,6 +217,29 @@ TEST_F(MonitorTest, WithoutAStreamBarsFollowTheBufferAndTheElapsedLabelShowsZero
         EXPECT_EQ(toolkit::imagePixel(image::level, x, 1), black) << x;
 }
 
+TEST_F(MonitorTest, ACycleDrawsOnlyPicturesThatDifferFromWhatTheControlsShow) {
+    std::vector<float> buffer(spectrumBufferSize, 0.0f);
+    buffer[3] = 0.01f;
+    DisplayShown shown;
+    EXPECT_TRUE(runMonitorCycle(buffer.data(), shown)) << "the first cycle draws every bar";
+    EXPECT_EQ(shownBarHeight(3), 18);
+    EXPECT_EQ(shownBarHeight(4), 0);
+    EXPECT_FALSE(runMonitorCycle(buffer.data(), shown)) << "nothing new";
+    EXPECT_EQ(shownBarHeight(3), 18);
+    EXPECT_EQ(toolkit::text(control::elapsedLabel), "0:00");
+
+    buffer[4] = 0.16f;
+    EXPECT_TRUE(runMonitorCycle(buffer.data(), shown)) << "one bar changed";
+    EXPECT_EQ(shownBarHeight(3), 18);
+    EXPECT_EQ(shownBarHeight(4), fullOnScreen);
+
+    state().spectrumColour = toolkit::rgb(53, 246, 12);
+    EXPECT_TRUE(runMonitorCycle(buffer.data(), shown)) << "the colour changed";
+    for (int k = 0; k <= barLastIndex; ++k) // shownBarHeight reads the colour of the moment
+        EXPECT_EQ(shownBarHeight(k), k == 3 ? 18 : k == 4 ? fullOnScreen : 0) << "bar " << k;
+    EXPECT_FALSE(runMonitorCycle(buffer.data(), shown));
+}
+
 // A 16-bit mono WAV of a sine wave.
 void writeSineWav(const std::filesystem::path& path, double frequency, double amplitude,
                   int seconds) {
