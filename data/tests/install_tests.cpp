@@ -126,6 +126,12 @@ TEST_F(InstalledTest, EveryFileIsWhereTheDesktopAndTheProgramsLook) {
         EXPECT_TRUE(fs::is_regular_file(prefix + "/" + f)) << f;
     // Nothing of the pages is left beside the programs: they come from share/.
     EXPECT_FALSE(fs::exists(prefix + "/bin/" + pages[0]));
+    // The build's module folder is on a built program's run path only, never an installed one's.
+    for (const auto& p : programs) {
+        const auto [code, text] = run("readelf -d " + shellQuoted(prefix + "/bin/" + p));
+        EXPECT_EQ(code, 0) << text;
+        EXPECT_EQ(text.find(BUILD_TREE), std::string::npos) << text;
+    }
 }
 
 TEST_F(InstalledTest, EachProgramHasItsIconAtEveryThemeSize) {

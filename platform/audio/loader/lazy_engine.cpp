@@ -51,23 +51,24 @@ std::string programFolder() {
 }
 
 // Where the module is, found from the program's own file: beside it, or where an install
-// puts it (<prefix>/lib/radioplayers beside <prefix>/bin). The path the build wrote it to
-// only for a program that itself runs from the build tree, so that an installed program
-// never loads a module from a build it happens to share a machine with.
+// puts it (<prefix>/lib/radioplayers beside <prefix>/bin). Last, by its bare name, which the
+// dynamic loader looks for along the program's run path: a program in the build carries the
+// build's module folder there, an install replaces it, so an installed program never loads a
+// module from a build it happens to share a machine with.
 std::vector<std::string> moduleCandidates() {
-    const std::string folder = programFolder();
-    if (folder.empty()) return {};
-    std::vector<std::string> candidates{folder + "libradio_audio.so",
-                                        folder + "../lib/radioplayers/libradio_audio.so"};
-    const std::string buildTree = RADIO_BUILD_TREE;
-    if (folder.compare(0, buildTree.size(), buildTree) == 0)
-        candidates.emplace_back(RADIO_AUDIO_MODULE);
+    std::vector<std::string> candidates;
+    if (const std::string folder = programFolder(); !folder.empty()) {
+        candidates.push_back(folder + "libradio_audio.so");
+        candidates.push_back(folder + "../lib/radioplayers/libradio_audio.so");
+    }
+    candidates.emplace_back("libradio_audio.so");
     return candidates;
 }
 
 const EngineTable* openModule() {
     for (const std::string& candidate : moduleCandidates()) {
-        if (::access(candidate.c_str(), R_OK) != 0) continue;
+        const bool byName = candidate.find('/') == std::string::npos;
+        if (!byName && ::access(candidate.c_str(), R_OK) != 0) continue;
         void* module = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!module) continue;
         using Entry = const EngineTable* (*)();
