@@ -1,10 +1,12 @@
 # Sourced by the end-to-end run and the display benchmark: a local Icecast server on
 # 127.0.0.1:8000 with a 128 kbps MP3 station at /kissfm.mp3 that announces a title.
+# LOCAL_STATION_PORT picks another port; LOCAL_STATION_SIGNAL=moving sends a tone that glides
+# up and down over the noise, so that every bar keeps moving.
 #   start_local_station WORKDIR   start server and source, wait until the mount answers
 #   announce_title "TEXT"         set the StreamTitle the server sends
 #   stop_local_station            end both (only the processes started here)
 
-LOCAL_STATION_PORT=8000
+LOCAL_STATION_PORT=${LOCAL_STATION_PORT:-8000}
 LOCAL_STATION_MOUNT=/kissfm.mp3
 LOCAL_STATION_URL="http://127.0.0.1:${LOCAL_STATION_PORT}${LOCAL_STATION_MOUNT}"
 local_station_pids=()
@@ -43,8 +45,12 @@ XML
     done
     # Something like music for the bars: a beeping tone over pink noise, the right channel
     # louder than the left so the two level rows differ.
+    local tone="sine=frequency=330:beep_factor=3:sample_rate=44100"
+    # A tone gliding between 100 and 500 Hz every 4 s (a phase of 2 pi 300 t - 800 cos(pi t / 2)).
+    [ "${LOCAL_STATION_SIGNAL:-}" = moving ] &&
+        tone="aevalsrc=0.5*sin(2*PI*300*t-800*cos(PI*t/2)):sample_rate=44100"
     ffmpeg -nostdin -loglevel error -re \
-        -f lavfi -i "sine=frequency=330:beep_factor=3:sample_rate=44100" \
+        -f lavfi -i "$tone" \
         -f lavfi -i "anoisesrc=colour=pink:amplitude=0.35:sample_rate=44100" \
         -filter_complex "[0][1]amix=inputs=2,volume=2,pan=stereo|c0=0.6*c0|c1=c0,tremolo=f=2:d=0.6" \
         -c:a libmp3lame -b:a 128k -ar 44100 -content_type audio/mpeg -f mp3 \
