@@ -5,6 +5,7 @@
 #include "player_fixture.h"
 #include "settings.h"
 
+#include "support/mpris_client.h"
 #include "support/stream_server.h"
 #include "text/cp1251.h"
 
@@ -23,17 +24,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto busName = "org.mpris.MediaPlayer2.streamplayer";
-
-// The output of a command line made only of this file's own constant words.
-std::string output(const std::string& command) {
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen((command + " 2>&1").c_str(), "r"), ::pclose);
-    if (!pipe) return "popen failed";
-    std::string text;
-    char buffer[4096];
-    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe.get()))
-        text.append(buffer, n);
-    return text;
-}
 
 class MediaKeysTest : public PlayerTest {
   protected:
@@ -56,29 +46,20 @@ class MediaKeysTest : public PlayerTest {
 
     // A gdbus command on a worker while the loop turns and serves the bus.
     std::string bus(const std::string& arguments) {
-        auto reply = std::async(std::launch::async,
-                                [arguments] { return output("timeout 20 gdbus " + arguments); });
+        auto reply =
+            std::async(std::launch::async, [arguments] { return radiotest::gdbus(arguments); });
         EXPECT_TRUE(
             turnUntil([&] { return reply.wait_for(0s) == std::future_status::ready; }, 25000));
         return reply.get();
     }
     std::string player(const std::string& method) {
-        return bus(
-            std::string("call --session --dest ") + busName +
-            " --object-path /org/mpris/MediaPlayer2 --method org.mpris.MediaPlayer2.Player." +
-            method);
+        return bus(radiotest::mprisCall(busName, method));
     }
     std::string property(const std::string& name) {
-        return bus(std::string("call --session --dest ") + busName +
-                   " --object-path /org/mpris/MediaPlayer2 --method "
-                   "org.freedesktop.DBus.Properties.Get org.mpris.MediaPlayer2.Player " +
-                   name);
+        return bus(radiotest::mprisGet(busName, "org.mpris.MediaPlayer2.Player", name));
     }
     std::string setVolume(const std::string& value) {
-        return bus(std::string("call --session --dest ") + busName +
-                   " --object-path /org/mpris/MediaPlayer2 --method "
-                   "org.freedesktop.DBus.Properties.Set org.mpris.MediaPlayer2.Player Volume '<" +
-                   value + ">'");
+        return bus(radiotest::mprisSetVolume(busName, value));
     }
     // Turns until the property's reply holds `text`.
     bool propertyComesToHold(const std::string& name, const std::string& text) {
@@ -96,13 +77,10 @@ class MediaKeysTest : public PlayerTest {
 
 TEST_F(MediaKeysTest, TheClientSeesThePlayerByNameAndIdentity) {
     startOn({"a.wav"});
-    const std::string names = bus("call --session --dest org.freedesktop.DBus --object-path "
-                                  "/org/freedesktop/DBus --method org.freedesktop.DBus.ListNames");
+    const std::string names = bus(radiotest::busNames());
     EXPECT_NE(names.find(busName), std::string::npos) << names;
     const std::string identity =
-        bus(std::string("call --session --dest ") + busName +
-            " --object-path /org/mpris/MediaPlayer2 --method org.freedesktop.DBus.Properties.Get "
-            "org.mpris.MediaPlayer2 Identity");
+        bus(radiotest::mprisGet(busName, "org.mpris.MediaPlayer2", "Identity"));
     EXPECT_NE(identity.find("Velunara"), std::string::npos) << identity;
     EXPECT_NE(property("PlaybackStatus").find("Stopped"), std::string::npos);
 }

@@ -6,6 +6,7 @@
 #include "support.h"
 
 #include "audio/audio.h"
+#include "support/mpris_client.h"
 #include "support/stream_server.h"
 #include "toolkit/toolkit.h"
 #include "webview/webview.h"
@@ -24,16 +25,6 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto busName = "org.mpris.MediaPlayer2.webplayer";
-
-std::string output(const std::string& command) {
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen((command + " 2>&1").c_str(), "r"), ::pclose);
-    if (!pipe) return "popen failed";
-    std::string text;
-    char buffer[4096];
-    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe.get()))
-        text.append(buffer, n);
-    return text;
-}
 
 audio::Handle playerStream() {
     return webview::playingStream(control::playerView);
@@ -60,23 +51,17 @@ class MediaKeysTest : public testing::ProgramTest {
     }
     // A gdbus command on a worker while the program's events are served.
     std::string bus(const std::string& arguments) {
-        auto reply = std::async(std::launch::async,
-                                [arguments] { return output("timeout 20 gdbus " + arguments); });
+        auto reply =
+            std::async(std::launch::async, [arguments] { return radiotest::gdbus(arguments); });
         EXPECT_TRUE(
             serveUntil(25000, [&] { return reply.wait_for(0s) == std::future_status::ready; }));
         return reply.get();
     }
     std::string call(const std::string& method) {
-        return bus(
-            std::string("call --session --dest ") + busName +
-            " --object-path /org/mpris/MediaPlayer2 --method org.mpris.MediaPlayer2.Player." +
-            method);
+        return bus(radiotest::mprisCall(busName, method));
     }
     std::string property(const std::string& name) {
-        return bus(std::string("call --session --dest ") + busName +
-                   " --object-path /org/mpris/MediaPlayer2 --method "
-                   "org.freedesktop.DBus.Properties.Get org.mpris.MediaPlayer2.Player " +
-                   name);
+        return bus(radiotest::mprisGet(busName, "org.mpris.MediaPlayer2.Player", name));
     }
     bool propertyComesToHold(const std::string& name, const std::string& text) {
         const auto end = std::chrono::steady_clock::now() + 20s;
