@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# CPU, wake-ups and memory of the web player's whole process tree (the program and every
+# browser process it starts) on a virtual X display, beside streamplayer on the same stream:
+#   bench/webplayer/cpu.sh [seconds] [rounds]            (default 60 s, 5 rounds)
+# Scenarios: idle (idle page), playing a 128 kbps loopback station (indicator page), stopped
+# after playing, minimised while playing (the window unmapped, as a window manager iconifies;
+# Xvfb has none); streamplayer playing the same station is the reference. Each round runs every
+# program once per scenario, in turn, so the programs alternate within one run.
+#   BUILD_DIR       build folder (default build); its webplayer_loopback is "new"
+#   OLD_WEBPLAYER   a second web player binary to alternate with, e.g. one built from an older
+#   OLD_PAGES       commit, and the folder of its display pages
+# Prints one line per measurement, then min/median/max per program and scenario.
+# The X server's share is shown apart: our drawing causes it.
+set -euo pipefail
+seconds=${1:-60}
+rounds=${2:-5}
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=$(realpath "${BUILD_DIR:-$root/build}")
+cmake --build "$build" --target webplayer_loopback bench_streamplayer_loopback >/dev/null
+ticks=$(getconf CLK_TCK)
+
+source "$root/streamplayer/tests/display/local_station.sh"
+begin_local_station_run
+start_local_station "$work/station"
+
+programs=("new|$build/webplayer/tests/webplayer_loopback|$root/webplayer/pages")
+if [ -n "${OLD_WEBPLAYER:-}" ]; then
+  programs+=("old|$OLD_WEBPLAYER|${OLD_PAGES:?OLD_PAGES names the old display pages}")
+fi
+streamplayer=$build/bench/webplayer/bench_streamplayer_loopback
+
+exec {fd}<> <(:)
+Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+pids+=("$xvfb")
+read -r -t 15 number <&"$fd"
+export DISPLAY=":$number" QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
+
+# The process and all its descendants.
+tree() {
+  local list=("$1") i=0 child
+  while [ $i -lt ${#list[@]} ]; do
+    for child in $(cat /proc/"${list[$i]}"/task/*/children 2>/dev/null); do list+=("$child"); done
+    i=$((i + 1))
+  done
+  echo "${list[@]}"
+}
+# Clock ticks (user + system) of every process of the tree, each with its threads.
+tree_ticks() {
+  local total=0 pid
+  for pid in $(tree "$1"); do
+    total=$((total + $(awk '{ print $14 + $15 }' /proc/"$pid"/stat 2>/dev/null || echo 0)))
+  done
+  echo $total
+}
+# Context switches of every thread of the tree: its wake-ups.
+tree_switches() {
+  local total=0 pid
+  for pid in $(tree "$1"); do
+    total=$((total + $(cat /proc/"$pid"/task/*/status 2>/dev/null |
+      awk '/ctxt_switches/ { s += $2 } END { print s + 0 }')))
+  done
+  echo $total
+}
+tree_pss_kb() {
+  local total=0 pid
+  for pid in $(tree "$1"); do
+    total=$((total + $(awk '/^Pss:/ { print $2 }' /proc/"$pid"/smaps_rollup 2>/dev/null || echo 0)))
+  done
+  echo $total
+}
+ticks_of() { awk '{ print $14 + $15 }' /proc/"$1"/stat; }
+
+wait_window() {
+  local name=$1 w=""
+  for _ in $(seq 150); do
+    w=$(xdotool search --onlyvisible --name "$name" 2>/dev/null | head -1) || true
+    [ -n "$w" ] && break
+    sleep 0.1
+  done
+  echo "$w"
+}
+
+# The audio engine is a module that the programs look for beside themselves.
+with_module() {
+  local module=$build/platform/audio/libradio_audio.so
+  [ -f "$module" ] && cp "$module" "$1/" || true
+}
+
+results=$work/results
+: >"$results"
+
+# run LABEL SCENARIO BINARY PAGES
+run() {
+  local label=$1 scenario=$2 binary=$3 pages=$4 program window
+  rm -rf "$work/program" "$work/home"
+  mkdir -p "$work/program" "$work/home"
+  if [ "$label" = streamplayer ]; then
+    cp "$binary" "$work/program/streamplayer"
+    with_module "$work/program"
+    (cd "$work/home" && exec "$work/program/streamplayer") >"$work/program.out" 2>&1 &
+    program=$!
+    window=$(wait_window '^Velunara$')
+  else
+    cp "$binary" "$work/program/webplayer"
+    cp "$pages"/*.htm "$work/program/"
+    [ "$label" = old ] || with_module "$work/program"
+    (cd "$work/home" && exec "$work/program/webplayer") >"$work/program.out" 2>&1 &
+    program=$!
+    window=$(wait_window '^FM radio$')
+  fi
+  pids+=("$program")
+  [ -n "$window" ] || { echo "no window for $label" >&2; cat "$work/program.out" >&2; exit 1; }
+  sleep 2
+  case "$label/$scenario" in
+  streamplayer/*) xdotool mousemove --window "$window" 130 145 click 1 ;; # "Kiss FM"
+  */idle) ;;
+  *) xdotool mousemove --window "$window" 40 267 click 1 ;; # "KISS FM"
+  esac
+  xdotool mousemove --window "$window" 300 395 # out of the way of the links' hover
+  sleep 4
+  case "$scenario" in
+  stopped) xdotool mousemove --window "$window" 160 347 click 1 mousemove --window "$window" 300 395; sleep 2 ;;
+  minimised) xdotool windowunmap "$window"; sleep 2 ;;
+  esac
+  local t0 s0 x0 t1 s1 x1 pss
+  t0=$(tree_ticks "$program"); s0=$(tree_switches "$program"); x0=$(ticks_of "$xvfb")
+  sleep "$seconds"
+  t1=$(tree_ticks "$program"); s1=$(tree_switches "$program"); x1=$(ticks_of "$xvfb")
+  pss=$(tree_pss_kb "$program")
+  local procs
+  procs=$(tree "$program" | wc -w)
+  kill "$program" 2>/dev/null || true
+  wait "$program" 2>/dev/null || true
+  sleep 1
+  awk -v l="$label" -v sc="$scenario" -v t="$((t1 - t0))" -v s="$((s1 - s0))" \
+      -v x="$((x1 - x0))" -v hz="$ticks" -v d="$seconds" -v p="$pss" -v n="$procs" \
+      'BEGIN { printf "%-12s %-9s cpu %6.2f %%  wake-ups %6.0f /s  X %5.2f %%  pss %4.0f MB  (%d processes)\n",
+               l, sc, t * 100 / hz / d, s / d, x * 100 / hz / d, p / 1024, n }' | tee -a "$results"
+}
+
+for round in $(seq "$rounds"); do
+  echo "-- round $round"
+  for scenario in idle playing stopped minimised; do
+    for spec in "${programs[@]}"; do
+      IFS='|' read -r label binary pages <<<"$spec"
+      run "$label" "$scenario" "$binary" "$pages"
+    done
+    [ "$scenario" = playing ] && run streamplayer playing "$streamplayer" ""
+  done
+done
+
+echo
+echo "over $seconds s, $rounds rounds ($(nproc) cores); whole tree CPU in % of one core, min / median / max:"
+for key in $(awk '{ print $1 "/" $2 }' "$results" | sort -u); do
+  label=${key%/*} scenario=${key#*/}
+  cpu=$(awk -v l="$label" -v s="$scenario" '$1 == l && $2 == s { print $4 }' "$results" | sort -n)
+  wake=$(awk -v l="$label" -v s="$scenario" '$1 == l && $2 == s { print $7 }' "$results" | sort -n)
+  pss=$(awk -v l="$label" -v s="$scenario" '$1 == l && $2 == s { print $13 }' "$results" | sort -n)
+  n=$(echo "$cpu" | wc -l) mid=$(( ($(echo "$cpu" | wc -l) + 1) / 2 ))
+  printf '  %-12s %-9s cpu %6s / %6s / %6s   wake-ups %6s /s   pss %4s MB\n' "$label" "$scenario" \
+    "$(echo "$cpu" | head -1)" "$(echo "$cpu" | sed -n "${mid}p")" "$(echo "$cpu" | tail -1)" \
+    "$(echo "$wake" | sed -n "${mid}p")" "$(echo "$pss" | sed -n "${mid}p")"
+done
