@@ -142,8 +142,8 @@ run() {
 for round in $(seq "$rounds"); do
   echo "-- round $round"
   for scenario in idle playing stopped minimised; do
-    for spec in "${programs[@]}"; do
-      IFS='|' read -r label binary pages <<<"$spec"
+    for entry in "${programs[@]}"; do
+      IFS='|' read -r label binary pages <<<"$entry"
       run "$label" "$scenario" "$binary" "$pages"
     done
     [ "$scenario" = playing ] && run streamplayer playing "$streamplayer" ""
