@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <mutex>
@@ -50,17 +51,40 @@ std::string programFolder() {
     return folder;
 }
 
+// The folders the dynamic loader searches for the program's own libraries, its run path among
+// them. Asked of the loader rather than left to a dlopen by bare name: that is resolved against
+// the run path of the object that calls dlopen, and under a sanitizer the caller is the
+// sanitizer's interceptor, whose run path is not ours.
+std::vector<std::string> programSearchFolders() {
+    std::vector<std::string> folders;
+    void* program = ::dlopen(nullptr, RTLD_LAZY | RTLD_NOLOAD);
+    if (!program) return folders;
+    Dl_serinfo size{};
+    if (::dlinfo(program, RTLD_DI_SERINFOSIZE, &size) == 0 && size.dls_size >= sizeof size) {
+        std::vector<std::max_align_t> storage(size.dls_size / sizeof(std::max_align_t) + 1);
+        auto* info = reinterpret_cast<Dl_serinfo*>(storage.data());
+        *info = size;
+        if (::dlinfo(program, RTLD_DI_SERINFO, info) == 0)
+            for (unsigned i = 0; i < info->dls_cnt; ++i)
+                if (info->dls_serpath[i].dls_name)
+                    folders.emplace_back(info->dls_serpath[i].dls_name);
+    }
+    ::dlclose(program);
+    return folders;
+}
+
 // Where the module is, found from the program's own file: beside it, or where an install
-// puts it (<prefix>/lib/radioplayers beside <prefix>/bin). Last, by its bare name, which the
-// dynamic loader looks for along the program's run path: a program in the build carries the
-// build's module folder there, an install replaces it, so an installed program never loads a
-// module from a build it happens to share a machine with.
+// puts it (<prefix>/lib/radioplayers beside <prefix>/bin). Then along the program's run path:
+// a program in the build carries the build's module folder there, an install replaces it, so
+// an installed program never loads a module from a build it happens to share a machine with.
 std::vector<std::string> moduleCandidates() {
     std::vector<std::string> candidates;
     if (const std::string folder = programFolder(); !folder.empty()) {
         candidates.push_back(folder + "libradio_audio.so");
         candidates.push_back(folder + "../lib/radioplayers/libradio_audio.so");
     }
+    for (const std::string& folder : programSearchFolders())
+        if (!folder.empty()) candidates.push_back(folder + "/libradio_audio.so");
     candidates.emplace_back("libradio_audio.so");
     return candidates;
 }
