@@ -16,12 +16,6 @@ using namespace webview_test;
 
 namespace {
 
-void settle(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 bool near(toolkit::Colour c, int r, int g, int b) {
     return std::abs(toolkit::red(c) - r) <= 40 && std::abs(toolkit::green(c) - g) <= 40 &&
            std::abs(toolkit::blue(c) - b) <= 40;

@@ -14,14 +14,6 @@ using namespace webview_test;
 
 namespace {
 
-// Lets the engine act on anything a page may still try; used only before checking that
-// something did not happen.
-void settle(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 bool near(toolkit::Colour c, int r, int g, int b, int tolerance = 40) {
     return std::abs(toolkit::red(c) - r) <= tolerance &&
            std::abs(toolkit::green(c) - g) <= tolerance &&

@@ -12,14 +12,6 @@ using namespace webview_test;
 
 namespace {
 
-// Lets the engine act on anything a page may still try; used only before checking that
-// something did not happen.
-void settle(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 void fill(std::string& text, const std::string& key, const std::string& value) {
     for (auto at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
         text.replace(at, key.size(), value);

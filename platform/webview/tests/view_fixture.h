@@ -45,6 +45,14 @@ inline bool eventually(const std::function<bool()>& done, int timeoutMs = waitMs
     return true;
 }
 
+// Lets the engine act on anything a page may still try; used only before checking that
+// something did not happen.
+inline void settle(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 inline bool startsWith(const std::string& s, const std::string& prefix) {
     return s.rfind(prefix, 0) == 0;
 }
