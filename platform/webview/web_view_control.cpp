@@ -14,6 +14,9 @@ WebViewControl::WebViewControl(QWidget* parent, bool runPageScripts)
     : QWebEngineView(parent), page_(new ViewPage(sharedProfile(), runPageScripts, this)),
       channel_(std::make_unique<QWebChannel>()), standIn_(std::make_unique<PlayerStandIn>(*page_)) {
     if (runPageScripts) feed_ = std::make_unique<DisplayFeed>(*page_, *this);
+    // Until its page has drawn, and where a page draws nothing, the view shows the window's own
+    // background beneath it rather than a white box.
+    page_->setBackgroundColor(Qt::transparent);
     setPage(page_);
     setContextMenuPolicy(Qt::NoContextMenu);
     setFocusPolicy(Qt::NoFocus);

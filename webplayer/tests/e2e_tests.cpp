@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace webplayer::testing {
 namespace {
@@ -176,6 +178,20 @@ TEST_F(RealProgramTest, MissingListFileShowsTheMessageThenTheProgramEndsWithCode
     ASSERT_TRUE(code.has_value()) << "still running after the message";
     EXPECT_EQ(*code, 0);
     EXPECT_FALSE(fileExists(workFolder() + "список.txt"));
+}
+
+// A first run has no player page yet: the player view is the dark strip an empty page would
+// be, not a white box.
+TEST_F(RealProgramTest, AFirstRunWithoutAPlayerPageShowsTheDarkStrip) {
+    ASSERT_FALSE(fileExists(programFolder() + "фаил.htm"));
+    start();
+    const std::string window = mainWindow();
+    ASSERT_FALSE(window.empty()) << "the window did not show";
+    ASSERT_TRUE(waitFor(30000, [&] { return darkAt(window, 40, 30); })) << "no idle page";
+    // The engine's answer for the missing file has long come by then.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    EXPECT_TRUE(darkAt(window, 100, 118));
+    EXPECT_TRUE(darkAt(window, 250, 118));
 }
 
 // What the program and the browser engine print while it starts and shows its pages, with and
