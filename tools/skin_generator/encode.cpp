@@ -67,16 +67,16 @@ namespace {
 // libpng and libjpeg report errors by long jumps; these functions create no objects with
 // destructors after their setjmp, so jumping back out of the libraries is safe.
 bool writePngTo(PngWriter& writer, std::vector<std::uint8_t>& out, const std::uint8_t* pixels,
-                int width, int height) {
+                int width, int height, int channels) {
     if (setjmp(png_jmpbuf(writer.png))) return false;
     png_set_write_fn(writer.png, &out, appendPngBytes, nullptr);
     png_set_IHDR(writer.png, writer.info, png_uint_32(width), png_uint_32(height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+                 channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_compression_level(writer.png, 9);
     png_set_filter(writer.png, PNG_FILTER_TYPE_BASE, PNG_ALL_FILTERS);
     png_write_info(writer.png, writer.info);
-    const std::size_t stride = std::size_t(width) * 3;
+    const std::size_t stride = std::size_t(width) * std::size_t(channels);
     for (int y = 0; y < height; ++y)
         png_write_row(writer.png, pixels + y * stride);
     png_write_end(writer.png, nullptr);
@@ -111,13 +111,18 @@ bool writeJpegTo(JpegCompressor& c, JpegBuffer& buffer, const std::uint8_t* pixe
 
 } // namespace
 
-std::vector<std::uint8_t> encodePng(const Canvas& canvas) {
-    const std::vector<std::uint8_t> pixels = canvas.rgb8();
+std::vector<std::uint8_t> encodePngPixels(const std::uint8_t* pixels, int width, int height,
+                                          int channels) {
     std::vector<std::uint8_t> out;
     PngWriter writer;
-    if (!writePngTo(writer, out, pixels.data(), canvas.width(), canvas.height()))
+    if (!writePngTo(writer, out, pixels, width, height, channels))
         throw std::runtime_error("png: encoding failed");
     return out;
+}
+
+std::vector<std::uint8_t> encodePng(const Canvas& canvas) {
+    const std::vector<std::uint8_t> pixels = canvas.rgb8();
+    return encodePngPixels(pixels.data(), canvas.width(), canvas.height(), 3);
 }
 
 std::vector<std::uint8_t> encodeJpeg(const Canvas& canvas, int quality) {

@@ -10,6 +10,9 @@ namespace skin {
 
 // 8-bit RGB, not interlaced, no time stamp or text chunks.
 std::vector<std::uint8_t> encodePng(const Canvas& canvas);
+// The same settings for rows of 8-bit RGB (3 channels) or RGBA (4) pixels, top row first.
+std::vector<std::uint8_t> encodePngPixels(const std::uint8_t* pixels, int width, int height,
+                                          int channels);
 // Baseline, three components, no chroma subsampling, accurate integer DCT.
 std::vector<std::uint8_t> encodeJpeg(const Canvas& canvas, int quality);
 
