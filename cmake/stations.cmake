@@ -4,7 +4,7 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${RADIO_STATIONS_
 
 # radio_station_hosts(<target> [<host>]): a library whose station_hosts.h holds the configured
 # values as stations::Setting constants (key and built-in value), with every host* entry
-# replaced by <host> when one is given; the listener's own stations.conf may override them at
+# replaced by <host> and every directory* base by http://<host> when one is given; the listener's own stations.conf may override them at
 # run time (config/station_setting.h). The tests build the programs once more against
 # station_hosts_loopback (every host 127.0.0.1), so that their station links can be clicked
 # against servers on this machine and never leave it; the tests' environment points
@@ -19,6 +19,8 @@ function(radio_station_hosts target host)
       set(value ${CMAKE_MATCH_2})
       if(host AND key MATCHES "^host")
         set(value ${host})
+      elseif(host AND key MATCHES "^directory")
+        set(value "http://${host}")
       endif()
       string(APPEND body "inline constexpr Setting ${key}{\"${key}\", \"${value}\"};\n")
       string(APPEND all "    ${key},\n")

@@ -1,6 +1,7 @@
 // The listener's stations.conf over the built-in values. A line it cannot use (no "=", an
-// unknown key, a host that is no host name) costs one warning on standard error naming the
-// file and the line, and changes nothing; a missing file is no error.
+// unknown key, a host that is no host name, a directory base that is no http(s) host) costs one
+// warning on standard error naming the file and the line, and changes nothing; a missing file is no
+// error.
 #include "station_setting.h"
 
 #include "station_hosts.h"
@@ -42,6 +43,18 @@ bool isHostText(std::string_view host) {
     return true;
 }
 
+// The directory's base: http or https, then only a host with its optional port, so that the
+// program's requests go to that host's servers and nowhere else.
+bool isBaseAddressText(std::string_view value) {
+    for (const std::string_view scheme : {"http://", "https://"}) {
+        if (!value.starts_with(scheme)) continue;
+        std::string_view host = value.substr(scheme.size());
+        if (host.ends_with('/')) host.remove_suffix(1);
+        return !host.empty() && isHostText(host);
+    }
+    return false;
+}
+
 bool isValueText(std::string_view value) {
     for (const unsigned char c : value)
         if (c <= ' ' || c == 0x7f) return false;
@@ -73,6 +86,8 @@ const char* takeLine(std::string_view line, Overrides& overrides) {
     if (!setting) return "unknown key";
     if (!isValueText(value)) return "a value with blanks or control characters";
     if (key.substr(0, 4) == "host" && !isHostText(value)) return "not a host name";
+    if (key.substr(0, 9) == "directory" && !isBaseAddressText(value))
+        return "not an http:// or https:// address of a host";
     overrides[setting->key] = std::string(value);
     return nullptr;
 }

@@ -1,7 +1,9 @@
 #include "catalogue.h"
 
+#include "catalogue_style.h"
 #include "controls.h"
 #include "playback.h"
+#include "station_search.h"
 
 #include "skin/skin_data.h"
 #include "station_hosts.h"
@@ -15,13 +17,7 @@
 namespace streamplayer {
 namespace {
 
-constexpr int windowWidth = 450, windowHeight = 480;
-constexpr toolkit::Colour windowBackground = toolkit::rgb(13, 13, 13);
-constexpr std::uint32_t windowOptions =
-    toolkit::windowOption::fixedTitle | toolkit::windowOption::centre; // 0xCA0001
-// Whole-row selection, grid lines, selection kept visible without the focus.
-constexpr std::uint32_t listOptions = 0x40010008;
-constexpr int listX = 5, listY = 100, listWidth = 440, listHeight = 350;
+using namespace catalogueStyle;
 constexpr int addressColumnWidth = 280, nameColumnWidth = 130;
 constexpr int addressColumn = 0, nameColumn = 1;
 
@@ -138,9 +134,11 @@ void openCatalogueWindow() {
     // Opening the number again closes the old window first; that is no close event.
     toolkit::openWindow(window::catalogue, 0, 0, windowWidth, windowHeight, text::cp("Плейлист"),
                         windowOptions);
-    toolkit::setWindowBackgroundColour(window::catalogue, windowBackground);
+    toolkit::setWindowBackgroundColour(window::catalogue, background);
     toolkit::createImageControl(control::catalogueHeader, 0, 0, image::catalogueHeader);
     fillCatalogueList();
+    // After the list, so that the list keeps the focus a new window gives its first control.
+    createSearchBand();
 }
 
 void catalogueRowChosen() {

@@ -7,6 +7,7 @@
 #include "playback.h"
 #include "playlist.h"
 #include "state.h"
+#include "station_search.h"
 #include "stations.h"
 
 #include "audio/audio.h"
@@ -129,6 +130,15 @@ void runCommand(const toolkit::Event& event) {
     switch (event.control) {
     case control::catalogueList:
         catalogueRowChosen();
+        break;
+    case control::searchEntry:
+        if (event.type == toolkit::eventType::click) startStationSearch(); // Enter
+        break;
+    case control::searchLink:
+        startStationSearch();
+        break;
+    case control::resultsList:
+        resultRowChosen();
         break;
     case control::playlist:
         if (event.type == toolkit::eventType::click) startSelectedFile();

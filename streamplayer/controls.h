@@ -3,7 +3,7 @@
 namespace streamplayer {
 
 namespace window {
-inline constexpr int player = 0, about = 59, catalogue = 60;
+inline constexpr int player = 0, about = 59, catalogue = 60, searchResults = 62;
 } // namespace window
 
 namespace image {
@@ -29,6 +29,9 @@ inline constexpr int levelStrip = 302, firstBar = 303; // bars 303..345
 inline constexpr int addressEntry = 444;
 // station catalogue window
 inline constexpr int catalogueList = 0, catalogueHeader = 61;
+inline constexpr int searchEntry = 62, searchLink = 63;
+// results window of the station directory
+inline constexpr int resultsHeader = 64, resultsList = 65, resultsStatus = 66;
 // About window
 inline constexpr int siteCaption = 70, siteLink = 71, versionLabel = 72, descriptionLabel = 74,
                      environmentCaption = 76, environmentLink = 77;

@@ -6,6 +6,7 @@
 #include "playback.h"
 #include "settings.h"
 #include "state.h"
+#include "station_search.h"
 
 #include "audio/audio.h"
 
@@ -46,6 +47,8 @@ void handleClose(int window) {
 
 TurnOutcome runTurnFor(const toolkit::Event& event) {
     const bool advanced = autoAdvanceCheck();
+    // A finished search wakes the wait; its outcome is shown on this thread.
+    const bool searched = showFinishedSearch();
     if (event.kind == toolkit::eventKind::control) {
         runCommand(event);
         return {};
@@ -54,7 +57,7 @@ TurnOutcome runTurnFor(const toolkit::Event& event) {
         handleClose(event.window);
         return {.goOn = event.window != window::player};
     }
-    return {.changedNothing = !advanced};
+    return {.changedNothing = !advanced && !searched};
 }
 
 bool runTurn(int waitMs) {

@@ -24,6 +24,11 @@ void resetState() {
     s.trackNativeNames.clear();
     s.playlistShown = s.pauseFlag = s.levelColourFlag = s.spectrumColourFlag = 0;
     s.settingsFile = SettingsFile{};
+    s.stationSearch.reset();
+    s.searchResults.clear();
+    s.searchServer.clear();
+    s.lastReportedStation.clear();
+    s.clickReports.clear();
 }
 
 } // namespace streamplayer

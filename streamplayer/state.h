@@ -3,9 +3,11 @@
 #include "settings.h"
 
 #include "audio/audio.h"
+#include "directory/directory.h"
 #include "toolkit/toolkit.h"
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,14 @@ struct ProgramState {
 
     // The settings file while it is open (UI thread only).
     SettingsFile settingsFile;
+
+    // The station directory (UI thread only): the search running, the stations of the results
+    // window by row, the server that found them, and the reports of stations started.
+    std::unique_ptr<directory::Search> stationSearch;
+    std::vector<directory::Station> searchResults;
+    std::string searchServer;
+    std::string lastReportedStation;
+    std::vector<std::unique_ptr<directory::ClickReport>> clickReports;
 };
 
 ProgramState& state();

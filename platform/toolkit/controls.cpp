@@ -211,7 +211,9 @@ void createTextEntry(int number, int x, int y, int width, int height, const Text
                      std::uint32_t options) {
     callOnUi([&] {
         const bool thin = (options & entryOption::thinBorder) == entryOption::thinBorder;
-        if (auto* entry = create<Entry>(number, Kind::entry, x, y, width, height, number, thin))
+        const bool enterClicks = (options & entryOption::enterClicks) != 0;
+        if (auto* entry =
+                create<Entry>(number, Kind::entry, x, y, width, height, number, thin, enterClicks))
             entry->setText(toQt(text));
     });
 }

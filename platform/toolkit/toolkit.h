@@ -81,8 +81,10 @@ namespace entryOption {
 inline constexpr std::uint32_t noBorder = 0;
 inline constexpr std::uint32_t thinBorder = 0x820000;
 inline constexpr std::uint32_t editor = 0x220044; // several lines, follows the text down, v-scroll
+inline constexpr std::uint32_t enterClicks = 0x1000; // a one-line entry: Enter raises type 0
 } // namespace entryOption
-// Text entries and the editor raise type 768 when the user changes their text.
+// Text entries and the editor raise type 768 when the user changes their text; an entry made
+// with enterClicks raises type 0 when the user presses Enter in it, as a click on a button.
 void createTextEntry(int number, int x, int y, int width, int height, const Text& text,
                      std::uint32_t options = entryOption::noBorder);
 void createEditor(int number, int x, int y, int width, int height,

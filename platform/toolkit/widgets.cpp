@@ -140,11 +140,14 @@ bool ImageView::copyTo(QImage& target, QPoint at, const QRegion& region) const {
     return true;
 }
 
-Entry::Entry(int number, bool thinBorder) : thinBorder_(thinBorder) {
+Entry::Entry(int number, bool thinBorder, bool enterClicks) : thinBorder_(thinBorder) {
     setFrame(false);
     if (thinBorder_) setTextMargins(1, 1, 1, 1);
     connect(this, &QLineEdit::textEdited, this,
             [number] { postControlEvent(number, eventType::selectionChange); });
+    if (enterClicks)
+        connect(this, &QLineEdit::returnPressed, this,
+                [number] { postControlEvent(number, eventType::click); });
 }
 
 void Entry::paintEvent(QPaintEvent* event) {

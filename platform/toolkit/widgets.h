@@ -84,7 +84,7 @@ class ImageView : public QWidget {
 
 class Entry : public QLineEdit {
   public:
-    Entry(int number, bool thinBorder);
+    Entry(int number, bool thinBorder, bool enterClicks);
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -216,14 +216,18 @@ TEST_F(StationTest, WindowServesWhileConnecting) {
 TEST_F(PlayerTest, TheListenersStationsFileOverridesBuiltInHostsKeyByKey) {
     const std::string config = folder.file("config");
     std::filesystem::create_directories(config + "/radioplayers");
-    testing::writeFile(config + "/radioplayers/stations.conf", "# moved stations\n"
-                                                               "hostKissFm = 127.0.0.2\n"
-                                                               "  hostCatalogue44=127.0.0.3  \r\n"
-                                                               "hostBluemars = 127.0.0.4\n"
-                                                               "hostArock = evil.example/x?\n"
-                                                               "hostNoSuchStation = 127.0.0.5\n"
-                                                               "just words\n"
-                                                               "brandCatalogue2 = two words\n");
+    testing::writeFile(config + "/radioplayers/stations.conf",
+                       "# moved stations\n"
+                       "hostKissFm = 127.0.0.2\n"
+                       "  hostCatalogue44=127.0.0.3  \r\n"
+                       "hostBluemars = 127.0.0.4\n"
+                       "hostArock = evil.example/x?\n"
+                       "hostNoSuchStation = 127.0.0.5\n"
+                       "just words\n"
+                       "brandCatalogue2 = two words\n"
+                       "directoryBase = ftp://dir.example\n"
+                       "directoryBase = http://x/json?a\n"
+                       "directoryBase = https://d.example:8443/\n");
     ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     ::testing::internal::CaptureStderr();
     start();
@@ -235,16 +239,17 @@ TEST_F(PlayerTest, TheListenersStationsFileOverridesBuiltInHostsKeyByKey) {
     openCatalogueWindow();
     EXPECT_EQ(toolkit::cellText(control::catalogueList, 44, 0), "http://127.0.0.3:9000");
     EXPECT_EQ(toolkit::cellText(control::catalogueList, 2, 1), cp("Skylinefm.com"));
+    EXPECT_EQ(std::string_view(stations::directoryBase), "https://d.example:8443/");
 
     const std::string file = config + "/radioplayers/stations.conf:";
-    for (const int line : {5, 6, 7, 8})
+    for (const int line : {5, 6, 7, 8, 9, 10})
         EXPECT_NE(warnings.find(file + std::to_string(line) + ":"), std::string::npos)
             << line << " in:\n"
             << warnings;
     std::size_t named = 0;
     for (auto at = warnings.find(file); at != std::string::npos; at = warnings.find(file, at + 1))
         ++named;
-    EXPECT_EQ(named, 4u) << warnings;
+    EXPECT_EQ(named, 6u) << warnings;
 }
 
 } // namespace

@@ -228,6 +228,14 @@ void StreamServer::setSilent(bool silent) {
     silent_ = silent;
 }
 
+void StreamServer::setHolding(bool holding) {
+    {
+        std::lock_guard guard(lock_);
+        holding_ = holding;
+    }
+    changed_.notify_all();
+}
+
 void StreamServer::dropConnections() {
     std::vector<std::shared_ptr<Connection>> open;
     {
@@ -359,6 +367,11 @@ void StreamServer::serve(std::shared_ptr<Connection> connection) {
             path = it->first;
             ++requests_[path];
         }
+    }
+    {
+        std::unique_lock guard(lock_);
+        changed_.wait(guard, [&] { return !holding_ || stopping_ || c.closed; });
+        if (stopping_ || c.closed) return;
     }
     if (!route) {
         sendAll(c, "HTTP/1.0 404 Not Found\r\nContent-Type: text/plain\r\nContent-Length: 9\r\n\r\n"

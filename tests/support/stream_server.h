@@ -9,7 +9,8 @@
 //
 // Hostile behaviours: StreamOptions (stall or close after some bytes, garbage instead of
 // audio, huge/malformed metadata through setMetadataBlock), and for the whole server
-// setRefusing (connection refused), setSilent (accepts and never answers) and
+// setRefusing (connection refused), setSilent (accepts and never answers), setHolding
+// (answers only when the test lets them go) and
 // dropConnections (cuts every open connection; new ones are served again). addRaw sends bytes
 // that need not be HTTP at all. cpuSeconds tells a test that measures its own process what the
 // server's threads cost, so that it can leave them out.
@@ -71,7 +72,10 @@ class StreamServer {
 
     void setRefusing(bool refusing); // closes or reopens the listening socket (same port)
     void setSilent(bool silent);     // new connections are accepted and never answered
-    void dropConnections();          // closes every open connection now
+    // While holding, requests are read and counted but their answers wait until it ends (a
+    // slow server whose pace the test sets).
+    void setHolding(bool holding);
+    void dropConnections(); // closes every open connection now
 
     int connectionCount() const;                     // accepted so far
     int requestCount(const std::string& path) const; // requests for a route (query ignored)
@@ -95,6 +99,7 @@ class StreamServer {
     std::atomic<int> listenFd_{-1};
     std::atomic<bool> stopping_{false};
     std::atomic<bool> silent_{false};
+    std::atomic<bool> holding_{false};
     std::atomic<int> accepted_{0};
     mutable std::mutex lock_;
     std::condition_variable changed_;

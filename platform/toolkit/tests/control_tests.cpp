@@ -299,6 +299,24 @@ TEST_F(Controls, TextEntryTakesTypingAndProgramTextRaisesNothing) {
     EXPECT_EQ(events.back().control, 444);
 }
 
+TEST_F(Controls, EnterClicksOnlyInAnEntryMadeForIt) {
+    openPlain(0, 300, 60);
+    createTextEntry(444, 0, 0, 270, 15, "plain");
+    createTextEntry(445, 0, 20, 270, 15, "search",
+                    entryOption::enterClicks | entryOption::thinBorder);
+    for (const int key : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+        pressKey(444, key);
+        pressKey(445, key);
+        const auto events = drain();
+        ASSERT_EQ(events.size(), 1u) << key;
+        EXPECT_EQ(events[0].kind, eventKind::control);
+        EXPECT_EQ(events[0].window, 0);
+        EXPECT_EQ(events[0].control, 445);
+        EXPECT_EQ(events[0].type, eventType::click);
+    }
+    EXPECT_EQ(toolkit::text(445), "search");
+}
+
 TEST_F(Controls, ThinBorderEntryDrawsAOnePixelFrame) {
     openPlain(0, 400, 40);
     setWindowBackgroundColour(0, rgb(200, 200, 200));

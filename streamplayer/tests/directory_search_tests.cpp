@@ -1,0 +1,259 @@
+// Searching the station directory from the catalogue window, against a fake directory server
+// on this machine (real HTTP, answers like the directory's) and a local station. The
+// listener's stations.conf of this process points the directory's base at that server.
+#include "playback.h"
+#include "player_fixture.h"
+
+#include "support/stream_server.h"
+#include "support/temp_dir.h"
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+namespace streamplayer {
+namespace {
+
+using radiotest::StreamServer;
+using testing::cp;
+using testing::PlayerTest;
+
+constexpr const char* searchPath = "/json/stations/search";
+constexpr int keyReturn = 0x01000004; // Qt::Key_Return
+
+// The fake directory and the listener's file naming it, made before anything reads a
+// configured value (the file is read once, at the first use).
+class FakeDirectory : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        server = std::make_unique<StreamServer>();
+        config = std::make_unique<radiotest::TempDir>();
+        const std::string folder = config->file("radioplayers");
+        std::filesystem::create_directories(folder);
+        testing::writeFile(folder + "/stations.conf", "directoryBase = http://localhost:" +
+                                                          std::to_string(server->port()) + "\n");
+        ::setenv("XDG_CONFIG_HOME", config->path().c_str(), 1);
+    }
+    void TearDown() override {
+        server.reset();
+        config.reset();
+    }
+    std::unique_ptr<StreamServer> server;
+    std::unique_ptr<radiotest::TempDir> config;
+};
+FakeDirectory* const fake =
+    static_cast<FakeDirectory*>(::testing::AddGlobalTestEnvironment(new FakeDirectory));
+
+StreamServer& directoryServer() {
+    return *fake->server;
+}
+
+std::array<int, 4> rect(int control) {
+    const auto r = toolkit::controlRect(control);
+    return {r.x, r.y, r.width, r.height};
+}
+
+std::string lastTarget(const StreamServer& server) {
+    const std::string request = server.lastRequest();
+    const auto start = request.find(' ') + 1;
+    return request.substr(start, request.find(' ', start) - start);
+}
+
+class DirectorySearchTest : public PlayerTest {
+  protected:
+    void SetUp() override {
+        directoryServer().setHolding(false);
+        directoryServer().setRefusing(false);
+    }
+    // The player started (with its monitor thread when asked), the catalogue window open.
+    void openCatalogue(bool withMonitor = false) {
+        start(withMonitor);
+        click(control::catalogueLink);
+        ASSERT_TRUE(toolkit::isWindowOpen(window::catalogue));
+    }
+    void TearDown() override {
+        directoryServer().setHolding(false);
+        resetState(); // stops a search or report still running
+        PlayerTest::TearDown();
+    }
+    void answer(const std::string& json, int status = 200) {
+        directoryServer().addResponse(searchPath, "application/json", json, status);
+    }
+    // Types the name into the catalogue's search entry and clicks "Найти".
+    void searchFor(const std::string& utf8Name) {
+        toolkit::setText(control::searchEntry, cp(utf8Name));
+        click(control::searchLink);
+    }
+    bool searchFinished() {
+        return turnUntil([] { return !state().stationSearch; });
+    }
+    static std::string status() { return toolkit::text(control::resultsStatus); }
+    static std::string cell(int row, int column) {
+        return toolkit::cellText(control::resultsList, row, column);
+    }
+};
+
+TEST_F(DirectorySearchTest, TheSearchBandSitsUnderTheCatalogueList) {
+    openCatalogue();
+    EXPECT_EQ(rect(control::searchEntry), (std::array{5, 455, 370, 15}));
+    EXPECT_EQ(rect(control::searchLink), (std::array{385, 455, 60, 15}));
+    EXPECT_EQ(toolkit::text(control::searchLink), cp("Найти"));
+    EXPECT_EQ(toolkit::text(control::searchEntry), "");
+    for (const auto& [x, y] :
+         {std::pair{200, 470}, std::pair{2, 460}, std::pair{447, 478}, std::pair{378, 460}})
+        EXPECT_EQ(toolkit::grabPixel(window::catalogue, x, y), toolkit::rgb(13, 13, 13))
+            << x << "," << y;
+    EXPECT_EQ(toolkit::rowCount(control::catalogueList), 54);
+}
+
+TEST_F(DirectorySearchTest, StationsFoundAreShownAndARowPlaysAndIsReported) {
+    StreamServer stations;
+    stations.addStream("/jazz");
+    answer("[{\"stationuuid\":\"1111-aaaa\",\"name\":\"Джаз <b>FM</b> 電台\","
+           "\"url\":\"http://127.0.0.1:1/jazz.pls\",\"url_resolved\":\"" +
+           stations.url("/jazz") +
+           "\",\"country\":\"Россия\",\"codec\":\"MP3\",\"bitrate\":128},"
+           "{\"stationuuid\":\"2222-bbbb\",\"name\":\"Two\\nLines\",\"url\":\"http://127.0.0.1:1/"
+           "two\",\"country\":\"Germany\",\"codec\":\"AAC\",\"bitrate\":\"64\"},"
+           "{\"name\":\"no stream\",\"url\":\"file:///etc/passwd\"}]");
+    directoryServer().addResponse("/json/url/1111-aaaa", "application/json", "{\"ok\":true}");
+    openCatalogue();
+
+    // Enter in the entry searches as the link does.
+    toolkit::setText(control::searchEntry, cp("джаз"));
+    toolkit::pressKey(control::searchEntry, keyReturn);
+    runTurn(10);
+    ASSERT_TRUE(toolkit::isWindowOpen(window::searchResults));
+    ASSERT_TRUE(searchFinished());
+
+    EXPECT_EQ(lastTarget(directoryServer()),
+              std::string(searchPath) +
+                  "?name=%D0%B4%D0%B6%D0%B0%D0%B7&order=clickcount&reverse=true&hidebroken=true"
+                  "&limit=100");
+    EXPECT_NE(directoryServer().lastRequest().find("\r\nUser-Agent: Velunara/1.0.0\r\n"),
+              std::string::npos);
+
+    // The catalogue's kind of window, background and list.
+    EXPECT_EQ(toolkit::clientWidth(window::searchResults), 450);
+    EXPECT_EQ(toolkit::clientHeight(window::searchResults), 480);
+    EXPECT_EQ(rect(control::resultsHeader), (std::array{0, 0, 450, 100}));
+    EXPECT_EQ(rect(control::resultsList), (std::array{5, 100, 440, 350}));
+    EXPECT_EQ(toolkit::grabPixel(window::searchResults, 2, 300), toolkit::rgb(13, 13, 13));
+    const std::array titles{cp("Название"), cp("Страна"), cp("Кбит/с"), cp("Формат")};
+    for (int column = 0; column < 4; ++column)
+        EXPECT_EQ(cell(-1, column), titles[column]);
+
+    ASSERT_EQ(toolkit::rowCount(control::resultsList), 2);
+    EXPECT_EQ(cell(0, 0), cp("Джаз <b>FM</b> ??"));
+    EXPECT_EQ(cell(0, 1), cp("Россия"));
+    EXPECT_EQ(cell(0, 2), "128");
+    EXPECT_EQ(cell(0, 3), "MP3");
+    EXPECT_EQ(cell(1, 0), "Two Lines");
+    EXPECT_EQ(cell(1, 2), ""); // a bitrate that is no number
+    EXPECT_EQ(status(), "");
+
+    toolkit::clickListEntry(control::resultsList, 0);
+    ASSERT_TRUE(turnUntil([] { return playing(); }));
+    EXPECT_EQ(toolkit::text(control::captionLabel), cp("Джаз <b>FM</b> ??"));
+    EXPECT_EQ(toolkit::text(control::addressEntry), stations.url("/jazz"));
+    ASSERT_TRUE(
+        turnUntil([] { return directoryServer().requestCount("/json/url/1111-aaaa") == 1; }));
+    EXPECT_NE(directoryServer().lastRequest().find("\r\nUser-Agent: Velunara/1.0.0\r\n"),
+              std::string::npos);
+    // The click's selection change and release play the row twice, as in the catalogue; the
+    // directory hears of the station once.
+    turnUntil([] { return false; }, 300);
+    EXPECT_EQ(directoryServer().requestCount("/json/url/1111-aaaa"), 1);
+}
+
+TEST_F(DirectorySearchTest, EveryOutcomeHasItsLine) {
+    const std::string huge = "[" + std::string(5 << 20, ' ') + "]";
+    const std::string deep = std::string(5000, '[') + std::string(5000, ']');
+    const struct {
+        const char* what;
+        std::string json;
+        int status;
+        bool refusing;
+        const char* line; // UTF-8
+        int rows;
+    } cases[] = {
+        {"no station", "[]", 200, false, "Ничего не найдено", 0},
+        {"no server answers", "[]", 200, true, "Каталог недоступен", 0},
+        {"an error page", "<html><b>502</b></html>", 502, false, "Каталог недоступен", 0},
+        {"larger than the bound", huge, 200, false, "Каталог недоступен", 0},
+        {"nested too deep", deep, 200, false, "Каталог недоступен", 0},
+        {"wrong types",
+         "[{\"name\":7,\"url\":\"http://127.0.0.1:1/x\",\"country\":{},"
+         "\"bitrate\":[1]}, \"x\", null]",
+         200, false, "", 1},
+    };
+    openCatalogue();
+    for (const auto& c : cases) {
+        answer(c.json, c.status);
+        directoryServer().setRefusing(c.refusing);
+        searchFor("x");
+        ASSERT_TRUE(searchFinished()) << c.what;
+        EXPECT_EQ(status(), cp(c.line)) << c.what;
+        EXPECT_EQ(toolkit::rowCount(control::resultsList), c.rows) << c.what;
+        directoryServer().setRefusing(false);
+    }
+}
+
+// While the directory takes its time the player goes on: the monitor's display changes are
+// carried out, clicks are handled, and the results window says that it searches.
+TEST_F(DirectorySearchTest, ASlowDirectoryLeavesThePlayerMoving) {
+    StreamServer stations;
+    stations.addStream("/live");
+    openCatalogue(true);
+    startUrlStream(stations.url("/live"));
+    ASSERT_TRUE(turnUntil([] { return playing(); }));
+    answer("[{\"name\":\"Slow FM\",\"url\":\"" + stations.url("/live") + "\"}]");
+    directoryServer().setHolding(true);
+    const int before = directoryServer().requestCount(searchPath);
+    searchFor("slow");
+    ASSERT_TRUE(turnUntil([&] { return directoryServer().requestCount(searchPath) > before; }));
+
+    EXPECT_EQ(status(), cp("Поиск..."));
+    EXPECT_EQ(toolkit::rowCount(control::resultsList), 0);
+    const std::string elapsed = toolkit::text(control::elapsedLabel);
+    EXPECT_TRUE(turnUntil([&] { return toolkit::text(control::elapsedLabel) != elapsed; }));
+    const std::string volume = toolkit::text(control::volumeLabel);
+    click(control::volumeUp);
+    EXPECT_NE(toolkit::text(control::volumeLabel), volume);
+    EXPECT_FALSE(state().stationSearch->finished());
+
+    directoryServer().setHolding(false);
+    ASSERT_TRUE(searchFinished());
+    EXPECT_EQ(toolkit::rowCount(control::resultsList), 1);
+    EXPECT_EQ(cell(0, 0), "Slow FM");
+    EXPECT_EQ(status(), "");
+}
+
+TEST_F(DirectorySearchTest, ANewSearchOrAClosedWindowDropsTheOldOne) {
+    openCatalogue();
+    answer("[{\"name\":\"Found\",\"url\":\"http://127.0.0.1:1/found\"}]");
+    directoryServer().setHolding(true);
+    int asked = directoryServer().requestCount(searchPath);
+    searchFor("first");
+    ASSERT_TRUE(turnUntil([&] { return directoryServer().requestCount(searchPath) > asked; }));
+    searchFor("second"); // the first one stops; its answer never shows
+    directoryServer().setHolding(false);
+    ASSERT_TRUE(searchFinished());
+    EXPECT_EQ(toolkit::rowCount(control::resultsList), 1);
+    EXPECT_NE(lastTarget(directoryServer()).find("name=second"), std::string::npos);
+
+    directoryServer().setHolding(true);
+    asked = directoryServer().requestCount(searchPath);
+    searchFor("third");
+    ASSERT_TRUE(turnUntil([&] { return directoryServer().requestCount(searchPath) > asked; }));
+    toolkit::requestClose(window::searchResults);
+    ASSERT_TRUE(turnUntil([] { return !toolkit::isWindowOpen(window::searchResults); }));
+    directoryServer().setHolding(false);
+    ASSERT_TRUE(searchFinished());
+    EXPECT_FALSE(toolkit::isWindowOpen(window::searchResults));
+    EXPECT_TRUE(toolkit::isWindowOpen(window::catalogue));
+}
+
+} // namespace
+} // namespace streamplayer
