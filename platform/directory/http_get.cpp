@@ -24,6 +24,8 @@ QNetworkRequest requestFor(const QUrl& url, const Settings& settings) {
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::UserAgentHeader, QString::fromStdString(settings.userAgent));
     request.setRawHeader("Accept", "application/json");
+    // Uncompressed, so that the bound on the answer is a bound on what it becomes.
+    request.setRawHeader("Accept-Encoding", "identity");
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(maxRedirects);

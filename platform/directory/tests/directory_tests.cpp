@@ -88,6 +88,8 @@ TEST(Directory, FindsItsServerByNameAndSearchesIt) {
                                       "&order=clickcount&reverse=true&hidebroken=true&limit=100");
     EXPECT_NE(server.lastRequest().find("\r\nUser-Agent: TestPlayer/2.5\r\n"), std::string::npos)
         << server.lastRequest();
+    EXPECT_NE(server.lastRequest().find("\r\nAccept-Encoding: identity\r\n"), std::string::npos)
+        << server.lastRequest();
 }
 
 TEST(Directory, AnAddressLiteralBaseIsTheOneServer) {
