@@ -20,13 +20,34 @@ bool initialise(int device = -1, int rate = 44100);
 void setVolume(float fraction);
 float volume();
 
+namespace urlFailure {
+inline constexpr int unknown = 0;  // no plainer reason (see openUrl)
+inline constexpr int noAnswer = 1; // no connection or no answer in time, or no such host
+inline constexpr int refused = 2;  // connection refused, or the request turned down (4xx, 5xx)
+inline constexpr int notFound = 3; // the server has nothing at that address (404)
+inline constexpr int notAudio = 4; // an answer came, but neither a playlist nor audio that decodes
+} // namespace urlFailure
+
 // Network stream (http, https, mms; mms:// is tried as mmsh:// then mmst://; no other scheme
-// is opened) in the formats openFile names; playlists (HLS included) are not followed.
-// Returns when audio can be decoded or the open has failed, within the connect timeout. 0 on
-// failure. A live stream that drops reconnects by itself on the same handle, reporting stalled
+// is opened) in the formats openFile names. An address that serves a playlist (.m3u, .pls,
+// .asx or a Windows Media reference file, told by its content, its content type or its
+// extension) plays its first entry that opens, trying the next ones when one fails; entries
+// may be relative to the playlist's address, may themselves be playlists (three levels below
+// the address at most), and only entries of the schemes above are opened. Of each playlist
+// the first 64 KB and the first 16 entries are read, 24 addresses are tried in all, and an
+// address already tried is not tried again, so a playlist that names itself simply fails. HTTP
+// redirects are followed (at most 8 in a row, FFmpeg's own bound), and an answer that a
+// redirect brought from anything but an http or https address counts as none. HLS is not
+// played.
+// Returns when audio can be decoded or the open has failed, within the connect timeout, which
+// covers the whole open: redirects, playlists and every entry tried. 0 on failure; `failure`,
+// when given, then tells why the address itself gave nothing (one of urlFailure): unknown for
+// a scheme that is not opened, an mms address, and a playlist none of whose entries played
+// (whatever they did); unknown too when a handle is returned. A live stream that drops
+// reconnects by itself on the same handle, reading its playlist again, reporting stalled
 // meanwhile, and stops only after the reconnect window without success; a stream that drops
 // again soon after each reconnect is retried at falling rates (waits of 250 ms up to 4 s).
-Handle openUrl(const std::string& url);
+Handle openUrl(const std::string& url, int* failure = nullptr);
 // Local file (path in cp1251): MP3, AAC, Ogg, FLAC, WAV, ASF/WMA, MP4/M4A and Matroska as
 // FFmpeg decodes them, and .mid through FluidSynth. Only a regular file (or a link to one) is
 // opened; a MIDI file larger than 16 MB, and a file that yields no audio within its first

@@ -11,6 +11,7 @@
 #include "registry.h"
 #include "stream.h"
 #include "stream_address.h"
+#include "url_open.h"
 
 #include "text/native_files.h"
 
@@ -66,34 +67,25 @@ std::shared_ptr<Stream> find(Handle handle) {
     return engine().registry.find(handle);
 }
 
-// Tries each address in turn within one connect timeout.
-std::unique_ptr<PcmSource> connect(const std::vector<std::string>& candidates,
-                                   const NetParams& params) {
-    for (const auto& candidate : candidates) {
-        if (Clock::now() >= params.deadline) break;
-        if (auto source = openFfmpegUrl(candidate, params)) return source;
-    }
-    return nullptr;
-}
-
 // Host name look-ups block where FFmpeg's interrupt cannot reach them, so the connection is
 // made on a helper thread and the caller waits no longer than the deadline. A helper that
 // is given up on is told to stop and drops whatever it gets.
-std::unique_ptr<PcmSource> connectWithin(const std::vector<std::string>& candidates,
-                                         NetParams params) {
+std::unique_ptr<PcmSource> connectWithin(const std::string& url, NetParams params, int* failure) {
     struct Attempt {
         std::mutex lock;
         std::condition_variable done;
         bool finished = false;
         std::unique_ptr<PcmSource> source;
         std::atomic<bool> abandoned{false};
+        std::atomic<int> failure{urlFailure::unknown};
     };
     auto attempt = std::make_shared<Attempt>();
+    attempt->failure = failureBeforeAnswer(url);
     params.stop = &attempt->abandoned;
     countWorker(1);
-    std::thread([attempt, candidates, params] {
+    std::thread([attempt, url, params] {
         pthread_setname_np(pthread_self(), "audio connect");
-        auto source = connect(candidates, params);
+        auto source = openStationUrl(url, params, &attempt->failure);
         {
             std::lock_guard guard(attempt->lock);
             attempt->source = std::move(source);
@@ -104,12 +96,12 @@ std::unique_ptr<PcmSource> connectWithin(const std::vector<std::string>& candida
     }).detach();
     std::unique_lock guard(attempt->lock);
     const auto grace = std::chrono::milliseconds(100); // for the interrupt to end it cleanly
-    if (!attempt->done.wait_until(guard, params.deadline + grace,
-                                  [&] { return attempt->finished; })) {
-        attempt->abandoned = true;
-        return nullptr;
-    }
-    return std::move(attempt->source);
+    const bool finished =
+        attempt->done.wait_until(guard, params.deadline + grace, [&] { return attempt->finished; });
+    if (!finished) attempt->abandoned = true;
+    auto source = finished ? std::move(attempt->source) : nullptr;
+    if (failure) *failure = source ? urlFailure::unknown : attempt->failure.load();
+    return source;
 }
 
 } // namespace
@@ -137,19 +129,21 @@ void setReconnectWindow(int milliseconds) {
     engine().reconnectWindowMs = std::max(0, milliseconds);
 }
 
-Handle openUrl(const std::string& url) {
+Handle openUrl(const std::string& url, int* failure) {
     Engine& e = engine();
     const auto started = Clock::now();
-    const auto candidates = streamAddressCandidates(url);
-    if (candidates.empty()) return 0;
+    if (failure) *failure = urlFailure::unknown;
+    if (streamAddressCandidates(url).empty()) return 0;
     e.ensureOutput();
     const ReconnectPolicy policy = e.policy();
     NetParams params{started + policy.connectTimeout, policy.connectTimeout, nullptr, std::nullopt};
-    auto source = connectWithin(candidates, params);
+    auto source = connectWithin(url, params, failure);
     if (!source) return 0;
     Stream::Setup setup;
     setup.source = std::move(source);
-    setup.reconnect = [candidates](const NetParams& p) { return connect(candidates, p); };
+    // A drop is met as the station was found: its playlist is read again, so that a station
+    // that moved its stream to another server is followed there.
+    setup.reconnect = [url](const NetParams& p) { return openStationUrl(url, p, nullptr); };
     setup.policy = policy;
     setup.openStarted = started;
     return e.add(std::move(setup));

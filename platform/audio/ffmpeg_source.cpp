@@ -1,5 +1,6 @@
 #include "ffmpeg_source.h"
 
+#include "connection.h"
 #include "media_input.h"
 
 extern "C" {
@@ -43,22 +44,6 @@ void setOption(Dictionary& dict, const char* key, const std::string& value) {
     dict.reset(raw);
 }
 
-std::string optionText(void* object, const char* name) {
-    std::uint8_t* value = nullptr;
-    if (av_opt_get(object, name, AV_OPT_SEARCH_CHILDREN, &value) < 0 || !value) return {};
-    std::string text(reinterpret_cast<char*>(value));
-    av_free(value);
-    return text;
-}
-
-void initialiseFfmpeg() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        av_log_set_level(AV_LOG_QUIET); // failures are silent; nothing is logged
-        avformat_network_init();
-    });
-}
-
 // The demuxers a radio and a music folder need. Others stay out: playlists that FFmpeg would
 // follow itself (HLS refetching a list that names itself, concat lists), and the many formats
 // that only widen what a hostile file or server can reach.
@@ -73,8 +58,9 @@ constexpr int playErrorLimit = 2000;
 
 class FfmpegSource final : public PcmSource {
   public:
-    explicit FfmpegSource(bool network) : network_(network) {
-        interrupt_.network = network;
+    FfmpegSource(bool network, std::unique_ptr<Interrupt> interrupt)
+        : network_(network), interrupt_(std::move(interrupt)) {
+        interrupt_->network = network;
         frame_.reset(av_frame_alloc());
         packet_.reset(av_packet_alloc());
     }
@@ -85,7 +71,7 @@ class FfmpegSource final : public PcmSource {
         if (!input_) return false;
         AVFormatContext* raw = avformat_alloc_context();
         if (!raw) return false;
-        raw->interrupt_callback = {&FfmpegSource::interrupted, &interrupt_};
+        raw->interrupt_callback = {&Interrupt::check, interrupt_.get()};
         raw->pb = input_->context();
         raw->flags |= AVFMT_FLAG_CUSTOM_IO;
         Dictionary options;
@@ -100,31 +86,21 @@ class FfmpegSource final : public PcmSource {
         return openDecoder() && prime();
     }
 
-    bool openUrl(const std::string& url, const NetParams& params) {
-        interrupt_.deadline = params.deadline;
-        interrupt_.stop = params.stop;
+    // Decodes what the connection serves, starting with the bytes read ahead of it.
+    bool openStream(Connection& connection, const NetParams& params) {
         stallTimeout_ = params.stallTimeout;
         target_ = params.target;
-        const AVIOInterruptCB callback{&FfmpegSource::interrupted, &interrupt_};
-
-        Dictionary ioOptions;
-        setOption(ioOptions, "protocol_whitelist", networkProtocols);
-        setOption(ioOptions, "icy", "1");
-        setOption(ioOptions, "rw_timeout", std::to_string(stallTimeout_.count() * 1000));
-        setOption(ioOptions, "user_agent", "Mozilla/4.0 (compatible; radio player)");
-        AVIOContext* io = nullptr;
-        AVDictionary* opts = ioOptions.release();
-        const int opened = avio_open2(&io, url.c_str(), AVIO_FLAG_READ, &callback, &opts);
-        av_dict_free(&opts);
-        if (opened < 0) return false;
-        input_ = MediaInput::overConnection(io);
+        const AVIOInterruptCB callback{&Interrupt::check, interrupt_.get()};
+        AVIOContext* io = connection.releaseIo();
+        input_ = MediaInput::overConnection(io, connection.takeAhead());
         if (!input_) return false;
 
         // Naming the demuxer from the content type spares the probe, which would otherwise
         // wait for up to a megabyte of a live stream.
-        const std::string demuxer = demuxerForContentType(optionText(io, "mime_type"));
+        const std::string demuxer = demuxerForContentType(connection.contentType());
         const AVInputFormat* format =
             demuxer.empty() ? nullptr : av_find_input_format(demuxer.c_str());
+        const std::string& url = connection.finalUrl();
 
         AVFormatContext* raw = avformat_alloc_context();
         if (!raw) return false;
@@ -139,7 +115,7 @@ class FfmpegSource final : public PcmSource {
             setOption(fmtOptions, "probesize", "65536");
             setOption(fmtOptions, "analyzeduration", "500000");
         }
-        opts = fmtOptions.release();
+        AVDictionary* opts = fmtOptions.release();
         const int ret = avformat_open_input(&raw, url.c_str(), format, &opts);
         av_dict_free(&opts);
         if (ret < 0) return false;
@@ -192,23 +168,11 @@ class FfmpegSource final : public PcmSource {
         return true;
     }
 
-    void watchStop(const std::atomic<bool>* stop) override { interrupt_.stop = stop; }
+    void watchStop(const std::atomic<bool>* stop) override { interrupt_->stop = stop; }
 
   private:
-    struct Interrupt {
-        Clock::time_point deadline = Clock::time_point::max();
-        const std::atomic<bool>* stop = nullptr;
-        bool network = false;
-    };
-
-    static int interrupted(void* opaque) {
-        const auto* i = static_cast<const Interrupt*>(opaque);
-        if (i->stop && i->stop->load(std::memory_order_relaxed)) return 1;
-        return i->network && Clock::now() > i->deadline ? 1 : 0;
-    }
-
     void refreshDeadline() {
-        if (network_) interrupt_.deadline = Clock::now() + stallTimeout_;
+        if (network_) interrupt_->deadline = Clock::now() + stallTimeout_;
     }
 
     bool openDecoder() {
@@ -266,7 +230,7 @@ class FfmpegSource final : public PcmSource {
 
             r = av_read_frame(fmt_.get(), packet_.get());
             if (r < 0) {
-                if (interrupt_.stop && interrupt_.stop->load()) return Result::failed;
+                if (interrupt_->stop && interrupt_->stop->load()) return Result::failed;
                 if (r == AVERROR_EXIT || (network_ && !reachedEndOfBody())) return Result::failed;
                 avcodec_send_packet(codec_.get(), nullptr); // drain what the decoder holds
                 draining_ = true;
@@ -350,7 +314,7 @@ class FfmpegSource final : public PcmSource {
         const auto now = Clock::now();
         if (now < nextMetadataPoll_) return;
         nextMetadataPoll_ = now + std::chrono::milliseconds(200);
-        std::string packet = optionText(input_->connection(), "icy_metadata_packet");
+        std::string packet = ioOptionText(input_->connection(), "icy_metadata_packet");
         if (packet.empty() || packet == metadata_) return;
         metadata_ = std::move(packet);
         metadataChanged_ = true;
@@ -361,7 +325,8 @@ class FfmpegSource final : public PcmSource {
 
   private:
     bool network_;
-    Interrupt interrupt_;
+    // Where the connection's calls and the demuxer's look (it never moves).
+    std::unique_ptr<Interrupt> interrupt_;
     std::chrono::milliseconds stallTimeout_{5000};
     // The input outlives the demuxer that reads through it (members die in reverse).
     std::unique_ptr<MediaInput> input_;
@@ -408,17 +373,24 @@ std::string demuxerForContentType(const std::string& contentType) {
     return {};
 }
 
+void initialiseFfmpeg() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        av_log_set_level(AV_LOG_QUIET); // failures are silent; nothing is logged
+        avformat_network_init();
+    });
+}
+
 std::unique_ptr<PcmSource> openFfmpegFile(LocalFile file, const std::string& nativePath) {
     initialiseFfmpeg();
-    auto source = std::make_unique<FfmpegSource>(false);
+    auto source = std::make_unique<FfmpegSource>(false, std::make_unique<Interrupt>());
     if (!source->openFile(std::move(file), nativePath)) return nullptr;
     return source;
 }
 
-std::unique_ptr<PcmSource> openFfmpegUrl(const std::string& url, const NetParams& params) {
-    initialiseFfmpeg();
-    auto source = std::make_unique<FfmpegSource>(true);
-    if (!source->openUrl(url, params)) return nullptr;
+std::unique_ptr<PcmSource> openFfmpegStream(Connection& connection, const NetParams& params) {
+    auto source = std::make_unique<FfmpegSource>(true, connection.takeInterrupt());
+    if (!source->openStream(connection, params)) return nullptr;
     return source;
 }
 

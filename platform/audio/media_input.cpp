@@ -41,9 +41,10 @@ std::unique_ptr<MediaInput> MediaInput::overFile(LocalFile file) {
     return input;
 }
 
-std::unique_ptr<MediaInput> MediaInput::overConnection(AVIOContext* connection) {
+std::unique_ptr<MediaInput> MediaInput::overConnection(AVIOContext* connection, std::string ahead) {
     std::unique_ptr<MediaInput> input(new MediaInput);
     input->connection_ = connection;
+    input->ahead_ = std::move(ahead);
     if (!input->skipConnectionTags() || !input->createContext(false)) return nullptr;
     return input;
 }
@@ -93,8 +94,8 @@ bool MediaInput::skipConnectionTags() {
     std::string scratch(bufferBytes, '\0');
     for (int n = 0; n < leadingTagsSkipped; ++n) {
         pending_.resize(tagHeaderBytes);
-        const int got = avio_read(connection_, reinterpret_cast<unsigned char*>(pending_.data()),
-                                  tagHeaderBytes);
+        const int got =
+            readConnection(reinterpret_cast<unsigned char*>(pending_.data()), tagHeaderBytes);
         pending_.resize(std::size_t(std::max(got, 0)));
         std::int64_t left = id3v2Length(pending_);
         if (left == 0) break;
@@ -105,13 +106,29 @@ bool MediaInput::skipConnectionTags() {
         while (left > 0) {
             const int chunk = int(std::min<std::int64_t>(left, bufferBytes));
             const int dropped =
-                avio_read(connection_, reinterpret_cast<unsigned char*>(scratch.data()), chunk);
+                readConnection(reinterpret_cast<unsigned char*>(scratch.data()), chunk);
             if (dropped <= 0) return false;
             left -= dropped;
         }
     }
     sinceAudio_ = tagBytes_; // a tag is input without audio too
+    pending_ += ahead_.substr(aheadAt_);
+    ahead_.clear();
     return true;
+}
+
+// Whole reads for the tag look: the read-ahead bytes first, then the connection.
+int MediaInput::readConnection(std::uint8_t* into, int size) {
+    int got = 0;
+    if (aheadAt_ < ahead_.size()) {
+        const std::size_t n = std::min(ahead_.size() - aheadAt_, std::size_t(size));
+        std::memcpy(into, ahead_.data() + aheadAt_, n);
+        aheadAt_ += n;
+        got = int(n);
+    }
+    if (got == size) return got;
+    const int more = avio_read(connection_, into + got, size - got);
+    return more > 0 ? got + more : got > 0 ? got : more;
 }
 
 int MediaInput::read(std::uint8_t* into, int size) {

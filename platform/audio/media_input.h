@@ -22,9 +22,11 @@ class MediaInput {
   public:
     // Nothing when the input cannot be set up.
     static std::unique_ptr<MediaInput> overFile(LocalFile file);
-    // Takes the connection (opened with avio_open2) in every case. Leading tags are read and
-    // dropped; nothing when that fails or a tag claims more than the limit allows.
-    static std::unique_ptr<MediaInput> overConnection(AVIOContext* connection);
+    // Takes the connection (opened with avio_open2) in every case; `ahead` is what was read of
+    // it already, handed over first. Leading tags are read and dropped; nothing when that fails
+    // or a tag claims more than the limit allows.
+    static std::unique_ptr<MediaInput> overConnection(AVIOContext* connection,
+                                                      std::string ahead = {});
 
     ~MediaInput();
     MediaInput(const MediaInput&) = delete;
@@ -42,6 +44,7 @@ class MediaInput {
     bool skipFileTags();
     bool skipConnectionTags();
     int read(std::uint8_t* into, int size);
+    int readConnection(std::uint8_t* into, int size);
     int readSource(std::uint8_t* into, int size);
     std::int64_t seek(std::int64_t offset, int whence);
 
@@ -50,7 +53,9 @@ class MediaInput {
     std::int64_t position_ = 0; // in the file
     AVIOContext* connection_ = nullptr;
     std::int64_t tagBytes_ = 0; // dropped from the connection
-    std::string pending_;       // read from the connection while looking for a tag
+    std::string ahead_;         // read from the connection before the input was set up
+    std::size_t aheadAt_ = 0;
+    std::string pending_; // read from the connection while looking for a tag
     std::size_t pendingAt_ = 0;
     std::int64_t sinceAudio_ = 0;
     AVIOContext* context_ = nullptr;

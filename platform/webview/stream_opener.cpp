@@ -1,8 +1,10 @@
 #include "stream_opener.h"
 
-#include "stream_resolve.h"
+#include "stream_address.h"
 
 #include <QCoreApplication>
+#include <QString>
+#include <QUrl>
 
 #include <chrono>
 #include <condition_variable>
@@ -64,21 +66,38 @@ bool deliver(StreamOpener::Shared& shared, std::uint64_t id, audio::Handle handl
     return true;
 }
 
+// The FileName value as the engine is given it: addresses as people type them (blanks,
+// non-ASCII letters) become encoded URLs; "" for a value that names no host.
+std::string streamAddress(const std::string& fileName) {
+    auto value = trimAddress(fileName);
+    QUrl url(QString::fromUtf8(value.data(), qsizetype(value.size())), QUrl::TolerantMode);
+    if (!url.isValid() || url.host().isEmpty()) return {};
+    return url.toEncoded(QUrl::FullyEncoded).toStdString();
+}
+
+FailureCause causeOf(int urlFailure) {
+    switch (urlFailure) {
+    case audio::urlFailure::noAnswer:
+        return FailureCause::noAnswer;
+    case audio::urlFailure::refused:
+        return FailureCause::refused;
+    case audio::urlFailure::notFound:
+        return FailureCause::notFound;
+    case audio::urlFailure::notAudio:
+        return FailureCause::notAudio;
+    default:
+        return FailureCause::unknown;
+    }
+}
+
+// The engine follows playlists and redirects itself, so the address is opened as it stands.
 void openOnWorker(std::shared_ptr<StreamOpener::Shared> shared, std::uint64_t id,
                   std::string fileName) {
-    auto cancelled = [&] {
-        std::lock_guard lock(shared->mutex);
-        return shared->current != id;
-    };
-    FailureCause cause = FailureCause::unknown;
-    for (const auto& candidate : resolveStream(fileName, cancelled, {}, &cause)) {
-        if (cancelled()) return;
-        if (audio::Handle handle = audio::openUrl(candidate)) {
-            if (!deliver(*shared, id, handle)) audio::freeStream(handle);
-            return;
-        }
-    }
-    deliver(*shared, id, 0, cause);
+    std::string address = streamAddress(fileName);
+    int failure = audio::urlFailure::unknown;
+    audio::Handle handle = address.empty() ? 0 : audio::openUrl(address, &failure);
+    if (!deliver(*shared, id, handle, handle ? FailureCause::unknown : causeOf(failure)) && handle)
+        audio::freeStream(handle);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
-// Opens the stand-in's stream off the UI thread: resolving playlists and connecting can take
-// seconds. One open is in flight at a time per opener; a newer begin, a cancel or the opener's
-// end makes the older one's handle be freed as soon as it arrives.
+// Opens the stand-in's stream off the UI thread: connecting, with the playlists and redirects
+// the engine follows, can take seconds. One open is in flight at a time per opener; a newer begin,
+// a cancel or the opener's end makes the older one's handle be freed as soon as it arrives.
 #include "audio/audio.h"
 #include "failure_cause.h"
 

@@ -6,8 +6,10 @@
 #include "stations.h"
 
 #include "station_hosts.h"
+#include "support/playlist_cases.h"
 #include "support/stream_server.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <filesystem>
@@ -128,6 +130,33 @@ TEST_F(StationTest, LoadFmPlaysATypedAddressUnderBluemars) {
     EXPECT_EQ(toolkit::text(control::captionLabel), "Bluemars");
     expectUrlStream(address);
     EXPECT_EQ(lastPath(server), "/any/stream.mp3");
+}
+
+// Addresses that stations hand out as playlists play as any stream address does: the entry
+// plays, the entry shows the address as typed; one that leads nowhere fails as any other.
+TEST_F(StationTest, LoadFmPlaysTheEntryAPlaylistAddressLeadsTo) {
+    start();
+    StreamServer server;
+    for (const auto& c : radiotest::servePlaylistCases(server)) {
+        SCOPED_TRACE(c.name);
+        const std::string address = server.url(c.path);
+        toolkit::setText(control::addressEntry, address);
+        click(control::loadFm);
+        EXPECT_EQ(toolkit::text(control::captionLabel), "Bluemars");
+        if (c.tone == 0) {
+            EXPECT_EQ(state().currentStream, 0u);
+            EXPECT_EQ(toolkit::text(control::addressEntry), address);
+            continue;
+        }
+        expectUrlStream(address);
+        const audio::Handle h = state().currentStream;
+        ASSERT_TRUE(
+            turnUntil([&] { return audio::bytesToSeconds(h, audio::positionBytes(h)) > 0.3; }));
+        std::array<float, 1024> m{};
+        ASSERT_TRUE(audio::fft2048(h, m.data()));
+        const double peak = double(std::max_element(m.begin(), m.end()) - m.begin());
+        EXPECT_NEAR(peak, radiotest::toneBin(c.tone), 1.0);
+    }
 }
 
 TEST_F(StationTest, FailedAddressIsStillShown) {

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    namespace pl = webview::playlist;
+    namespace pl = playlist;
     const std::string_view body(reinterpret_cast<const char*>(data), size);
     const auto entries = pl::parseAsx(body);
     // A quoted value may run over line breaks; it is still trimmed and never empty.

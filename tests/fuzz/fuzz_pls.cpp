@@ -19,7 +19,7 @@ void checkNumbered(std::string_view body, const std::vector<std::string>& entrie
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    namespace pl = webview::playlist;
+    namespace pl = playlist;
     const std::string_view body(reinterpret_cast<const char*>(data), size);
     const auto files = pl::parsePls(body);
     checkNumbered(body, files);

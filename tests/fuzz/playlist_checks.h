@@ -1,7 +1,7 @@
 #pragma once
 // What every playlist parser promises over any bytes: entries that are not empty, carry no
 // line break and no surrounding white space, and the same answer every time.
-#include "webview/playlist_parse.h"
+#include "playlist/parse.h"
 
 #include <cstddef>
 #include <string>
@@ -36,7 +36,7 @@ inline void checkPiecesOf(std::string_view body, const std::vector<std::string>&
 
 // The choice of parser never fails, whatever the server said.
 inline void checkChoice(std::string_view body) {
-    namespace pl = webview::playlist;
+    namespace pl = playlist;
     const auto split = body.find('\n');
     const auto head = body.substr(0, split);
     const auto rest = split == std::string_view::npos ? std::string_view{} : body.substr(split);

@@ -10,7 +10,7 @@
 
 namespace audio::loader {
 
-inline constexpr int tableVersion = 4;
+inline constexpr int tableVersion = 5;
 inline constexpr const char* tableSymbol = "radio_audio_engine_table";
 
 struct EngineTable {
@@ -18,7 +18,7 @@ struct EngineTable {
     bool (*initialise)(int device, int rate);
     void (*setVolume)(float fraction);
     float (*volume)();
-    Handle (*openUrl)(const std::string& url);
+    Handle (*openUrl)(const std::string& url, int* failure);
     Handle (*openFile)(const std::string& path);
     Handle (*openNativeFile)(const std::string& nativePath);
     bool (*freeStream)(Handle);

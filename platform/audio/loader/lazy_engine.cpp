@@ -190,9 +190,11 @@ float volume() {
     return s.volume;
 }
 
-Handle openUrl(const std::string& url) {
+Handle openUrl(const std::string& url, int* failure) {
     const EngineTable* table = waitForEngine();
-    return table ? table->openUrl(url) : 0;
+    if (table) return table->openUrl(url, failure);
+    if (failure) *failure = urlFailure::unknown;
+    return 0;
 }
 
 Handle openFile(const std::string& path) {

@@ -1,6 +1,10 @@
 // The media-player stand-in, driven the way the web player drives it: the five-line player
 // page written into a folder, the view pointed at its file://localhost/ address, reload, stop.
+#include "support/playlist_cases.h"
 #include "view_fixture.h"
+
+#include <algorithm>
+#include <array>
 
 using namespace webview_test;
 
@@ -255,6 +259,59 @@ const DeadCase deadCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Lines, UnplayableAddress, testing::ValuesIn(deadCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The words the status strip shows after "Ошибка: " (UTF-8) for a cause; "" for none.
+const char* causeWords(radiotest::PlaylistFailure why) {
+    switch (why) {
+    case radiotest::PlaylistFailure::noAnswer:
+        return "нет ответа";
+    case radiotest::PlaylistFailure::refused:
+        return "отказ сервера";
+    case radiotest::PlaylistFailure::notFound:
+        return "не найдено";
+    case radiotest::PlaylistFailure::notAudio:
+        return "не аудиопоток";
+    default:
+        return "";
+    }
+}
+
+// The table the audio engine is held to, through the page: the stand-in leaves playlists to
+// the engine and shows why the address itself failed.
+TEST_F(PlayerView, PlaylistAddressesPlayTheRightEntryOrShowTheError) {
+    for (const auto& c : radiotest::servePlaylistCases(server)) {
+        SCOPED_TRACE(c.name);
+        writePlayerPage("  " + server.url(c.path) + "\"");
+        openPlayer();
+        audio::Handle stream = webview::playingStream(playerView);
+        std::string status = webview::playerStatus(playerView);
+        if (c.tone == 0) {
+            EXPECT_EQ(stream, 0u);
+            if (c.why == radiotest::PlaylistFailure::any)
+                EXPECT_TRUE(startsWith(status, failed)) << status;
+            else if (*causeWords(c.why))
+                EXPECT_EQ(status, failed + ": " + text::cp(causeWords(c.why)));
+            else
+                EXPECT_EQ(status, failed);
+            continue;
+        }
+        ASSERT_NE(stream, 0u) << status;
+        ASSERT_TRUE(eventually(
+            [&] { return audio::bytesToSeconds(stream, audio::positionBytes(stream)) > 0.3; }));
+        std::array<float, 1024> m{};
+        ASSERT_TRUE(audio::fft2048(stream, m.data()));
+        double peak = double(std::max_element(m.begin(), m.end()) - m.begin());
+        EXPECT_NEAR(peak, radiotest::toneBin(c.tone), 1.0);
+    }
+}
+
+TEST_F(PlayerView, APlaylistIsFetchedOnce) {
+    radiotest::servePlaylistCases(server);
+    writePlayerPage(server.url("/list.pls") + "\" ");
+    openPlayer();
+    EXPECT_NE(webview::playingStream(playerView), 0u) << webview::playerStatus(playerView);
+    EXPECT_EQ(server.requestCount("/list.pls"), 1);
+}
 
 TEST_F(PlayerView, APageWithoutThePlayerEndsWhatTheViewPlayed) {
     server.addStream("/live");

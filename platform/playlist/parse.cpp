@@ -1,10 +1,10 @@
-#include "playlist_parse.h"
+#include "parse.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <utility>
 
-namespace webview::playlist {
+namespace playlist {
 namespace {
 
 char lower(char c) {
@@ -220,6 +220,13 @@ bool isHls(std::string_view text) {
            lowered(text.substr(0, 4096)).find("#ext-x-") != std::string::npos;
 }
 
+// A page of markup: what a web server sends instead of the list that was asked for.
+bool isMarkup(std::string_view contentType, std::string_view text) {
+    auto start = trimmed(text);
+    return (!start.empty() && start.front() == '<') || contentType == "text/html" ||
+           contentType == "application/xhtml+xml";
+}
+
 std::string mediaType(std::string_view contentType) {
     auto semi = contentType.find(';');
     return lowered(trimmed(contentType.substr(0, semi)));
@@ -330,9 +337,19 @@ Kind sniff(std::string_view bodyStart) {
 Kind decide(std::string_view contentType, std::string_view path, std::string_view bodyStart) {
     if (Kind sniffed = sniff(bodyStart); sniffed != Kind::none) return sniffed;
     std::string text = plainBytes(bodyStart);
-    if (isHls(text) || !looksLikeText(text)) return Kind::none;
+    if (isHls(text) || !looksLikeText(text) || isMarkup(mediaType(contentType), text))
+        return Kind::none;
     if (Kind typed = kindFromContentType(contentType); typed != Kind::none) return typed;
     return kindFromPath(path);
 }
 
-} // namespace webview::playlist
+bool bodyTells(std::string_view contentType, std::string_view finalUrl) {
+    return !isStreamContentType(contentType) || kindFromPath(finalUrl) != Kind::none;
+}
+
+Kind kindOfAnswer(std::string_view contentType, std::string_view finalUrl,
+                  std::string_view bodyStart) {
+    return bodyTells(contentType, finalUrl) ? decide(contentType, finalUrl, bodyStart) : Kind::none;
+}
+
+} // namespace playlist

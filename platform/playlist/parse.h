@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace webview::playlist {
+namespace playlist {
 
 enum class Kind { none, m3u, pls, asx, reference };
 
@@ -31,7 +31,15 @@ Kind sniff(std::string_view bodyStart);
 bool isStreamContentType(std::string_view contentType);
 
 // What a server's answer is: the sniffed kind first, else a playlist content type or
-// extension when the body looks like text.
+// extension when the body looks like text and is no markup page (a "station moved" page or a
+// portal's login served under a playlist's name is no list of addresses).
 Kind decide(std::string_view contentType, std::string_view path, std::string_view bodyStart);
 
-} // namespace webview::playlist
+// Whether an answer must be looked into at all: a stream content type at an address without a
+// playlist extension is audio, whatever its body.
+bool bodyTells(std::string_view contentType, std::string_view finalUrl);
+// What an answer is, as the resolver takes it: bodyTells, then decide.
+Kind kindOfAnswer(std::string_view contentType, std::string_view finalUrl,
+                  std::string_view bodyStart);
+
+} // namespace playlist

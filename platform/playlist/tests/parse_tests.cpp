@@ -1,12 +1,12 @@
 // Playlist parsers and the choice of parser, over bytes as stations hand them out.
-#include "webview/playlist_parse.h"
+#include "playlist/parse.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace pl = webview::playlist;
+namespace pl = playlist;
 using Entries = std::vector<std::string>;
 
 namespace {
