@@ -105,7 +105,7 @@ Parts resolved(const Parts& base, Parts ref) {
     }
     out.authority = base.authority;
     if (ref.path.empty()) {
-        out.path = base.path;
+        out.path = withoutDotSegments(base.path); // as a browser holds its base: normalised
         out.query = ref.query ? ref.query : base.query;
         return out;
     }
@@ -166,10 +166,12 @@ bool isStreamScheme(std::string_view scheme) {
 }
 
 std::optional<std::string> entryAddress(std::string_view base, std::string_view entry) {
-    Parts parts = resolved(split(base), split(encoded(entry)));
+    Parts parts = resolved(split(base), split(entry));
     if (!isStreamScheme(parts.scheme) || !parts.authority || hostOf(*parts.authority).empty())
         return std::nullopt;
-    return joined(parts);
+    // Encoded whole: the part taken from the base may carry such bytes as well (a redirect's
+    // target as the server wrote it, an address as the listener typed it).
+    return encoded(joined(parts));
 }
 
 } // namespace playlist

@@ -17,7 +17,8 @@ bool isStreamScheme(std::string_view scheme);
 
 // The entry as an absolute address: resolved against `base` (the address the playlist was
 // finally served from) the way a browser resolves a link, with the bytes a request line cannot
-// carry (blanks, controls, quotes, non-ASCII) percent-encoded. Nothing when it does not come
+// carry (blanks, controls, quotes, non-ASCII) percent-encoded, also where they come from the
+// base. Nothing when it does not come
 // out as an address of a stream scheme with a host.
 std::optional<std::string> entryAddress(std::string_view base, std::string_view entry);
 
