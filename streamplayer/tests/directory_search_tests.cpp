@@ -6,11 +6,13 @@
 
 #include "support/stream_server.h"
 #include "support/temp_dir.h"
+#include "support/test_media.h"
 
 #include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace streamplayer {
 namespace {
@@ -87,6 +89,18 @@ class DirectorySearchTest : public PlayerTest {
     }
     bool searchFinished() {
         return turnUntil([] { return !state().stationSearch; });
+    }
+    // The spectrum bars as the player window shows them, a column through the middle of each.
+    static std::vector<std::uint32_t> barPixels() {
+        int width = 0, height = 0;
+        const auto window = toolkit::grabWindow(window::player, width, height);
+        std::vector<std::uint32_t> pixels;
+        for (int bar = 0; bar < 43; ++bar) {
+            const auto r = toolkit::controlRect(control::firstBar + bar);
+            for (int y = r.y; y < r.y + r.height; ++y)
+                pixels.push_back(window[std::size_t(y * width + r.x + r.width / 2)]);
+        }
+        return pixels;
     }
     static std::string status() { return toolkit::text(control::resultsStatus); }
     static std::string cell(int row, int column) {
@@ -200,11 +214,15 @@ TEST_F(DirectorySearchTest, EveryOutcomeHasItsLine) {
     }
 }
 
-// While the directory takes its time the player goes on: the monitor's display changes are
-// carried out, clicks are handled, and the results window says that it searches.
+// While the directory takes its time the player goes on: the monitor's display changes (the
+// elapsed time, the bars) are carried out, clicks are handled, and the results window says
+// that it searches.
 TEST_F(DirectorySearchTest, ASlowDirectoryLeavesThePlayerMoving) {
+    // A low tone and a high one in turn, so that the bars change as it plays.
     StreamServer stations;
-    stations.addStream("/live");
+    radiotest::StreamOptions changing;
+    changing.body = radiotest::sineMp3(0.4, 200) + radiotest::sineMp3(0.4, 3000);
+    stations.addStream("/live", changing);
     openCatalogue(true);
     startUrlStream(stations.url("/live"));
     ASSERT_TRUE(turnUntil([] { return playing(); }));
@@ -218,9 +236,12 @@ TEST_F(DirectorySearchTest, ASlowDirectoryLeavesThePlayerMoving) {
     EXPECT_EQ(toolkit::rowCount(control::resultsList), 0);
     const std::string elapsed = toolkit::text(control::elapsedLabel);
     EXPECT_TRUE(turnUntil([&] { return toolkit::text(control::elapsedLabel) != elapsed; }));
+    const auto bars = barPixels();
+    EXPECT_TRUE(turnUntil([&] { return barPixels() != bars; }));
     const std::string volume = toolkit::text(control::volumeLabel);
     click(control::volumeUp);
     EXPECT_NE(toolkit::text(control::volumeLabel), volume);
+    ASSERT_TRUE(state().stationSearch);
     EXPECT_FALSE(state().stationSearch->finished());
 
     directoryServer().setHolding(false);
