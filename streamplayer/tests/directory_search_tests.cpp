@@ -268,8 +268,11 @@ TEST_F(DirectorySearchTest, ANewSearchOrAClosedWindowDropsTheOldOne) {
     asked = directoryServer().requestCount(searchPath);
     searchFor("third");
     ASSERT_TRUE(turnUntil([&] { return directoryServer().requestCount(searchPath) > asked; }));
+    // Its close is a close as every window's: the settings file is written, playing goes on.
+    std::filesystem::remove("vol.pcs");
     toolkit::requestClose(window::searchResults);
     ASSERT_TRUE(turnUntil([] { return !toolkit::isWindowOpen(window::searchResults); }));
+    EXPECT_TRUE(std::filesystem::exists("vol.pcs"));
     directoryServer().setHolding(false);
     ASSERT_TRUE(searchFinished());
     EXPECT_FALSE(toolkit::isWindowOpen(window::searchResults));
