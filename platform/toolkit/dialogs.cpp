@@ -5,13 +5,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 
 namespace toolkit::detail {
 namespace {
 
-// "label|pattern|label|pattern" in Qt's "label (patterns)" form. "*.*" means every file, also
-// names without a dot.
+// "label|pattern|label|pattern" in Qt's "label (patterns)" form; the dialog shows the labels
+// alone, as the program wrote them. "*.*" means every file, also names without a dot.
 QStringList qtFilters(const QString& filter) {
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList filters;
@@ -21,13 +22,10 @@ QStringList qtFilters(const QString& filter) {
             pattern = pattern.trimmed();
             if (pattern == QLatin1String("*.*")) pattern = QStringLiteral("*");
         }
-        QString label = parts[i];
-        label.replace(QLatin1Char('('), QLatin1Char('['))
-            .replace(QLatin1Char(')'), QLatin1Char(']'));
-        filters << label + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
+        // Qt reads the patterns from the last parentheses, so a label may hold its own.
+        filters << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) +
                        QLatin1Char(')');
     }
-    if (filters.isEmpty()) filters << QStringLiteral("* (*)");
     return filters;
 }
 
@@ -41,14 +39,19 @@ QWidget* frontWindow() {
 }
 
 Text runFileDialog(const Text& title, const Text& preset, const Text& filter) {
-    QFileDialog dialog(frontWindow(), toQt(title));
+    QFileDialog dialog(frontWindow());
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setOption(QFileDialog::DontUseNativeDialog, false);
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setWindowModality(Qt::ApplicationModal);
+    // After the modes: each of them puts Qt's own title ("Open") into an untitled dialog.
+    dialog.setWindowTitle(titleText(title));
     const QStringList filters = qtFilters(toQt(filter));
-    dialog.setNameFilters(filters);
-    dialog.selectNameFilter(filters.first());
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        dialog.selectNameFilter(filters.first());
+    }
     if (!preset.empty()) {
         const QFileInfo info(toQt(preset));
         if (info.isDir())
@@ -77,11 +80,27 @@ QMessageBox::Icon qtIcon(MessageIcon icon) {
     return QMessageBox::NoIcon;
 }
 
+// Room that the title bar of a desktop takes beside the title: the window's icon and its
+// buttons.
+constexpr int titleBarExtras = 120;
+
+// A box fits its text by itself; its title, which the window manager draws, also needs room.
+void makeRoomForTitle(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid || box.windowTitle().isEmpty()) return;
+    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    titleFont.setBold(true); // the usual title bar face, and the wider
+    const int width = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + titleBarExtras;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 // Runs a modal box; true when its Yes button was clicked.
 bool runBox(const Text& title, const Text& text, MessageIcon icon,
             QMessageBox::StandardButtons buttons) {
-    QMessageBox box(qtIcon(icon), toQt(title), toQt(text), buttons, frontWindow());
+    QMessageBox box(qtIcon(icon), titleText(title), toQt(text), buttons, frontWindow());
     box.setTextFormat(Qt::PlainText);
+    makeRoomForTitle(box);
     box.setWindowModality(Qt::ApplicationModal);
     if (buttons & QMessageBox::No) {
         box.setDefaultButton(QMessageBox::No); // Enter alone does not answer a question Yes

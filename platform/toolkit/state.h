@@ -118,5 +118,8 @@ void postControlEvent(int control, int type);
 QString toQt(const Text& text);
 Text fromQt(const QString& text);
 QColor toQColor(Colour colour);
+// A window's title: an empty one goes over as a null string, which the platform leaves empty
+// where it would put the application's name into an empty one.
+QString titleText(const Text& title);
 
 } // namespace toolkit::detail

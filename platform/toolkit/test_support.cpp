@@ -6,6 +6,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
@@ -86,11 +87,14 @@ void hoverControl(int control, bool inside) {
     callOnUi([&] {
         QWidget* widget = widgetOf(control);
         if (!widget) return;
+        // The pointer itself goes there too: what is under it decides, as for a person's.
         if (inside) {
             const QPointF at = QPointF(widget->rect().center());
+            QCursor::setPos(widget->mapToGlobal(at.toPoint()));
             QEnterEvent event(at, at, QPointF(widget->mapToGlobal(at)));
             QApplication::sendEvent(widget, &event);
         } else {
+            QCursor::setPos(widget->window()->mapToGlobal(QPoint(-1, -1)));
             QEvent event(QEvent::Leave);
             QApplication::sendEvent(widget, &event);
         }

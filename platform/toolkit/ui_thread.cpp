@@ -1,11 +1,11 @@
 // The UI thread: the application object, and calls from other threads carried out on it.
+#include "default_font.h"
 #include "state.h"
 #include "toolkit_qt.h"
 #include "window.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
-#include <QFont>
 #include <QStyleFactory>
 
 #include <atomic>
@@ -194,11 +194,11 @@ void createApplication() {
     s.app = std::make_unique<QApplication>(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(QStyleFactory::create("Fusion"));
-    // Close to the Windows default GUI font in height and width (11 pixels, narrow), so the
-    // texts fit the boxes the windows give them.
-    QFont font("DejaVu Sans Condensed");
-    font.setPixelSize(11);
-    QApplication::setFont(font);
+    QApplication::setFont(defaultGuiFont());
+    // Titles are the program's alone. With a display name set, Qt adds it to titles that do not
+    // end with it (every title ends with the empty one) and leaves an empty (null) title empty;
+    // without, it puts the application's name into an empty title.
+    QGuiApplication::setApplicationDisplayName(QString(""));
     auto& q = calls();
     std::lock_guard lock(q.mutex);
     q.uiThread = std::this_thread::get_id();

@@ -4,12 +4,14 @@
 #include "state.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 
 #include <cstring>
+#include <vector>
 
 namespace toolkit::detail {
 
@@ -55,14 +57,33 @@ void Hyperlink::showColour() {
     setPalette(p);
 }
 
-void Hyperlink::enterEvent(QEnterEvent*) {
-    hovered_ = true;
+void Hyperlink::setHovered(bool hovered) {
+    if (hovered == hovered_) return;
+    hovered_ = hovered;
     showColour();
 }
 
+// The pointer's coming and going is taken as a cue, not as the truth: after a window has moved
+// under a still pointer, the widgets that Qt tells of are those under its old place.
+void Hyperlink::enterEvent(QEnterEvent*) {
+    followPointer(window());
+}
+
 void Hyperlink::leaveEvent(QEvent*) {
-    hovered_ = false;
-    showColour();
+    followPointer(window());
+}
+
+void followPointer(QWidget* window) {
+    // Hyperlink has no meta-object of its own, so findChildren would take every label for one.
+    std::vector<Hyperlink*> links;
+    for (auto* child : window->findChildren<QWidget*>())
+        if (auto* link = dynamic_cast<Hyperlink*>(child)) links.push_back(link);
+    if (links.empty()) return;
+    // From the widgets' own geometry: the platform learns of a move or a show only later.
+    const QPoint pointer = QCursor::pos();
+    for (auto* link : links)
+        link->setHovered(window->isVisible() && link->isVisible() &&
+                         link->rect().contains(link->mapFromGlobal(pointer)));
 }
 
 void Hyperlink::mousePressEvent(QMouseEvent* event) {
@@ -362,6 +383,13 @@ void ColumnList::keyPressEvent(QKeyEvent* event) {
     const int before = selectedIndex();
     QTableWidget::keyPressEvent(event);
     reportSelectionChange(before);
+}
+
+void ColumnList::focusInEvent(QFocusEvent* event) {
+    QTableWidget::focusInEvent(event);
+    // Taking the focus, Qt makes the first cell current and tints it, which reads as a choice
+    // nobody made. Without a current cell the first arrow key goes to the first row.
+    if (selectedIndex() < 0) selectionModel()->clearCurrentIndex();
 }
 
 CheckBox::CheckBox(int number) {

@@ -42,6 +42,7 @@ class Hyperlink : public OneLineLabel {
     Hyperlink(int number, Colour hover);
     void setNormalColour(const QColor& colour);
     bool hovered() const { return hovered_; }
+    void setHovered(bool hovered);
 
   protected:
     void enterEvent(QEnterEvent* event) override;
@@ -56,6 +57,10 @@ class Hyperlink : public OneLineLabel {
     QColor hover_;
     bool hovered_ = false;
 };
+
+// Gives the hover colour to the link under the pointer alone. For a window that has moved
+// under a pointer that stayed still: no link sees the pointer come or go then.
+void followPointer(QWidget* window);
 
 class ImageView : public QWidget {
   public:
@@ -138,6 +143,7 @@ class ColumnList : public QTableWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
   private:
     void reportSelectionChange(int before);

@@ -1,5 +1,6 @@
 // Numbered windows: option words, client size, tiled backgrounds, close requests.
 #include "state.h"
+#include "widgets.h"
 #include "window.h"
 
 #include <QApplication>
@@ -95,6 +96,7 @@ void Window::centre() {
 }
 
 bool Window::event(QEvent* event) {
+    if (event->type() == QEvent::Show || event->type() == QEvent::Move) followPointer(this);
     if (event->type() == QEvent::Show && !recentred_) {
         // The frame is known only once the window manager has framed the window.
         recentred_ = true;
@@ -106,6 +108,10 @@ bool Window::event(QEvent* event) {
         }
     }
     return QWidget::event(event);
+}
+
+QString titleText(const Text& title) {
+    return title.empty() ? QString() : toQt(title);
 }
 
 Window* findWindow(int number) {
@@ -129,7 +135,7 @@ void openWindow(int number, int x, int y, int width, int height, const Text& cap
     callOnUi([&] {
         closeWindow(number);
         auto* window = new Window(number, options);
-        window->setWindowTitle(toQt(caption));
+        window->setWindowTitle(titleText(caption));
         window->setFixedSize(std::max(width, 0), std::max(height, 0));
         window->move(x, y);
         window->centre();

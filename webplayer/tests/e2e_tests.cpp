@@ -170,6 +170,8 @@ TEST_F(RealProgramTest, MissingListFileShowsTheMessageThenTheProgramEndsWithCode
         return !message.empty();
     })) << "no message box";
     EXPECT_TRUE(program->waitForExit(500) == std::nullopt) << "ended before the message";
+    // Its title is empty, as the program gives it: not the program's name.
+    EXPECT_EQ(xdotool({"getwindowname", message}).value_or("?"), "\n");
 
     // Dismiss it with the keyboard, as a user would with Enter.
     xdotool({"windowfocus", message});

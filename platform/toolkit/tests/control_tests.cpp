@@ -4,6 +4,7 @@
 
 #include "text/cp1251.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QFont>
 #include <QLabel>
@@ -70,6 +71,34 @@ TEST_F(Controls, HyperlinkDrawsInItsHoverColourWhileThePointerIsOver) {
     hoverControl(231, false);
     EXPECT_EQ(pixelsNear(0, 231, rgb(255, 0, 0)), 0);
     EXPECT_TRUE(drain().empty()); // hovering raises nothing
+}
+
+// A window that comes up or moves under a pointer that stays still: only the link the pointer is
+// over now shows its hover colour.
+TEST_F(Controls, HoverFollowsThePointerWhenTheWindowComesOrMovesUnderIt) {
+    openWindow(0, 10, 10, 200, 60, "test", windowOption::fixedTitle | windowOption::hidden);
+    for (int link : {1, 2}) {
+        createHyperlink(link, 10, 10 + 20 * (link - 1), 100, 15, "MMMMMMMM", rgb(255, 0, 0));
+        setTextColour(link, rgb(1, 161, 254));
+        setBackgroundColour(link, rgb(0, 0, 0));
+    }
+    QWidget* window = qt::controlWidget(1)->window();
+    QCursor::setPos(window->mapToGlobal(QPoint(60, 17))); // over link 1; no event says so
+    const auto hovered = [] {
+        return std::vector<int>{pixelsNear(0, 1, rgb(255, 0, 0)) > 5,
+                                pixelsNear(0, 2, rgb(255, 0, 0)) > 5};
+    };
+    showWindow(0);
+    EXPECT_EQ(hovered(), (std::vector<int>{1, 0}));
+
+    window->move(window->pos() - QPoint(0, 20)); // link 2 comes under the pointer
+    QCoreApplication::processEvents();
+    EXPECT_EQ(hovered(), (std::vector<int>{0, 1}));
+
+    window->move(window->pos() + QPoint(0, 200)); // away from both
+    QCoreApplication::processEvents();
+    EXPECT_EQ(hovered(), (std::vector<int>{0, 0}));
+    EXPECT_TRUE(drain().empty());
 }
 
 TEST_F(Controls, ColouringLayerDefaultTextLeavesTheLinksOwnColour) {

@@ -4,12 +4,15 @@
 #include "text/cp1251.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 #include <filesystem>
 #include <fstream>
@@ -69,7 +72,10 @@ TEST_F(Dialogs, RealFileDialogGivesTheFullPathAndKeepsTheWorkingFolder) {
     answerModal<QFileDialog>([&](QFileDialog* dialog) {
         filters = dialog->nameFilters();
         dialog->setDirectory(QString::fromStdString(folder.string()));
-        dialog->selectFile(QStringLiteral("noextension"));
+        // Typed, as a user would: selectFile leaves a name field that has the focus alone, and
+        // the folder's listing may not have come yet.
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+            ->setText(QStringLiteral("noextension"));
         QMetaObject::invokeMethod(dialog, "accept");
     });
     const Text chosen = openFileDialog("", "", "*.*|*.*");
@@ -77,6 +83,38 @@ TEST_F(Dialogs, RealFileDialogGivesTheFullPathAndKeepsTheWorkingFolder) {
     EXPECT_EQ(QDir::currentPath(), before);
     ASSERT_EQ(filters.size(), 1);
     EXPECT_TRUE(filters[0].endsWith(QStringLiteral("(*)"))) << filters[0].toStdString();
+}
+
+// The title bar and the file-type list show the program's texts, nothing of Qt's own.
+TEST_F(Dialogs, RealFileDialogShowsTheTitleAndFilterLabelsAsGiven) {
+    struct Case {
+        const char* title; // UTF-8
+        const char* filter;
+        QStringList labels;
+    };
+    const Case cases[] = {
+        {"", "*.*|*.*", {"*.*"}},
+        {"Open File", "Все файлы|*.*", {"Все файлы"}},
+        {"", "Звук (mp3, wav)|*.mp3;*.wav|Все файлы|*.*", {"Звук (mp3, wav)", "Все файлы"}},
+    };
+    openPlain(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter);
+        QString title, platformTitle;
+        QStringList labels;
+        answerModal<QFileDialog>([&](QFileDialog* dialog) {
+            title = dialog->windowTitle();
+            platformTitle = dialog->windowHandle()->title();
+            if (auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+                for (int i = 0; i < types->count(); ++i)
+                    labels << types->itemText(i);
+            dialog->reject();
+        });
+        openFileDialog(text::cp(c.title), "", text::cp(c.filter));
+        EXPECT_EQ(title, QString::fromUtf8(c.title));
+        EXPECT_EQ(platformTitle, QString::fromUtf8(c.title));
+        EXPECT_EQ(labels, c.labels);
+    }
 }
 
 TEST_F(Dialogs, CancelledFileDialogGivesEmptyText) {
@@ -100,6 +138,44 @@ TEST_F(Dialogs, RealMessageBoxShowsPlainTextAndOneButton) {
     EXPECT_EQ(shown, QString::fromUtf8("Фаил сохранен"));
     EXPECT_EQ(icon, QMessageBox::NoIcon);
     EXPECT_EQ(buttons, 1);
+}
+
+// Empty stays empty, and the box is wide enough for the title a window manager draws beside
+// its buttons as well as for the text.
+TEST_F(Dialogs, RealMessageBoxHasTheTitleAsGivenAndRoomForIt) {
+    struct Case {
+        const char* title; // UTF-8
+        const char* text;
+        MessageIcon icon;
+    };
+    const Case cases[] = {
+        {"", "Плейлист не обноружен!", MessageIcon::stop},
+        {"Ok", "Фаил сохранен", MessageIcon::none},
+        {"Заголовок намного длиннее, чем текст", "Да", MessageIcon::none},
+    };
+    openPlain(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        QString title, platformTitle;
+        int width = 0, titleWidth = 0, textWidth = 0;
+        answerModal<QMessageBox>([&](QMessageBox* box) {
+            title = box->windowTitle();
+            platformTitle = box->windowHandle()->title();
+            width = box->width();
+            QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+            titleFont.setBold(true);
+            titleWidth = QFontMetrics(titleFont).horizontalAdvance(box->windowTitle());
+            textWidth = box->fontMetrics().horizontalAdvance(box->text());
+            box->accept();
+        });
+        messageBox(text::cp(c.title), text::cp(c.text), c.icon);
+        EXPECT_EQ(title, QString::fromUtf8(c.title));
+        EXPECT_EQ(platformTitle, QString::fromUtf8(c.title));
+        EXPECT_GT(width, textWidth);
+        if (*c.title) {
+            EXPECT_GE(width, titleWidth + 120);
+        }
+    }
 }
 
 TEST_F(Dialogs, ReplacedQuestionBoxAnswers) {

@@ -7,6 +7,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QTableWidget>
@@ -155,6 +156,30 @@ TEST_F(ColumnLists, ReportViewWithGridAndWholeRowSelection) {
     EXPECT_EQ(table->columnWidth(1), 130);
     EXPECT_EQ(table->palette().color(QPalette::Inactive, QPalette::Highlight),
               table->palette().color(QPalette::Active, QPalette::Highlight));
+}
+
+// Rows 0 and 3 are both blank: until a row is selected they look the same, also with the focus
+// in the list, which makes a cell current.
+TEST_F(ColumnLists, NoCurrentCellIsShownUntilARowIsSelected) {
+    auto* table = dynamic_cast<QTableWidget*>(qt::controlWidget(0));
+    ASSERT_NE(table, nullptr);
+    table->window()->activateWindow();
+    table->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+    const auto cellPixels = [&](int row) {
+        int width = 0, height = 0;
+        const auto pixels = grabWindow(60, width, height);
+        const QRect cell = table->visualRect(table->model()->index(row, 0))
+                               .translated(table->viewport()->mapTo(table->window(), QPoint()));
+        std::vector<std::uint32_t> inside;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                inside.push_back(pixels[std::size_t(y * width + x)]);
+        return inside;
+    };
+    EXPECT_EQ(cellPixels(0), cellPixels(3));
+    clickListEntry(0, 1);
+    EXPECT_NE(cellPixels(1), cellPixels(2)); // the selection shows
 }
 
 TEST_F(ColumnLists, LeftClickChangesSelectionThenClicks) {
