@@ -1,6 +1,7 @@
 #include "direct_paint.h"
 
 #include "widgets.h"
+#include "x_image_put.h"
 
 #include <QApplication>
 #include <QBackingStore>
@@ -15,10 +16,17 @@
 namespace toolkit::detail {
 namespace {
 
-// The views waiting to be shown; UI thread only.
+// The views waiting to be shown, each with the box of its pixels that changed meanwhile;
+// UI thread only.
+struct Waiting {
+    QPointer<ImageView> view;
+    QRect changed; // control coordinates
+};
+
 struct Pending {
-    std::vector<QPointer<ImageView>> views;
+    std::vector<Waiting> views;
     bool posted = false;
+    int gathering = 0; // showAfter is running work: its pictures are shown when it ends
 };
 
 Pending& pending() {
@@ -34,34 +42,36 @@ bool opaque(const QWidget* widget) {
 }
 
 // A visible control of the window, in stacking order: later ones stand above earlier ones.
+// Whether it is opaque is asked only of the few that stand over a changed picture.
 struct Layer {
     const QWidget* widget;
     QRect box;
-    bool opaque;
 };
 
 std::vector<Layer> layersOf(const QWidget* window) {
     std::vector<Layer> layers;
+    layers.reserve(std::size_t(window->children().size()));
     for (const QObject* child : window->children()) {
         if (!child->isWidgetType()) continue;
         const auto* widget = static_cast<const QWidget*>(child);
-        if (widget->isVisible()) layers.push_back({widget, widget->geometry(), opaque(widget)});
+        if (widget->isVisible()) layers.push_back({widget, widget->geometry()});
     }
     return layers;
 }
 
-// The part of the box of layers[index] (window coordinates) that shows, or nothing when a
-// see-through control stands over it: that one must be drawn again over the new picture.
+// The part of `changed` (window coordinates, within the box of layers[index]) that shows, or
+// nothing when a see-through control stands over it: that one must be drawn again over the new
+// picture.
 std::optional<QRegion> showingPart(const std::vector<Layer>& layers, std::size_t index,
-                                   const QRect& windowBox) {
-    const QRect box = layers[index].box;
-    QRegion showing = box & windowBox;
+                                   const QRect& changed) {
+    std::optional<QRegion> cut; // made only when a control stands over the change
     for (std::size_t above = index + 1; above < layers.size(); ++above) {
-        if (!layers[above].box.intersects(box)) continue;
-        if (!layers[above].opaque) return std::nullopt;
-        showing -= layers[above].box;
+        if (!layers[above].box.intersects(changed)) continue;
+        if (!opaque(layers[above].widget)) return std::nullopt;
+        if (!cut) cut = QRegion(changed);
+        *cut -= layers[above].box;
     }
-    return showing;
+    return cut ? std::move(*cut) : QRegion(changed);
 }
 
 QBackingStore* exposedStore(QWidget* window) {
@@ -77,42 +87,72 @@ struct Showing {
     QRegion part; // window coordinates
 };
 
-// Copies the views into the window's backing store and shows them in one flush; false when
-// the store cannot take them, with nothing shown. The flush covers the box around all of
-// them: the gaps between the controls hold what the store held already, and one rectangle
-// reaches the window system as one request rather than one for each control.
-bool copyAndFlush(QWidget* window, const std::vector<Showing>& views, const QRect& bounds) {
+// What a round of views changes in their window: the rectangles (window coordinates), kept
+// apart so that only they reach the window system, and the box around them.
+struct Changes {
+    std::vector<QRect> rects;
+    QRect bounds;
+};
+
+// Copies the changed parts of the views into the window's backing store and shows them; false
+// when the store cannot take them, with nothing shown. On X the changed parts go straight to
+// the window, with nothing to wait for. Otherwise one flush covers the box around them all:
+// the gaps between the controls hold what the store held already, and one rectangle reaches
+// the window system as one request rather than one for each control.
+bool copyAndFlush(QWidget* window, const std::vector<Showing>& views, const Changes& changes) {
     QBackingStore* store = exposedStore(window);
     if (!store) return false;
-    store->beginPaint(bounds);
+    store->beginPaint(changes.bounds);
     auto* image = dynamic_cast<QImage*>(store->paintDevice());
     bool copied = image != nullptr;
     for (const Showing& s : views)
         copied = copied && s.view->copyTo(*image, s.view->pos(), s.part.translated(-s.view->pos()));
     store->endPaint();
-    if (copied) store->flush(bounds, window->windowHandle());
+    if (copied && !putOnXWindow(window, *image, changes.rects))
+        store->flush(changes.bounds, window->windowHandle());
     return copied;
 }
 
-void showTogether(QWidget* window, const std::vector<ImageView*>& views) {
+// The layer of `view`, looked for from `from` on: the views come in the order of the window's
+// children most of the time, so each search takes a step or two.
+std::size_t layerOf(const std::vector<Layer>& layers, const ImageView* view, std::size_t from) {
+    for (std::size_t step = 0; step < layers.size(); ++step) {
+        const std::size_t at = (from + step) % layers.size();
+        if (layers[at].widget == view) return at;
+    }
+    return layers.size();
+}
+
+void showTogether(QWidget* window, const std::vector<Waiting>& views) {
     const std::vector<Layer> layers = layersOf(window);
     std::vector<Showing> direct;
-    QRect bounds;
-    for (ImageView* view : views) {
+    direct.reserve(views.size());
+    Changes changes;
+    std::size_t from = 0;
+    for (const Waiting& waiting : views) {
+        ImageView* view = waiting.view;
         // Only the window's own visible children are among the layers.
-        const auto at = std::find_if(layers.begin(), layers.end(),
-                                     [&](const Layer& layer) { return layer.widget == view; });
-        auto part = at != layers.end()
-                        ? showingPart(layers, std::size_t(at - layers.begin()), window->rect())
-                        : std::nullopt;
+        const std::size_t at = layers.empty() ? 0 : layerOf(layers, view, from);
+        if (at == layers.size()) {
+            view->update();
+            continue;
+        }
+        from = at + 1;
+        const QRect changed =
+            waiting.changed.translated(view->pos()) & layers[at].box & window->rect();
+        if (changed.isEmpty()) continue;
+        auto part = showingPart(layers, at, changed);
         if (!part) {
             view->update();
-        } else if (!part->isEmpty()) {
-            bounds |= part->boundingRect();
-            direct.push_back({view, std::move(*part)});
+            continue;
         }
+        if (part->isEmpty()) continue;
+        for (const QRect& rect : *part)
+            changes.rects.push_back(rect);
+        changes.bounds |= part->boundingRect();
+        direct.push_back({view, std::move(*part)});
     }
-    if (direct.empty() || copyAndFlush(window, direct, bounds)) return;
+    if (direct.empty() || copyAndFlush(window, direct, changes)) return;
     for (const Showing& s : direct)
         s.view->update();
 }
@@ -120,26 +160,45 @@ void showTogether(QWidget* window, const std::vector<ImageView*>& views) {
 void showPending() {
     auto& p = pending();
     p.posted = false;
-    std::map<QWidget*, std::vector<ImageView*>> byWindow;
-    for (const QPointer<ImageView>& view : std::exchange(p.views, {})) {
-        if (!view) continue;
-        view->setQueued(false);
-        byWindow[view->window()].push_back(view);
+    std::map<QWidget*, std::vector<Waiting>> byWindow;
+    for (Waiting& waiting : p.views) {
+        if (!waiting.view) continue;
+        waiting.view->setQueued(false);
+        byWindow[waiting.view->window()].push_back(std::move(waiting));
     }
+    p.views.clear(); // keeps its room for the next round
     for (auto& [window, views] : byWindow)
         showTogether(window, views);
 }
 
 } // namespace
 
-void showSoon(ImageView* view) {
-    if (view->queued()) return;
+void showSoon(ImageView* view, const QRect& changed) {
     auto& p = pending();
+    if (view->queued()) {
+        for (Waiting& waiting : p.views)
+            if (waiting.view == view) waiting.changed |= changed;
+        return;
+    }
     view->setQueued(true);
-    p.views.emplace_back(view);
-    if (p.posted) return;
+    p.views.push_back({view, changed});
+    if (p.posted || p.gathering > 0) return;
     p.posted = true;
     QMetaObject::invokeMethod(qApp, &showPending, Qt::QueuedConnection);
+}
+
+void showAfter(const std::function<void()>& work) {
+    auto& p = pending();
+    struct Gathering {
+        Pending& p;
+        explicit Gathering(Pending& pending) : p(pending) { ++p.gathering; }
+        ~Gathering() { --p.gathering; }
+    };
+    {
+        const Gathering gathering(p);
+        work();
+    }
+    if (p.gathering == 0 && !p.views.empty()) showPending();
 }
 
 } // namespace toolkit::detail

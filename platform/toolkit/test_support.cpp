@@ -59,6 +59,27 @@ QPoint entryPoint(QWidget* widget, int index) {
     return widget->rect().center();
 }
 
+// What the window system holds of the window's client area, once the updates that are due
+// have been carried out as the next loop turn would.
+QImage grabFromScreen(int number) {
+    auto* w = findWindow(number);
+    if (!w || !w->windowHandle()) return {};
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    return w->screen()->grabWindow(w->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+std::vector<std::uint32_t> pixelsOf(const QImage& image, int& width, int& height) {
+    width = image.width();
+    height = image.height();
+    std::vector<std::uint32_t> pixels(std::size_t(width) * std::size_t(height));
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        std::copy(row, row + width, pixels.begin() + std::ptrdiff_t(y) * width);
+    }
+    return pixels;
+}
+
 QImage grab(int number) {
     auto* window = findWindow(number);
     if (!window) return {};
@@ -135,16 +156,7 @@ void requestClose(int window) {
 std::vector<std::uint32_t> grabWindow(int window, int& width, int& height) {
     std::vector<std::uint32_t> pixels;
     width = height = 0;
-    callOnUi([&] {
-        const QImage image = grab(window);
-        width = image.width();
-        height = image.height();
-        pixels.resize(std::size_t(width) * height);
-        for (int y = 0; y < height; ++y) {
-            const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-            std::copy(row, row + width, pixels.begin() + std::ptrdiff_t(y) * width);
-        }
-    });
+    callOnUi([&] { pixels = pixelsOf(grab(window), width, height); });
     return pixels;
 }
 
@@ -159,16 +171,18 @@ Colour grabPixel(int window, int x, int y) {
 
 Colour screenPixel(int window, int x, int y) {
     return onUi(Colour{0}, [&] {
-        auto* w = findWindow(window);
-        if (!w || !w->windowHandle()) return Colour{0};
-        // The updates that are due, carried out as the next loop turn would.
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-        const QImage image = w->screen()->grabWindow(w->winId()).toImage();
+        const QImage image = grabFromScreen(window);
         if (!image.valid(x, y)) return Colour{0};
         const QRgb p = image.pixel(x, y);
         return rgb(qRed(p), qGreen(p), qBlue(p));
     });
+}
+
+std::vector<std::uint32_t> grabScreen(int window, int& width, int& height) {
+    std::vector<std::uint32_t> pixels;
+    width = height = 0;
+    callOnUi([&] { pixels = pixelsOf(grabFromScreen(window), width, height); });
+    return pixels;
 }
 
 bool saveScreenshot(int window, const std::string& pngPath) {

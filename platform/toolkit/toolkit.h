@@ -225,6 +225,8 @@ Colour grabPixel(int window, int x, int y);
 // What the screen shows of the window's client area once pending repaints have been made, as
 // the window system holds it (not rendered anew).
 Colour screenPixel(int window, int x, int y);
+// The same for the whole client area (0xFFRRGGBB, row after row).
+std::vector<std::uint32_t> grabScreen(int window, int& width, int& height);
 bool saveScreenshot(int window, const std::string& pngPath);
 
 } // namespace toolkit

@@ -1,5 +1,6 @@
 // The UI thread: the application object, and calls from other threads carried out on it.
 #include "default_font.h"
+#include "direct_paint.h"
 #include "state.h"
 #include "toolkit_qt.h"
 #include "window.h"
@@ -99,7 +100,10 @@ void serveCalls() {
         lock.lock();
         ++q.served;
         task->state = TaskState::done; // under the lock: a waiter between test and wait sees it
+        // Woken with the lock let go, the waiter does not wake only to find it held.
+        lock.unlock();
         q.finished.notify_all();
+        lock.lock();
         if (task->wholeBurst && q.tasks.empty()) return; // no further call is on its way
     }
 }
@@ -132,15 +136,17 @@ bool callOnUi(const std::function<void()>& work, bool wholeBurst) {
     task->wholeBurst = wholeBurst;
     q.tasks.push_back(task);
     q.queued = q.tasks.size();
-    if (!q.wakePosted && !q.collecting) {
-        q.wakePosted = true;
-        QMetaObject::invokeMethod(q.receiver, &serveCalls, Qt::QueuedConnection);
-    }
+    const bool post = !q.wakePosted && !q.collecting;
+    if (post) q.wakePosted = true;
     auto finished = [&] {
         const auto now = task->state.load();
         return now == TaskState::done || now == TaskState::cancelled;
     };
     lock.unlock();
+    // Posted with the lock let go: the UI thread it wakes takes the lock at once. A turn of
+    // serveCalls that runs before this arrives takes the task already, and this one then
+    // finds nothing to do.
+    if (post) QMetaObject::invokeMethod(q.receiver, &serveCalls, Qt::QueuedConnection);
     if (wholeBurst || !spinUntil(finished)) {
         lock.lock();
         q.finished.wait(lock, finished);
@@ -237,7 +243,7 @@ void releaseAll() {
 }
 
 bool runTogether(const std::function<void()>& work) {
-    return detail::callOnUi(work, true);
+    return detail::callOnUi([&] { detail::showAfter(work); }, true);
 }
 
 namespace qt {

@@ -113,14 +113,58 @@ void ImageView::setPicture(QImage picture) {
     update();
 }
 
+namespace {
+// The box around every pixel that differs between two 32-bit pictures of one size and row
+// length; empty when they are the same. Rows are a few pixels wide (a bar is 8): comparing
+// pixel by pixel costs less than a library call per row.
+QRect differingBox(const QImage& a, const QImage& b) {
+    const uchar* bitsA = a.constBits();
+    const uchar* bitsB = b.constBits();
+    const qsizetype stride = a.bytesPerLine();
+    const int width = a.width();
+    const auto rowOf = [stride](const uchar* bits, int y) {
+        return reinterpret_cast<const QRgb*>(bits + y * stride);
+    };
+    const auto rowDiffers = [&](int y) {
+        const QRgb* rowA = rowOf(bitsA, y);
+        const QRgb* rowB = rowOf(bitsB, y);
+        for (int x = 0; x < width; ++x)
+            if (rowA[x] != rowB[x]) return true;
+        return false;
+    };
+    int top = 0, bottom = a.height() - 1;
+    while (top <= bottom && !rowDiffers(top))
+        ++top;
+    if (top > bottom) return {};
+    while (!rowDiffers(bottom))
+        --bottom;
+    int left = width, right = -1;
+    for (int y = top; y <= bottom; ++y) {
+        const QRgb* rowA = rowOf(bitsA, y);
+        const QRgb* rowB = rowOf(bitsB, y);
+        for (int x = 0; x < left; ++x)
+            if (rowA[x] != rowB[x]) left = x;
+        for (int x = width - 1; x > right; --x)
+            if (rowA[x] != rowB[x]) right = x;
+    }
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+} // namespace
+
 void ImageView::showPixels(const QImage& pixels) {
-    if (samePixels(pixels, picture_)) return;
     const bool fits = !pixels.isNull() && pixels.size() == picture_.size() &&
-                      pixels.format() == picture_.format() &&
+                      pixels.format() == picture_.format() && pixels.depth() == 32 &&
                       pixels.bytesPerLine() == picture_.bytesPerLine();
-    if (!fits) return setPicture(pixels.copy());
-    std::memcpy(picture_.bits(), pixels.constBits(), std::size_t(pixels.sizeInBytes()));
-    showSoon(this);
+    if (!fits) {
+        if (!samePixels(pixels, picture_)) setPicture(pixels.copy());
+        return;
+    }
+    const QRect changed = differingBox(pixels, picture_);
+    if (changed.isEmpty()) return;
+    const qsizetype stride = pixels.bytesPerLine();
+    std::memcpy(picture_.scanLine(changed.top()), pixels.constScanLine(changed.top()),
+                std::size_t(stride) * std::size_t(changed.height()));
+    showSoon(this, changed);
 }
 
 void ImageView::paintEvent(QPaintEvent* event) {
