@@ -228,6 +228,20 @@ Colour screenPixel(int window, int x, int y);
 // The same for the whole client area (0xFFRRGGBB, row after row).
 std::vector<std::uint32_t> grabScreen(int window, int& width, int& height);
 bool saveScreenshot(int window, const std::string& pngPath);
+// The texts of a window's controls that the control's font cannot draw whole inside the room
+// their box gives them (tests: nothing is cut off). Each has the room and the pixels the text
+// inks, in control coordinates. A label, a link and an entry show one text; a list with
+// columns its column titles and cells. Lists and editors, whose texts scroll, and controls with
+// an empty box, which never show, are not looked at.
+struct CutText {
+    int control = -1;
+    int row = -1; // the row of a cell, -1 for any other text
+    Text text;
+    Rect room, inked;
+};
+std::vector<CutText> textsCutOff(int window);
+// One line for a test's message: control, text (UTF-8), pixels inked and room.
+std::string describe(const CutText& cut);
 
 } // namespace toolkit
 
