@@ -9,8 +9,9 @@
 #   BUILD_DIR       build folder (default build); its webplayer_loopback is "new"
 #   OLD_WEBPLAYER   a second web player binary to alternate with, e.g. one built from an older
 #   OLD_PAGES       commit, and the folder of its display pages
-# Prints one line per measurement, then min/median/max per program and scenario.
-# The X server's share is shown apart: our drawing causes it.
+# Prints one line per measurement, then min/median/max per program and scenario, then the
+# median share of each thread (by process and thread name) with its wake-ups. The X server's
+# share is shown apart: our drawing causes it.
 set -euo pipefail
 seconds=${1:-60}
 rounds=${2:-5}
@@ -70,6 +71,18 @@ tree_pss_kb() {
   echo $total
 }
 ticks_of() { awk '{ print $14 + $15 }' /proc/"$1"/stat; }
+# "process:thread ticks switches" for every thread name of the tree, threads of one name summed.
+tree_threads() {
+  local pid task name
+  for pid in $(tree "$1"); do
+    name=$(tr ' ' _ 2>/dev/null </proc/"$pid"/comm) || continue
+    for task in /proc/"$pid"/task/*; do
+      printf '%s:%s %s %s\n' "$name" "$(tr ' ' _ 2>/dev/null <"$task"/comm)" \
+        "$(sed 's/.*) //' "$task"/stat 2>/dev/null | awk '{ print $12 + $13 }')" \
+        "$(awk '/ctxt_switches/ { s += $2 } END { print s + 0 }' "$task"/status 2>/dev/null)"
+    done
+  done | awk 'NF == 3 { t[$1] += $2; s[$1] += $3 } END { for (n in t) print n, t[n], s[n] }' | sort
+}
 
 wait_window() {
   local name=$1 w=""
@@ -88,7 +101,9 @@ with_module() {
 }
 
 results=$work/results
+threads=$work/threads
 : >"$results"
+: >"$threads"
 
 # run LABEL SCENARIO BINARY PAGES
 run() {
@@ -124,9 +139,14 @@ run() {
   minimised) xdotool windowunmap "$window"; sleep 2 ;;
   esac
   local t0 s0 x0 t1 s1 x1 pss
+  tree_threads "$program" >"$work/threads0"
   t0=$(tree_ticks "$program"); s0=$(tree_switches "$program"); x0=$(ticks_of "$xvfb")
   sleep "$seconds"
   t1=$(tree_ticks "$program"); s1=$(tree_switches "$program"); x1=$(ticks_of "$xvfb")
+  tree_threads "$program" >"$work/threads1"
+  join "$work/threads0" "$work/threads1" |
+    awk -v l="$label" -v sc="$scenario" -v hz="$ticks" -v d="$seconds" \
+      '{ print l, sc, $1, ($4 - $2) * 100 / hz / d, ($5 - $3) / d }' >>"$threads"
   pss=$(tree_pss_kb "$program")
   local procs
   procs=$(tree "$program" | wc -w)
@@ -161,4 +181,21 @@ for key in $(awk '{ print $1 "/" $2 }' "$results" | sort -u); do
   printf '  %-12s %-9s cpu %6s / %6s / %6s   wake-ups %6s /s   pss %4s MB\n' "$label" "$scenario" \
     "$(echo "$cpu" | head -1)" "$(echo "$cpu" | sed -n "${mid}p")" "$(echo "$cpu" | tail -1)" \
     "$(echo "$wake" | sed -n "${mid}p")" "$(echo "$pss" | sed -n "${mid}p")"
+done
+
+echo
+echo "per thread (process:thread), median over the rounds, where it takes 0.1 % or more:"
+for key in $(awk '{ print $1 "/" $2 }' "$results" | sort -u); do
+  label=${key%/*} scenario=${key#*/}
+  echo "  $label $scenario"
+  awk -v l="$label" -v s="$scenario" '$1 == l && $2 == s { print $3, $4, $5 }' "$threads" |
+    sort -k1,1 -k2,2n | awk '
+      { name[NR] = $1; cpu[NR] = $2; wake[NR] = $3 }
+      END {
+        for (i = 1; i <= NR; i = j) {
+          for (j = i; j <= NR && name[j] == name[i]; ++j) {}
+          m = i + int((j - i - 1) / 2)
+          if (cpu[m] >= 0.1) printf "    %6.2f %%  %6.0f wake-ups/s  %s\n", cpu[m], wake[m], name[i]
+        }
+      }' | sort -rn
 done
