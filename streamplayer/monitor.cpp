@@ -172,7 +172,11 @@ std::string elapsedText(int seconds) {
     return std::to_string(s / 60) + ":" + remainder;
 }
 
-bool runMonitorCycle(float* spectrumBuffer, DisplayShown& shown) {
+namespace {
+
+// One cycle. When it hands pictures over, the thread spends `pause` (if any) while the UI thread
+// shows them, and the cycle ends once both are over.
+bool runCycle(float* spectrumBuffer, DisplayShown& shown, std::chrono::milliseconds pause) {
     // On failure the buffer keeps the last magnitudes, so the bars stand still.
     audio::fft2048(stream(), spectrumBuffer);
     const Frame frame = frameFor(spectrumBuffer);
@@ -185,12 +189,23 @@ bool runMonitorCycle(float* spectrumBuffer, DisplayShown& shown) {
     }
     // The control changes of a cycle go to the UI thread in one hand-over; each bar control
     // still gets the scratch image as it was drawn for it.
-    toolkit::runTogether([&] {
+    const auto changes = [&] {
         drawChanged(frame, shown);
         showTitle();
         showElapsed();
-    });
+    };
+    if (pause.count() > 0) {
+        toolkit::runTogetherPausing(changes, pause);
+    } else {
+        toolkit::runTogether(changes);
+    }
     return true;
+}
+
+} // namespace
+
+bool runMonitorCycle(float* spectrumBuffer, DisplayShown& shown) {
+    return runCycle(spectrumBuffer, shown, std::chrono::milliseconds(0));
 }
 
 void runMonitorCycle(float* spectrumBuffer) {
@@ -202,8 +217,9 @@ void monitorThread(int) {
     std::vector<float> spectrumBuffer(spectrumBufferSize, 0.0f);
     DisplayShown shown;
     for (;;) {
-        runMonitorCycle(spectrumBuffer.data(), shown);
-        std::this_thread::sleep_for(cyclePause);
+        // The pause after a cycle that handed pictures over passes while they are shown.
+        if (!runCycle(spectrumBuffer.data(), shown, cyclePause))
+            std::this_thread::sleep_for(cyclePause);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <chrono>
 #include <deque>
 #include <map>
 #include <memory>
@@ -84,7 +85,9 @@ State& state();
 bool isUiThread();
 // Runs work on the UI thread and waits; false when it could not run (not initialised, released).
 // wholeBurst: the call carries everything the caller has for now, so neither side waits for more.
-bool callOnUi(const std::function<void()>& work, bool wholeBurst = false);
+// pauseMeanwhile: the caller sleeps that long from the hand-over on, then waits for the rest.
+bool callOnUi(const std::function<void()>& work, bool wholeBurst = false,
+              std::chrono::milliseconds pauseMeanwhile = std::chrono::milliseconds(0));
 template <class R, class F> R onUi(R fallback, F&& work) {
     R result = fallback;
     callOnUi([&] { result = work(); });

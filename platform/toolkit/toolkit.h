@@ -6,6 +6,7 @@
 // (the one that called initialise) is carried out on the UI thread, and the caller waits until
 // it is done; the UI thread serves such calls while it waits for events. Drawing on an image
 // (beginDrawing .. endDrawing) runs on the calling thread itself, on that image's pixels.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -194,6 +195,10 @@ template <class F> auto runWhileServing(F&& work) -> decltype(work());
 // run there directly. For a thread that changes many controls at once: one hand-over instead
 // of one per change. False (work not run) once the toolkit has been released.
 bool runTogether(const std::function<void()>& work);
+// The same for a thread that pauses after its changes: it sleeps `pause` from the hand-over on
+// while the UI thread carries the work out, and returns once both are over. The UI thread then
+// need not wake it at the end of the work. Runs directly on the UI thread, without the pause.
+bool runTogetherPausing(const std::function<void()>& work, std::chrono::milliseconds pause);
 
 // ---- Dialogs --------------------------------------------------------------------------------
 // Open-file dialog; filter is "label|pattern". Returns the full path or "" when cancelled.

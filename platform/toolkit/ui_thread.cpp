@@ -121,7 +121,8 @@ bool isUiThread() {
     return q.uiThread == std::this_thread::get_id();
 }
 
-bool callOnUi(const std::function<void()>& work, bool wholeBurst) {
+bool callOnUi(const std::function<void()>& work, bool wholeBurst,
+              std::chrono::milliseconds pauseMeanwhile) {
     auto& q = calls();
     std::unique_lock lock(q.mutex);
     if (q.uiThread == std::this_thread::get_id()) {
@@ -147,10 +148,15 @@ bool callOnUi(const std::function<void()>& work, bool wholeBurst) {
     // serveCalls that runs before this arrives takes the task already, and this one then
     // finds nothing to do.
     if (post) QMetaObject::invokeMethod(q.receiver, &serveCalls, Qt::QueuedConnection);
-    if (wholeBurst || !spinUntil(finished)) {
-        lock.lock();
-        q.finished.wait(lock, finished);
+    // A caller that pauses anyway is most often found done when it wakes: nobody has to wake
+    // it for the work's end, which would cost a thread switch on either side.
+    if (pauseMeanwhile.count() > 0) {
+        std::this_thread::sleep_for(pauseMeanwhile);
+    } else if (!wholeBurst) {
+        spinUntil(finished);
     }
+    lock.lock();
+    q.finished.wait(lock, finished);
     return task->state == TaskState::done;
 }
 
@@ -244,6 +250,10 @@ void releaseAll() {
 
 bool runTogether(const std::function<void()>& work) {
     return detail::callOnUi([&] { detail::showAfter(work); }, true);
+}
+
+bool runTogetherPausing(const std::function<void()>& work, std::chrono::milliseconds pause) {
+    return detail::callOnUi([&] { detail::showAfter(work); }, true, pause);
 }
 
 namespace qt {
