@@ -25,6 +25,7 @@ struct Waiting {
 
 struct Pending {
     std::vector<Waiting> views;
+    std::vector<Waiting> round; // the views being shown; kept for its room
     bool posted = false;
     int gathering = 0; // showAfter is running work: its pictures are shown when it ends
 };
@@ -59,19 +60,24 @@ std::vector<Layer> layersOf(const QWidget* window) {
     return layers;
 }
 
-// The part of `changed` (window coordinates, within the box of layers[index]) that shows, or
-// nothing when a see-through control stands over it: that one must be drawn again over the new
-// picture.
-std::optional<QRegion> showingPart(const std::vector<Layer>& layers, std::size_t index,
-                                   const QRect& changed) {
+// Adds the parts of `changed` (window coordinates, within the box of layers[index]) that show
+// to `parts`; false, with nothing added, when a see-through control stands over it: that one
+// must be drawn again over the new picture.
+bool addShowingParts(const std::vector<Layer>& layers, std::size_t index, const QRect& changed,
+                     std::vector<QRect>& parts) {
     std::optional<QRegion> cut; // made only when a control stands over the change
     for (std::size_t above = index + 1; above < layers.size(); ++above) {
         if (!layers[above].box.intersects(changed)) continue;
-        if (!opaque(layers[above].widget)) return std::nullopt;
+        if (!opaque(layers[above].widget)) return false;
         if (!cut) cut = QRegion(changed);
         *cut -= layers[above].box;
     }
-    return cut ? std::move(*cut) : QRegion(changed);
+    if (!cut) {
+        parts.push_back(changed);
+        return true;
+    }
+    parts.insert(parts.end(), cut->begin(), cut->end());
+    return true;
 }
 
 QBackingStore* exposedStore(QWidget* window) {
@@ -82,16 +88,10 @@ QBackingStore* exposedStore(QWidget* window) {
     return store;
 }
 
+// A changed part of a view that shows (window coordinates).
 struct Showing {
     ImageView* view;
-    QRegion part; // window coordinates
-};
-
-// What a round of views changes in their window: the rectangles (window coordinates), kept
-// apart so that only they reach the window system, and the box around them.
-struct Changes {
-    std::vector<QRect> rects;
-    QRect bounds;
+    QRect part;
 };
 
 // Copies the changed parts of the views into the window's backing store and shows them; false
@@ -99,17 +99,20 @@ struct Changes {
 // the window, with nothing to wait for. Otherwise one flush covers the box around them all:
 // the gaps between the controls hold what the store held already, and one rectangle reaches
 // the window system as one request rather than one for each control.
-bool copyAndFlush(QWidget* window, const std::vector<Showing>& views, const Changes& changes) {
+bool copyAndFlush(QWidget* window, const std::vector<Showing>& parts,
+                  const std::vector<QRect>& rects, const QRect& bounds) {
     QBackingStore* store = exposedStore(window);
     if (!store) return false;
-    store->beginPaint(changes.bounds);
+    store->beginPaint(bounds);
     auto* image = dynamic_cast<QImage*>(store->paintDevice());
     bool copied = image != nullptr;
-    for (const Showing& s : views)
-        copied = copied && s.view->copyTo(*image, s.view->pos(), s.part.translated(-s.view->pos()));
+    for (const Showing& s : parts) {
+        const QRect area = s.part.translated(-s.view->pos());
+        copied = copied && s.view->copyTo(*image, s.view->pos(), {&area, 1});
+    }
     store->endPaint();
-    if (copied && !putOnXWindow(window, *image, changes.rects))
-        store->flush(changes.bounds, window->windowHandle());
+    if (copied && !putOnXWindow(window, *image, rects))
+        store->flush(bounds, window->windowHandle());
     return copied;
 }
 
@@ -126,8 +129,10 @@ std::size_t layerOf(const std::vector<Layer>& layers, const ImageView* view, std
 void showTogether(QWidget* window, const std::vector<Waiting>& views) {
     const std::vector<Layer> layers = layersOf(window);
     std::vector<Showing> direct;
+    std::vector<QRect> rects;
     direct.reserve(views.size());
-    Changes changes;
+    rects.reserve(views.size());
+    QRect bounds;
     std::size_t from = 0;
     for (const Waiting& waiting : views) {
         ImageView* view = waiting.view;
@@ -141,18 +146,17 @@ void showTogether(QWidget* window, const std::vector<Waiting>& views) {
         const QRect changed =
             waiting.changed.translated(view->pos()) & layers[at].box & window->rect();
         if (changed.isEmpty()) continue;
-        auto part = showingPart(layers, at, changed);
-        if (!part) {
+        const std::size_t first = rects.size();
+        if (!addShowingParts(layers, at, changed, rects)) {
             view->update();
             continue;
         }
-        if (part->isEmpty()) continue;
-        for (const QRect& rect : *part)
-            changes.rects.push_back(rect);
-        changes.bounds |= part->boundingRect();
-        direct.push_back({view, std::move(*part)});
+        for (std::size_t i = first; i < rects.size(); ++i) {
+            direct.push_back({view, rects[i]});
+            bounds |= rects[i];
+        }
     }
-    if (direct.empty() || copyAndFlush(window, direct, changes)) return;
+    if (direct.empty() || copyAndFlush(window, direct, rects, bounds)) return;
     for (const Showing& s : direct)
         s.view->update();
 }
@@ -160,15 +164,26 @@ void showTogether(QWidget* window, const std::vector<Waiting>& views) {
 void showPending() {
     auto& p = pending();
     p.posted = false;
-    std::map<QWidget*, std::vector<Waiting>> byWindow;
-    for (Waiting& waiting : p.views) {
-        if (!waiting.view) continue;
+    // The round is taken whole, and both lists keep their room for the next one.
+    std::vector<Waiting>& round = p.round;
+    round.swap(p.views);
+    p.views.clear();
+    std::erase_if(round, [](const Waiting& waiting) { return !waiting.view; });
+    for (const Waiting& waiting : round)
         waiting.view->setQueued(false);
-        byWindow[waiting.view->window()].push_back(std::move(waiting));
+    QWidget* window = round.empty() ? nullptr : round.front().view->window();
+    const bool oneWindow = std::all_of(round.begin(), round.end(), [&](const Waiting& waiting) {
+        return waiting.view->window() == window;
+    });
+    if (oneWindow) {
+        if (window) showTogether(window, round);
+        return;
     }
-    p.views.clear(); // keeps its room for the next round
-    for (auto& [window, views] : byWindow)
-        showTogether(window, views);
+    std::map<QWidget*, std::vector<Waiting>> byWindow;
+    for (const Waiting& waiting : round)
+        byWindow[waiting.view->window()].push_back(waiting);
+    for (auto& [each, views] : byWindow)
+        showTogether(each, views);
 }
 
 } // namespace

@@ -179,10 +179,10 @@ void ImageView::paintEvent(QPaintEvent* event) {
 bool ImageView::copyInto(const QRegion& region) {
     QPoint offset;
     auto* target = dynamic_cast<QImage*>(redirected(&offset));
-    return target && copyTo(*target, -offset, region);
+    return target && copyTo(*target, -offset, {region.begin(), region.end()});
 }
 
-bool ImageView::copyTo(QImage& target, QPoint at, const QRegion& region) const {
+bool ImageView::copyTo(QImage& target, QPoint at, std::span<const QRect> areas) const {
     if (target.devicePixelRatio() != 1.0 || picture_.isNull() ||
         picture_.format() != QImage::Format_RGB32)
         return false;
@@ -194,7 +194,7 @@ bool ImageView::copyTo(QImage& target, QPoint at, const QRegion& region) const {
     uchar* to = target.bits();
     const uchar* from = picture_.constBits();
     const qsizetype toStride = target.bytesPerLine(), fromStride = picture_.bytesPerLine();
-    for (const QRect& area : region) {
+    for (const QRect& area : areas) {
         const QRect part = area & bounds;
         if (part.isEmpty()) continue;
         const std::size_t bytes = std::size_t(part.width()) * 4;

@@ -12,6 +12,7 @@
 #include <QTableWidget>
 
 #include <optional>
+#include <span>
 
 namespace toolkit::detail {
 
@@ -72,9 +73,9 @@ class ImageView : public QWidget {
     // The same, copying from pixels that stay with their owner; nothing is allocated when the
     // picture keeps its size.
     void showPixels(const QImage& pixels);
-    // Copies the part `region` (control coordinates) of the picture into `target`, the control's
+    // Copies the parts `areas` (control coordinates) of the picture into `target`, the control's
     // top-left corner standing at `at`; false when the formats do not allow a plain copy.
-    bool copyTo(QImage& target, QPoint at, const QRegion& region) const;
+    bool copyTo(QImage& target, QPoint at, std::span<const QRect> areas) const;
     bool queued() const { return queued_; }
     void setQueued(bool queued) { queued_ = queued; }
 
