@@ -142,8 +142,12 @@ void createEntryAndList() {
 }
 
 void startAudio() {
-    audio::initialise(-1, 44100);
     audio::setVolume(static_cast<float>(state().volumeLevel / 100.0));
+    // The engine brings a hundred-odd decoder libraries; they load on a worker thread once
+    // the window is on the screen, since the UI thread would wait for the dynamic loader while
+    // they load (to start a thread, for one). A stream opened before that waits for them, and
+    // opens the same default device.
+    toolkit::afterFirstPaint(window::player, [] { audio::initialise(-1, 44100); });
 }
 
 void readStoredPlaylist() {

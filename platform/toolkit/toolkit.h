@@ -52,6 +52,10 @@ inline constexpr std::uint32_t hidden = 0x10000000;   // created hidden
 void openWindow(int number, int x, int y, int clientWidth, int clientHeight, const Text& caption,
                 std::uint32_t options);
 void showWindow(int number);
+// Calls `then` once, on the UI thread, after window `number` has first been painted on the
+// screen (soon, when it has been already); not at all when the window closes before, or when
+// no window has that number. For work that must not hold up the window's first appearance.
+void afterFirstPaint(int window, std::function<void()> then);
 void closeWindow(int number); // closes it with its controls; unknown numbers are ignored
 bool isWindowOpen(int number);
 bool isWindowVisible(int number);

@@ -4,7 +4,9 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace toolkit::detail {
 
@@ -16,6 +18,9 @@ class Window : public QWidget {
     void setFill(const QColor& colour);
     // Places the outer frame centred on the screen, cut to the screen first.
     void centre();
+    // Runs `then` on this thread once the window has been painted and its pixels handed to
+    // the screen; soon when that has happened already.
+    void afterFirstPaint(std::function<void()> then);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -28,6 +33,9 @@ class Window : public QWidget {
     QPixmap tile_;
     std::optional<QColor> fill_;
     bool recentred_ = false;
+    bool painted_ = false;
+    std::vector<std::function<void()>> afterFirstPaint_;
+    void runAfterPaintSoon();
 };
 
 } // namespace toolkit::detail

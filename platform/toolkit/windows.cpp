@@ -60,6 +60,27 @@ void Window::paintEvent(QPaintEvent* event) {
     } else {
         painter.fillRect(area, fill_ ? *fill_ : palette().color(QPalette::Window));
     }
+    if (!painted_) {
+        painted_ = true;
+        runAfterPaintSoon();
+    }
+}
+
+void Window::afterFirstPaint(std::function<void()> then) {
+    afterFirstPaint_.push_back(std::move(then));
+    if (painted_) runAfterPaintSoon();
+}
+
+// Queued behind the paint in progress: the controls paint after the window, and the pixels go
+// to the screen at the end of the same pass.
+void Window::runAfterPaintSoon() {
+    if (afterFirstPaint_.empty()) return;
+    QTimer::singleShot(0, this, [this] {
+        auto calls = std::move(afterFirstPaint_);
+        afterFirstPaint_.clear();
+        for (auto& call : calls)
+            call();
+    });
 }
 
 void Window::closeEvent(QCloseEvent* event) {
@@ -151,6 +172,12 @@ void showWindow(int number) {
             window->showNormal();
             window->raise();
         }
+    });
+}
+
+void afterFirstPaint(int number, std::function<void()> then) {
+    callOnUi([&] {
+        if (auto* window = findWindow(number)) window->afterFirstPaint(std::move(then));
     });
 }
 

@@ -98,7 +98,8 @@ WindowWatcher::WindowWatcher(const std::string& display) {
     }
     connection_ = c;
     root_ = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    // Structure events of the root too: a program answers a ping with them.
+    const std::uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(c, root_, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(c);
     // Round trip, so that no map after the constructor can be missed.
@@ -142,20 +143,69 @@ void WindowWatcher::requestClose(std::uint32_t window) {
     xcb_flush(connection_);
 }
 
+bool WindowWatcher::pingAnswered(std::uint32_t window, int timeoutMs) {
+    if (!connection_) return false;
+    const xcb_atom_t protocols = atom(connection_, "WM_PROTOCOLS");
+    const xcb_atom_t ping = atom(connection_, "_NET_WM_PING");
+    static std::uint32_t serial = 0;
+    const std::uint32_t mine = ++serial;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = protocols;
+    message.data.data32[0] = ping;
+    message.data.data32[1] = mine; // stands for the time stamp; the answer carries it back
+    message.data.data32[2] = window;
+    xcb_send_event(connection_, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection_);
+    // The answer goes to the root window, where this watcher listens.
+    const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    pollfd p{xcb_get_file_descriptor(connection_), POLLIN, 0};
+    for (;;) {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+            bool answer = false;
+            if ((event->response_type & 0x7F) == XCB_CLIENT_MESSAGE) {
+                const auto* m = reinterpret_cast<xcb_client_message_event_t*>(event);
+                answer =
+                    m->type == protocols && m->data.data32[0] == ping && m->data.data32[1] == mine;
+            }
+            std::free(event);
+            if (answer) return true;
+        }
+        if (xcb_connection_has_error(connection_)) return false;
+        if (::poll(&p, 1, remainingMs(end)) <= 0) return false;
+    }
+}
+
 ProgramRun::ProgramRun(const std::string& program, const std::string& folder,
-                       const std::string& display) {
+                       const std::string& display)
+    : ProgramRun({std::filesystem::absolute(program).string()}, folder, display, {}) {}
+
+ProgramRun::ProgramRun(const std::vector<std::string>& command, const std::string& folder,
+                       const std::string& display, const Environment& extra,
+                       const std::string& outputFile) {
+    if (command.empty()) return;
+    std::vector<char*> argv;
+    for (const std::string& word : command)
+        argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
     // The child changes its folder before it starts the program.
-    const std::string path = std::filesystem::absolute(program).string();
     pid_ = ::fork();
     if (pid_ != 0) return;
     if (::chdir(folder.c_str()) != 0) ::_exit(126);
     ::setenv("DISPLAY", display.c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "xcb", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    const int devNull = ::open("/dev/null", O_WRONLY);
-    ::dup2(devNull, 1);
-    ::dup2(devNull, 2);
-    ::execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+    for (const auto& [name, value] : extra)
+        ::setenv(name.c_str(), value.c_str(), 1);
+    const int out = outputFile.empty()
+                        ? ::open("/dev/null", O_WRONLY)
+                        : ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    ::dup2(out, 1);
+    ::dup2(out, 2);
+    ::execvp(argv[0], argv.data());
     ::_exit(127);
 }
 

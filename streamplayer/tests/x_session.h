@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 #include <sys/types.h>
+#include <utility>
+#include <vector>
 
 struct xcb_connection_t;
 
@@ -36,6 +38,9 @@ class WindowWatcher {
     std::uint32_t waitForMap(int timeoutMs);
     // The title bar's close button: WM_DELETE_WINDOW, as a window manager sends it.
     void requestClose(std::uint32_t window);
+    // A window manager's "are you responding?" (_NET_WM_PING): the program answers it from the
+    // same event handling that answers input. False when no answer came within timeoutMs.
+    bool pingAnswered(std::uint32_t window, int timeoutMs);
 
   private:
     ::xcb_connection_t* connection_ = nullptr;
@@ -45,12 +50,19 @@ class WindowWatcher {
 // The program started with the working directory and DISPLAY given, the real X platform.
 class ProgramRun {
   public:
+    using Environment = std::vector<std::pair<std::string, std::string>>;
     ProgramRun(const std::string& program, const std::string& folder, const std::string& display);
+    // Any command (the first word a program, found along PATH when it has no slash), with
+    // variables set on top of the ones above; its output goes to outputFile ("" = nowhere).
+    ProgramRun(const std::vector<std::string>& command, const std::string& folder,
+               const std::string& display, const Environment& extra,
+               const std::string& outputFile = {});
     ~ProgramRun(); // kills it when it is still running
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;
     // Its exit code; -1 when it did not end within timeoutMs or ended by a signal.
     int wait(int timeoutMs);
+    pid_t pid() const { return pid_; }
 
   private:
     pid_t pid_ = -1;

@@ -2,7 +2,7 @@
 // loaded on a worker thread from the first initialise() (or the first call that needs it).
 // Until it is there, calls on handles fail harmlessly (no handle can exist yet), volume and
 // network settings are kept and handed over once it has loaded, and opening a stream waits.
-#include "audio/diagnostics.h"
+// The operations themselves come from the one list in engine_table.h.
 #include "engine_table.h"
 
 #include <atomic>
@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <unistd.h>
@@ -32,9 +33,7 @@ struct Loader {
     std::optional<std::pair<int, int>> initialiseRequest;
     float volume = 1.0f;
     bool volumeSet = false;
-    std::optional<int> connectTimeout;
-    std::optional<int> reconnectWindow;
-    std::optional<ActivityNotice> activityNotice;
+    std::vector<std::function<void(const EngineTable&)>> keptSettings; // in the order given
 };
 
 Loader& state() {
@@ -112,10 +111,10 @@ void load() {
         if (s.initialiseRequest)
             table->initialise(s.initialiseRequest->first, s.initialiseRequest->second);
         if (s.volumeSet) table->setVolume(s.volume);
-        if (s.connectTimeout) table->setConnectTimeout(*s.connectTimeout);
-        if (s.reconnectWindow) table->setReconnectWindow(*s.reconnectWindow);
-        if (s.activityNotice) table->setActivityNotice(*s.activityNotice);
+        for (const auto& apply : s.keptSettings)
+            apply(*table);
     }
+    s.keptSettings.clear();
     s.table = table;
     s.phase = Phase::done;
     s.loaded.notify_all();
@@ -197,107 +196,29 @@ Handle openUrl(const std::string& url, int* failure) {
     return 0;
 }
 
-Handle openFile(const std::string& path) {
-    const EngineTable* table = waitForEngine();
-    return table ? table->openFile(path) : 0;
-}
-
-Handle openNativeFile(const std::string& nativePath) {
-    const EngineTable* table = waitForEngine();
-    return table ? table->openNativeFile(nativePath) : 0;
-}
-
-bool freeStream(Handle handle) {
-    const EngineTable* table = ready();
-    return table && table->freeStream(handle);
-}
-
-bool play(Handle handle, bool restart) {
-    const EngineTable* table = ready();
-    return table && table->play(handle, restart);
-}
-
-bool pause(Handle handle) {
-    const EngineTable* table = ready();
-    return table && table->pause(handle);
-}
-
-int activityOf(Handle handle) {
-    const EngineTable* table = ready();
-    return table ? table->activityOf(handle) : activity::stopped;
-}
-
-std::int64_t lengthBytes(Handle handle) {
-    const EngineTable* table = ready();
-    return table ? table->lengthBytes(handle) : -1;
-}
-
-std::int64_t positionBytes(Handle handle) {
-    const EngineTable* table = ready();
-    return table ? table->positionBytes(handle) : -1;
-}
-
-double bytesToSeconds(Handle handle, std::int64_t bytes) {
-    const EngineTable* table = ready();
-    return table ? table->bytesToSeconds(handle, bytes) : -1.0;
-}
-
-std::optional<std::string> tags(Handle handle, int kind) {
-    const EngineTable* table = ready();
-    return table ? table->tags(handle, kind) : std::nullopt;
-}
-
-std::optional<std::string> rawMetadata(Handle handle) {
-    const EngineTable* table = ready();
-    return table ? table->rawMetadata(handle) : std::nullopt;
-}
-
-bool fft2048(Handle handle, float* magnitudes1024) {
-    const EngineTable* table = ready();
-    return table && table->fft2048(handle, magnitudes1024);
-}
-
-std::uint32_t level(Handle handle) {
-    const EngineTable* table = ready();
-    return table ? table->level(handle) : 0xFFFFFFFFu;
-}
-
-void setActivityNotice(ActivityNotice notice) {
-    setting([&](const EngineTable& t) { t.setActivityNotice(notice); },
-            [&](Loader& s) { s.activityNotice = notice; });
-}
-
-void setConnectTimeout(int milliseconds) {
-    setting([&](const EngineTable& t) { t.setConnectTimeout(milliseconds); },
-            [&](Loader& s) { s.connectTimeout = milliseconds; });
-}
-
-void setReconnectWindow(int milliseconds) {
-    setting([&](const EngineTable& t) { t.setReconnectWindow(milliseconds); },
-            [&](Loader& s) { s.reconnectWindow = milliseconds; });
-}
-
-namespace diagnostics {
-
-std::optional<double> secondsToFirstOutput(Handle handle) {
-    const EngineTable* table = ready();
-    return table ? table->secondsToFirstOutput(handle) : std::nullopt;
-}
-
-int runningWorkers() {
-    const EngineTable* table = ready();
-    return table ? table->runningWorkers() : 0;
-}
-
-std::string outputKind() {
-    const EngineTable* table = ready();
-    return table ? table->outputKind() : std::string();
-}
-
-std::uint64_t outputRenders() {
-    const EngineTable* table = ready();
-    return table ? table->outputRenders() : 0;
-}
-
-} // namespace diagnostics
 } // namespace audio
+
+// The rest of the interface, from the list.
+#define RADIO_AUDIO_FORWARD_opens(result, space, name, parameters, arguments, failure)             \
+    result space::name parameters {                                                                \
+        const audio::loader::EngineTable* table = audio::waitForEngine();                          \
+        return table ? table->name arguments : failure;                                            \
+    }
+#define RADIO_AUDIO_FORWARD_asks(result, space, name, parameters, arguments, failure)              \
+    result space::name parameters {                                                                \
+        const audio::loader::EngineTable* table = audio::ready();                                  \
+        return table ? table->name arguments : failure;                                            \
+    }
+#define RADIO_AUDIO_FORWARD_keeps(result, space, name, parameters, arguments, failure)             \
+    result space::name parameters {                                                                \
+        audio::setting([&](const audio::loader::EngineTable& t) { t.name arguments; },             \
+                       [=](audio::Loader& s) {                                                     \
+                           s.keptSettings.push_back(                                               \
+                               [=](const audio::loader::EngineTable& t) { t.name arguments; });    \
+                       });                                                                         \
+    }
+#define RADIO_AUDIO_FORWARD_own(result, space, name, parameters, arguments, failure)
+#define RADIO_AUDIO_FORWARD(how, result, space, name, parameters, arguments, failure)              \
+    RADIO_AUDIO_FORWARD_##how(result, space, name, parameters, arguments, failure)
+
+RADIO_AUDIO_ENGINE_OPERATIONS(RADIO_AUDIO_FORWARD)

@@ -195,6 +195,41 @@ TEST_F(Windows, ScreenshotIsWritten) {
     EXPECT_EQ(shot.pixel(40, 30), qRgb(1, 2, 3));
 }
 
+// Turns the event wait until `done` holds, for at most about two seconds.
+template <class Done> bool turnUntil(Done&& done) {
+    for (int turn = 0; turn < 200 && !done(); ++turn)
+        waitEvent(10);
+    return done();
+}
+
+TEST_F(Windows, AfterFirstPaintRunsOnceTheWindowHasBeenPainted) {
+    openWindow(5, 10, 10, 200, 150, "test", windowOption::fixedTitle | windowOption::hidden);
+    int calls = 0;
+    afterFirstPaint(5, [&] { ++calls; });
+    for (int turn = 0; turn < 5; ++turn)
+        waitEvent(10);
+    EXPECT_EQ(calls, 0) << "a hidden window is not painted";
+    showWindow(5);
+    EXPECT_TRUE(turnUntil([&] { return calls > 0; }));
+    // Once painted, a later request runs soon; the first one does not run again.
+    int later = 0;
+    afterFirstPaint(5, [&] { ++later; });
+    EXPECT_TRUE(turnUntil([&] { return later > 0; }));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(later, 1);
+}
+
+TEST_F(Windows, AfterFirstPaintOfAWindowClosedFirstNeverRuns) {
+    openWindow(5, 10, 10, 200, 150, "test", windowOption::fixedTitle | windowOption::hidden);
+    int calls = 0;
+    afterFirstPaint(5, [&] { ++calls; });
+    afterFirstPaint(6, [&] { ++calls; }); // no such window
+    closeWindow(5);
+    for (int turn = 0; turn < 10; ++turn)
+        waitEvent(10);
+    EXPECT_EQ(calls, 0);
+}
+
 TEST_F(Windows, ReleaseAllClosesEverything) {
     openPlain(0);
     createLabel(1, 0, 0, 10, 10, "a");
