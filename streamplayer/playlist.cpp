@@ -7,6 +7,8 @@
 #include "toolkit/toolkit.h"
 
 #include <array>
+#include <string>
+#include <vector>
 
 namespace streamplayer {
 namespace {
@@ -46,13 +48,16 @@ void scanPlaylistFolder() {
     const std::string folder = folderPart(s.chosenFile);
     toolkit::setText(control::folderLabel, folder);
     toolkit::listClear(control::playlist);
+    std::vector<std::string> names;
     const bool listed = text::listFolderEntries(folder, [&](const text::FolderEntry& entry) {
         const std::string& name = entry.name;
         if (name == "." || name == ".." || !isPlayableName(name)) return;
-        toolkit::listAdd(control::playlist, name);
+        names.push_back(name);
         s.trackNativeNames.push_back(entry.nativeName);
         ++s.trackCount;
     });
+    // All at once: the list lays out once, not once an entry.
+    toolkit::listAddAll(control::playlist, names);
     // Selecting once at the end leaves the list as selecting after every entry would: the
     // entry is selected as soon as the list holds it, and selecting raises no event.
     if (listed) toolkit::listSelect(control::playlist, s.trackIndex);

@@ -1,4 +1,6 @@
-// The folder scan of the local playlist on a folder of 10,000 files, into the real list.
+// The folder scan of the local playlist into the real list: 10,000 files; and 100,000 files
+// with the list on the screen, up to the moment it has laid out and painted all it needs (the
+// UI thread's CPU time, which is what keeps it from answering meanwhile).
 #include "controls.h"
 #include "playlist.h"
 #include "startup.h"
@@ -8,7 +10,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -48,6 +52,49 @@ void halfPlayable(benchmark::State& bench) {
 }
 BENCHMARK(allPlayable)->Unit(benchmark::kMillisecond);
 BENCHMARK(halfPlayable)->Unit(benchmark::kMillisecond);
+
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// Turns the event loop until twenty turns in a row find nothing to do; the thread's CPU time
+// at the end of the last turn that did something.
+double turnUntilSettled() {
+    constexpr double idleTurnSeconds = 0.0003;
+    double lastBusy = threadCpuSeconds();
+    for (int quiet = 0, turns = 0; quiet < 20 && turns < 100000; ++turns) {
+        const double before = threadCpuSeconds();
+        toolkit::waitEvent(1);
+        const double after = threadCpuSeconds();
+        if (after - before < idleTurnSeconds) {
+            ++quiet;
+        } else {
+            quiet = 0;
+            lastBusy = after;
+        }
+    }
+    return lastBusy;
+}
+
+void shownList(benchmark::State& bench) {
+    const fs::path folder = makeFolder(100000, 1);
+    auto& s = streamplayer::state();
+    s.chosenFile = (folder / "track 0.mp3").string();
+    s.trackIndex = 50000;
+    toolkit::setClientHeight(streamplayer::window::player, 600); // the playlist shown
+    toolkit::showWindow(streamplayer::window::player);
+    turnUntilSettled();
+    for (auto _ : bench) {
+        const double start = threadCpuSeconds();
+        streamplayer::scanPlaylistFolder();
+        bench.SetIterationTime(turnUntilSettled() - start);
+    }
+    bench.counters["entries"] = s.trackCount;
+    fs::remove_all(folder);
+}
+BENCHMARK(shownList)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 } // namespace
 

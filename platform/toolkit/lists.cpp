@@ -27,13 +27,25 @@ void createList(int number, int x, int y, int width, int height) {
 
 void listClear(int control) {
     callOnUi([&] {
-        if (auto* list = as<ListBox>(control)) list->clear();
+        if (auto* list = as<ListBox>(control)) list->clearEntries();
     });
 }
 
 void listAdd(int control, const Text& entry) {
     callOnUi([&] {
-        if (auto* list = as<ListBox>(control)) list->addItem(toQt(entry));
+        if (auto* list = as<ListBox>(control)) list->addEntries({toQt(entry)});
+    });
+}
+
+void listAddAll(int control, const std::vector<Text>& entries) {
+    callOnUi([&] {
+        auto* list = as<ListBox>(control);
+        if (!list) return;
+        QStringList all;
+        all.reserve(qsizetype(entries.size()));
+        for (const Text& entry : entries)
+            all << toQt(entry);
+        list->addEntries(all);
     });
 }
 

@@ -101,6 +101,8 @@ void createEditor(int number, int x, int y, int width, int height,
 void createList(int number, int x, int y, int width, int height);
 void listClear(int control);
 void listAdd(int control, const Text& entry);
+// The same for each entry in turn, in one step: what a list of thousands wants.
+void listAddAll(int control, const std::vector<Text>& entries);
 int listCount(int control);
 int listSelection(int control); // -1 when nothing is selected
 // Selects an entry without raising an event. An index the list does not hold clears the

@@ -269,6 +269,8 @@ ListBox::ListBox(int number) : number_(number) {
     // added: a folder scan of thousands of names stays fast.
     setLayoutMode(QListView::Batched);
     setBatchSize(500);
+    setItemDelegate(rowDelegate(this));
+    clearEntries();
 }
 
 void ListBox::selectQuietly(int index) {

@@ -4,6 +4,7 @@
 #include "toolkit.h"
 
 #include <QCheckBox>
+#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -109,12 +110,22 @@ class Editor : public QPlainTextEdit {
     bool programChange_ = false;
 };
 
+class ListBox;
+QAbstractItemDelegate* rowDelegate(ListBox* list); // list_box_rows.cpp
+
 class ListBox : public QListWidget {
   public:
     explicit ListBox(int number);
     // Program selection: never an event; an index the list does not hold clears it.
     void selectQuietly(int index);
     int selectedIndex() const;
+    // The entries, appended in one insertion; and all of them removed. A list whose every
+    // entry is one line of the list's own font lays out as rows of one height, measuring only
+    // the entries long enough to be wider than the list (list_box_rows.cpp).
+    void addEntries(const QStringList& entries);
+    void clearEntries();
+    // The width of the widest entry that may be wider than the list; 0 when none is.
+    int widestLongEntry() const { return widestLong_; }
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -122,9 +133,22 @@ class ListBox : public QListWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
+    struct Allowance {
+        double perCharacter = 0, margins = 0;
+    };
+    Allowance allowance() const;
+    std::optional<double> widthBound(const QString& entry, const Allowance& allowance);
+    int narrowestViewport() const;
+    int exactWidth(int row) const;
+    void measureEachEntry();
+
     int number_;
+    int widestLong_ = 0;
+    int measuredForWidth_ = -1;        // the list's width when the long entries were found
+    QHash<char32_t, double> advances_; // of characters of the list's font; -1: not in it
     bool pressedOnEntry_ = false;
     bool changedWhilePressed_ = false;
     bool afterDoubleClick_ = false;

@@ -10,7 +10,11 @@
 #include <QCoreApplication>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTableWidget>
+
+#include <string>
+#include <vector>
 
 namespace toolkit_test {
 namespace {
@@ -112,6 +116,76 @@ TEST_F(Lists, TextsAreCp1251) {
     listSelect(2, 0);
     EXPECT_EQ(listSelectedText(2), text::cp("Песня.mp3"));
     EXPECT_EQ(toolkit::text(2), text::cp("Песня.mp3"));
+}
+
+// A folder's names: short ones, and one far wider than the list before the end.
+std::vector<Text> folderNames() {
+    std::vector<Text> names;
+    for (int i = 0; i < 300; ++i)
+        names.push_back("track " + std::to_string(i) + ".mp3");
+    names.insert(names.begin() + 120, std::string(70, 'W') + text::cp(" длинное имя.mp3"));
+    names.push_back("last.wav");
+    return names;
+}
+
+// Shows window `window` with list `number` holding `names`, laid out.
+QListWidget* shownList(int window, int number, const std::vector<Text>& names) {
+    openWindow(window, 10, 10, 410, 600, "test", windowOption::fixedTitle);
+    createList(number, 15, 253, 380, 330);
+    listAddAll(number, names);
+    auto* list = dynamic_cast<QListWidget*>(qt::controlWidget(number));
+    for (int turn = 0; turn < 20; ++turn)
+        waitEvent(5);
+    return list;
+}
+
+// The rows and scroll ranges of `list` against the same list measured entry by entry.
+void expectLaidOutAsMeasuredOneByOne(QListWidget* list, QListWidget* measured) {
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(measured, nullptr);
+    measured->setUniformItemSizes(false); // Qt then asks every entry for its size
+    for (int turn = 0; turn < 20; ++turn)
+        waitEvent(5);
+    ASSERT_EQ(list->count(), measured->count());
+    for (int row = 0; row < list->count(); ++row) {
+        EXPECT_EQ(list->item(row)->text(), measured->item(row)->text());
+        EXPECT_EQ(list->visualItemRect(list->item(row)),
+                  measured->visualItemRect(measured->item(row)))
+            << "row " << row;
+    }
+    EXPECT_EQ(list->horizontalScrollBar()->maximum(), measured->horizontalScrollBar()->maximum());
+    EXPECT_EQ(list->verticalScrollBar()->maximum(), measured->verticalScrollBar()->maximum());
+}
+
+TEST_F(Lists, AListAddedAtOnceLaysOutAsOneMeasuredEntryByEntry) {
+    const auto names = folderNames();
+    auto* list = shownList(10, 30, names);
+    auto* measured = shownList(11, 31, names);
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->uniformItemSizes());
+    EXPECT_GT(list->horizontalScrollBar()->maximum(), 0) << "the long name scrolls sideways";
+    expectLaidOutAsMeasuredOneByOne(list, measured);
+}
+
+TEST_F(Lists, EntriesOfOtherScriptsOrWithTabsAreMeasuredEachOnTheirOwn) {
+    for (const Text& odd : {Text("tab\there.mp3"), Text("line\nbreak.mp3")}) {
+        auto names = folderNames();
+        names.insert(names.begin() + 7, odd);
+        auto* list = shownList(10, 30, names);
+        ASSERT_NE(list, nullptr);
+        EXPECT_FALSE(list->uniformItemSizes());
+        expectLaidOutAsMeasuredOneByOne(list, shownList(11, 31, names));
+    }
+}
+
+TEST_F(Lists, ClearingStartsOverAndEntriesAddedLaterCount) {
+    auto* list = shownList(10, 30, {"tab\there.mp3"});
+    listClear(30);
+    EXPECT_TRUE(list->uniformItemSizes());
+    const auto names = folderNames();
+    for (const Text& name : names)
+        listAdd(30, name);
+    expectLaidOutAsMeasuredOneByOne(list, shownList(11, 31, names));
 }
 
 class ColumnLists : public Toolkit {
