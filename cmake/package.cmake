@@ -16,6 +16,6 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The window system plugins, the General MIDI SoundFont, the fonts the skins are drawn
 # for, Qt's own translations (the stock dialogs in the desktop's language).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, timgm6mb-soundfont | musescore-general-soundfont | fluid-soundfont-gm, fonts-dejavu-core, fonts-dejavu-extra, qt6-translations-l10n")
+    "qt6-qpa-plugins, timgm6mb-soundfont | musescore-general-soundfont | fluid-soundfont-gm, fonts-dejavu-core, fonts-dejavu-extra, fonts-wine, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, xdg-utils")
 include(CPack)
