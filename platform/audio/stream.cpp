@@ -313,7 +313,9 @@ void Stream::renderLocked(float* mix, int frames, int outRate) {
         fifo_.erase(fifo_.begin(), fifo_.begin() + static_cast<std::ptrdiff_t>(fifoHead_));
         fifoHead_ = 0;
     }
-    starved_ = give < wanted && !sourceDone_;
+    // Only a live stream waits on the network; a file the decoder is a moment behind on is
+    // still playing (it catches up at once, and a player must not take it for a stall).
+    starved_ = give < wanted && !sourceDone_ && reconnect_;
     // The worker refills in batches: wake it only once a quarter of the ring is free.
     if (roomInRing() >= refillBatch() && roomInRing() - takenNow * channels_ < refillBatch())
         wake_.notify_one();

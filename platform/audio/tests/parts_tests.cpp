@@ -1,16 +1,21 @@
 // The engine's small parts on their own: stream addresses, content types, MIDI lengths,
-// metadata text and the spectrum's scale.
+// metadata text, the spectrum's scale and a stream's activity.
 #include "ffmpeg_source.h"
 #include "metadata_text.h"
 #include "midi_length.h"
 #include "spectrum.h"
+#include "stream.h"
 #include "stream_address.h"
 #include "support/test_media.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <memory>
 #include <numbers>
+#include <thread>
 
 using namespace audio::detail;
 
@@ -101,3 +106,60 @@ TEST(Spectrum, ScaleAndSilence) {
 }
 
 } // namespace
+
+namespace {
+
+// A source that delivers a first packet at once and then waits until the test opens the gate
+// (or the stream stops), as a decoder that falls behind the output would.
+class LaggingSource : public PcmSource {
+  public:
+    explicit LaggingSource(const std::atomic<bool>& open) : open_(open) {}
+    Result read(std::vector<std::int16_t>& out) override {
+        if (reads_++ > 0)
+            while (!open_ && !(stop_ && *stop_))
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (stop_ && *stop_) return Result::failed;
+        out.insert(out.end(), 2 * packetFrames, 0);
+        return Result::data;
+    }
+    PcmFormat format() const override { return {44100, 2}; }
+    std::int64_t lengthFrames() const override { return 44100; }
+    void watchStop(const std::atomic<bool>* stop) override { stop_ = stop; }
+
+    static constexpr int packetFrames = 1152;
+
+  private:
+    const std::atomic<bool>& open_;
+    const std::atomic<bool>* stop_ = nullptr;
+    int reads_ = 0;
+};
+
+} // namespace
+
+// The output asking before the decoder has delivered anything: a live stream is waiting on
+// the network, a file is not.
+TEST(StreamActivity, OnlyALiveStreamIsStalledWhileItsDecoderIsBehind) {
+    const struct {
+        const char* name;
+        bool live;
+        int expected;
+    } cases[] = {{"file", false, audio::activity::playing},
+                 {"live stream", true, audio::activity::stalled}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<bool> open{false};
+        Stream::Setup setup;
+        setup.source = std::make_unique<LaggingSource>(open);
+        if (c.live) setup.reconnect = [](const NetParams&) { return std::unique_ptr<PcmSource>(); };
+        auto stream = std::make_shared<Stream>(std::move(setup));
+        stream->start();
+        ASSERT_TRUE(stream->play(false));
+        // More than the first packet: the output runs dry before the decoder delivers again.
+        constexpr int frames = 2 * LaggingSource::packetFrames;
+        std::vector<float> mix(2 * frames, 0.0f);
+        stream->render(mix.data(), frames, 44100);
+        EXPECT_EQ(stream->activity(), c.expected);
+        open = true;
+        stream->release();
+    }
+}
