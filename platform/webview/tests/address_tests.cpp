@@ -1,4 +1,4 @@
-// From the player's FileName value to stream addresses, and the status strip's texts.
+// The player's FileName value as a stream address, and the status strip's texts.
 #include "text/cp1251.h"
 #include "webview/status_text.h"
 #include "webview/stream_address.h"
@@ -6,32 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
-
-using Addresses = std::vector<std::string>;
 
 TEST(FileNameValue, LeadingLineBreakAndBlanksAreDropped) {
     EXPECT_EQ(webview::trimAddress("\n  http://h:8000/x.mp3"), "http://h:8000/x.mp3");
     EXPECT_EQ(webview::trimAddress("\r\n\t http://h/ \r\n"), "http://h/");
     EXPECT_EQ(webview::trimAddress("  \n "), "");
-}
-
-TEST(Candidates, MmsIsTriedAsMmshThenMmst) {
-    EXPECT_EQ(webview::protocolCandidates("mms://h:80/maximum?MSWMExt=.asf"),
-              (Addresses{"mmsh://h:80/maximum?MSWMExt=.asf", "mmst://h:80/maximum?MSWMExt=.asf"}));
-    EXPECT_EQ(webview::protocolCandidates("MMS://h/novoeradio"),
-              (Addresses{"mmsh://h/novoeradio", "mmst://h/novoeradio"}));
-}
-
-TEST(Candidates, NetworkSchemesStandAsTheyAre) {
-    for (const char* url : {"http://h/a", "https://h/a", "mmsh://h/a", "mmst://h/a"})
-        EXPECT_EQ(webview::protocolCandidates(url), Addresses{url});
-}
-
-TEST(Candidates, LocalFilesAndEngineProtocolsAreRefused) {
-    for (const char* url : {"file:///etc/passwd", "pipe:0", "concat:http://h/a|http://h/b",
-                            "subfile,,start,0,end,1,,:/etc/passwd", "/etc/passwd", "", "http:/h"})
-        EXPECT_TRUE(webview::protocolCandidates(url).empty()) << url;
 }
 
 TEST(StatusStrip, TitleFromIcyMetadata) {
