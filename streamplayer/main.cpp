@@ -10,12 +10,13 @@
 
 int main() {
     desktop::nameProgram("streamplayer");
+    streamplayer::decodeSkinAhead();
     toolkit::initialise();
     desktop::presentProgram("streamplayer", icons::streamplayer());
     streamplayer::startPlayer();
     {
         // Media keys answer while the window is there.
-        const auto mediaControl = streamplayer::startMediaControl();
+        const streamplayer::MediaControlFromFirstPaint mediaControl;
         streamplayer::runEventLoop();
     }
     streamplayer::shutdownPlayer();

@@ -162,6 +162,10 @@ void readStoredPlaylist() {
 
 } // namespace
 
+void decodeSkinAhead() {
+    toolkit::decodeImageAhead(image::skin, skin::playerSkinPng());
+}
+
 void startPlayer(const StartOptions& options) {
     createImages();
     openPlayerWindow();

@@ -7,6 +7,10 @@ struct StartOptions {
     bool startMonitor = true; // tests that look at the controls alone leave it out
 };
 
+// Starts decoding the skin on a worker thread, before the toolkit is initialised: the window
+// takes it when it is made, and the application object is made meanwhile.
+void decodeSkinAhead();
+
 // Every step after the toolkit has been initialised, up to and including showing the window.
 void startPlayer(const StartOptions& options = {});
 

@@ -5,6 +5,8 @@
 #include "image/decode.h"
 
 #include <cstring>
+#include <future>
+#include <utility>
 
 namespace toolkit::detail {
 
@@ -31,6 +33,34 @@ void forget(int number) {
     std::lock_guard lock(s.imagesMutex);
     s.images.erase(number);
     ++s.imagesGeneration;
+}
+
+std::optional<QImage> decodedPixels(std::span<const std::uint8_t> pngOrJpeg) {
+    auto decoded = image::decode(pngOrJpeg);
+    if (!decoded || decoded->width <= 0 || decoded->height <= 0) return std::nullopt;
+    QImage pixels(decoded->width, decoded->height, QImage::Format_RGB32);
+    for (int y = 0; y < decoded->height; ++y)
+        std::memcpy(pixels.scanLine(y), decoded->argb.data() + std::size_t(y) * decoded->width,
+                    std::size_t(decoded->width) * 4);
+    return pixels;
+}
+
+// The pixels decoded ahead for the image when they come from these very bytes (waiting for
+// the worker if it is not done yet); otherwise decoded now.
+std::optional<QImage> decodedOrAhead(int number, std::span<const std::uint8_t> pngOrJpeg) {
+    ImageAhead ahead;
+    {
+        auto& s = state();
+        std::lock_guard lock(s.imagesMutex);
+        auto it = s.imagesAhead.find(number);
+        if (it != s.imagesAhead.end()) {
+            ahead = std::move(it->second);
+            s.imagesAhead.erase(it);
+        }
+    }
+    const bool same = ahead.pixels.valid() && ahead.bytes.data() == pngOrJpeg.data() &&
+                      ahead.bytes.size() == pngOrJpeg.size();
+    return same ? ahead.pixels.get() : decodedPixels(pngOrJpeg);
 }
 
 QRgb toRgb(Colour colour) {
@@ -81,15 +111,19 @@ void createImage(int number, int width, int height) {
     store(number, std::move(pixels));
 }
 
+void decodeImageAhead(int number, std::span<const std::uint8_t> pngOrJpeg) {
+    auto pixels = std::async(std::launch::async, [pngOrJpeg] { return decodedPixels(pngOrJpeg); });
+    ImageAhead replaced;
+    auto& s = state();
+    std::lock_guard lock(s.imagesMutex);
+    replaced = std::exchange(s.imagesAhead[number], ImageAhead{pngOrJpeg, std::move(pixels)});
+}
+
 bool decodeImage(int number, std::span<const std::uint8_t> pngOrJpeg) {
     forget(number);
-    auto decoded = image::decode(pngOrJpeg);
-    if (!decoded || decoded->width <= 0 || decoded->height <= 0) return false;
-    QImage pixels(decoded->width, decoded->height, QImage::Format_RGB32);
-    for (int y = 0; y < decoded->height; ++y)
-        std::memcpy(pixels.scanLine(y), decoded->argb.data() + std::size_t(y) * decoded->width,
-                    std::size_t(decoded->width) * 4);
-    store(number, std::move(pixels));
+    auto pixels = decodedOrAhead(number, pngOrJpeg);
+    if (!pixels) return false;
+    store(number, std::move(*pixels));
     return true;
 }
 

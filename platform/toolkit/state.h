@@ -13,9 +13,13 @@
 #include <atomic>
 #include <chrono>
 #include <deque>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <span>
+#include <thread>
 
 class QApplication;
 
@@ -57,8 +61,15 @@ struct Image {
     Colour front = 0;
 };
 
+// A picture being decoded on a worker thread, for the image that will be decoded from these bytes.
+struct ImageAhead {
+    std::span<const std::uint8_t> bytes;
+    std::future<std::optional<QImage>> pixels; // waits for the worker when it goes
+};
+
 struct State {
     std::unique_ptr<QApplication> app;
+    std::jthread sessionBusAhead; // joined when the toolkit is released
     std::map<int, QPointer<Window>> windows;
     std::map<int, Control> controls;
     std::map<int, QFont> fonts;
@@ -77,6 +88,7 @@ struct State {
     std::mutex imagesMutex;
     std::map<int, std::shared_ptr<Image>> images;
     std::atomic<std::uint64_t> imagesGeneration{0}; // counts changes to `images`, under its mutex
+    std::map<int, ImageAhead> imagesAhead;          // under imagesMutex too
 };
 
 // Lives until the process ends: other threads may still call in while it exits.

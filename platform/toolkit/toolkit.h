@@ -148,6 +148,9 @@ void setControlFont(int control, int font);
 // ---- Images ---------------------------------------------------------------------------------
 void createImage(int number, int width, int height); // filled black
 bool decodeImage(int number, std::span<const std::uint8_t> pngOrJpeg);
+// Starts decoding on a worker thread, even before initialise; decodeImage of the same number and
+// the same bytes (which must stay) then takes those pixels, waiting for them if need be.
+void decodeImageAhead(int number, std::span<const std::uint8_t> pngOrJpeg);
 int imageWidth(int image);
 int imageHeight(int image);
 Colour imagePixel(int image, int x, int y); // tests

@@ -4,6 +4,7 @@
 #include "state.h"
 #include "toolkit_qt.h"
 #include "window.h"
+#include "work_ahead.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -203,7 +204,11 @@ void createApplication() {
     static char name[] = "radio";
     static char* argv[] = {name, nullptr};
     auto& s = state();
-    s.app = std::make_unique<QApplication>(argc, argv);
+    {
+        const auto fontConfiguration = readFontConfigurationAhead();
+        s.app = std::make_unique<QApplication>(argc, argv);
+    }
+    s.sessionBusAhead = connectSessionBusAhead();
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     QApplication::setFont(defaultGuiFont());
@@ -232,6 +237,7 @@ void initialise() {
 void releaseAll() {
     detail::callOnUi([] {
         auto& s = detail::state();
+        if (s.sessionBusAhead.joinable()) s.sessionBusAhead.join();
         detail::closeCrossThreadCalls();
         auto windows = s.windows;
         for (auto& [number, window] : windows)
