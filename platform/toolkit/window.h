@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+class QPainter;
+
 namespace toolkit::detail {
 
 class Window : public QWidget {
@@ -36,6 +38,7 @@ class Window : public QWidget {
     bool painted_ = false;
     std::vector<std::function<void()>> afterFirstPaint_;
     void runAfterPaintSoon();
+    void paintTile(QPainter& painter, const QRegion& region);
 };
 
 } // namespace toolkit::detail

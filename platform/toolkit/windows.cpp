@@ -26,6 +26,9 @@ Qt::WindowFlags flagsFor(std::uint32_t options) {
     return flags;
 }
 
+// Qt hands a fill of 96 spans (rows, where nothing else cuts them) or more to threads of its own.
+constexpr int rowsPerBand = 64;
+
 // Frame thickness as the window manager draws it; learnt from a window that has been shown.
 QMargins& knownFrame() {
     static QMargins frame;
@@ -53,16 +56,28 @@ void Window::setFill(const QColor& colour) {
 void Window::paintEvent(QPaintEvent* event) {
     // Only what needs repainting: the display's controls update twenty times a second, and
     // repainting the whole skin under each of them would cost more than everything else.
-    const QRect area = event->rect();
     QPainter painter(this);
     if (!tile_.isNull()) {
-        painter.drawTiledPixmap(area, tile_, area.topLeft());
+        paintTile(painter, event->region());
     } else {
-        painter.fillRect(area, fill_ ? *fill_ : palette().color(QPalette::Window));
+        painter.fillRect(event->rect(), fill_ ? *fill_ : palette().color(QPalette::Window));
     }
     if (!painted_) {
         painted_ = true;
         runAfterPaintSoon();
+    }
+}
+
+// Rectangle by rectangle of the region, each in bands, so that no fill reaches Qt's threads:
+// the first paint would have to start them and every larger paint would wake them, for copies
+// that take less time than that. The pixels are those of one tiling of the whole region.
+void Window::paintTile(QPainter& painter, const QRegion& region) {
+    for (const QRect& rect : region) {
+        for (int top = rect.top(); top <= rect.bottom(); top += rowsPerBand) {
+            const QRect band(rect.left(), top, rect.width(),
+                             std::min(rowsPerBand, rect.bottom() - top + 1));
+            painter.drawTiledPixmap(band, tile_, band.topLeft());
+        }
     }
 }
 
