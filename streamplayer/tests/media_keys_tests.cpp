@@ -85,6 +85,19 @@ TEST_F(MediaKeysTest, TheClientSeesThePlayerByNameAndIdentity) {
     EXPECT_NE(property("PlaybackStatus").find("Stopped"), std::string::npos);
 }
 
+TEST_F(MediaKeysTest, TheProgramsPlayerJoinsTheBusWithTheFirstPaintAndLeavesWithIt) {
+    start();
+    const auto onBus = [this] {
+        return bus(radiotest::busNames()).find(busName) != std::string::npos;
+    };
+    {
+        const MediaControlFromFirstPaint control;
+        EXPECT_TRUE(turnUntil(onBus, 15000));
+        EXPECT_NE(property("PlaybackStatus").find("Stopped"), std::string::npos);
+    }
+    EXPECT_FALSE(onBus());
+}
+
 TEST_F(MediaKeysTest, PlayPauseTogglesTheStreamsActivity) {
     startOn({"a.wav"});
     player("Play"); // nothing plays yet: "Play" starts the selected entry

@@ -11,6 +11,9 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+#include <iterator>
+
 namespace toolkit_test {
 namespace {
 using namespace toolkit;
@@ -175,6 +178,63 @@ TEST_F(Windows, TiledSkinShowsUnderTransparentControls) {
     EXPECT_EQ(at(75, 95), patternAt(75 % 60, 95 % 40));
     EXPECT_EQ(at(100, 80), rgb(29, 26, 26));
     EXPECT_EQ(grabPixel(0, 100, 20), patternAt(100 % 60, 20));
+}
+
+TEST_F(Windows, TallSkinShowsPixelForPixelAroundOpaqueControls) {
+    // Taller than Qt's fills that go to threads, and cut into many pieces by the controls.
+    ASSERT_TRUE(decodeImage(1, patternPng(60, 40)));
+    openPlain(0, 150, 300);
+    ASSERT_TRUE(setWindowBackgroundImage(0, 1));
+    struct Box {
+        int x, y, width, height;
+    };
+    const Box opaque[] = {
+        {10, 10, 100, 15}, {0, 90, 40, 120}, {70, 150, 80, 15}, {20, 280, 30, 20}};
+    const Colour dark = rgb(29, 26, 26);
+    int number = 20;
+    for (const Box& b : opaque) {
+        createLabel(number, b.x, b.y, b.width, b.height, "");
+        setBackgroundColour(number++, dark);
+    }
+    int width = 0, height = 0;
+    const auto pixels = grabWindow(0, width, height);
+    ASSERT_EQ(width, 150);
+    ASSERT_EQ(height, 300);
+    int wrong = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool covered = std::any_of(std::begin(opaque), std::end(opaque), [&](Box b) {
+                return x >= b.x && x < b.x + b.width && y >= b.y && y < b.y + b.height;
+            });
+            const std::uint32_t p = pixels[std::size_t(y) * width + x];
+            const Colour got = rgb(p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF);
+            const Colour want = covered ? dark : patternAt(x % 60, y % 40);
+            if (got != want && ++wrong <= 5)
+                ADD_FAILURE() << "pixel (" << x << "," << y << ") is " << std::hex << got
+                              << " instead of " << want;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(Windows, ImageDecodedAheadIsTheImageDecodedFromTheSameBytes) {
+    const auto skin = patternPng(60, 40), other = patternPng(30, 20);
+    const std::vector<std::uint8_t> junk = {1, 2, 3, 4, 5};
+    struct Case {
+        const std::vector<std::uint8_t>* ahead; // decoded ahead for image 1
+        const std::vector<std::uint8_t>* then;  // what image 1 is then decoded from
+        int width;                              // 0: no image
+    };
+    const Case cases[] = {
+        {&skin, &skin, 60}, {&skin, &other, 30}, {&junk, &junk, 0}, {&junk, &skin, 60}};
+    for (const Case& c : cases) {
+        decodeImageAhead(1, *c.ahead);
+        EXPECT_EQ(decodeImage(1, *c.then), c.width > 0);
+        ASSERT_EQ(imageWidth(1), c.width);
+        for (int y = 0; y < imageHeight(1); ++y)
+            for (int x = 0; x < imageWidth(1); ++x)
+                ASSERT_EQ(imagePixel(1, x, y), patternAt(x, y)) << x << "," << y;
+    }
 }
 
 TEST_F(Windows, BackgroundColourAndMissingSkin) {
