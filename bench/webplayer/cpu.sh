@@ -9,6 +9,7 @@
 #   BUILD_DIR       build folder (default build); its webplayer_loopback is "new"
 #   OLD_WEBPLAYER   a second web player binary to alternate with, e.g. one built from an older
 #   OLD_PAGES       commit, and the folder of its display pages
+#   SCENARIOS       the scenarios to run (default "idle playing stopped minimised")
 # Prints one line per measurement, then min/median/max per program and scenario, then the
 # median share of each thread (by process and thread name) with its wake-ups. The X server's
 # share is shown apart: our drawing causes it.
@@ -161,7 +162,7 @@ run() {
 
 for round in $(seq "$rounds"); do
   echo "-- round $round"
-  for scenario in idle playing stopped minimised; do
+  for scenario in ${SCENARIOS:-idle playing stopped minimised}; do
     for entry in "${programs[@]}"; do
       IFS='|' read -r label binary pages <<<"$entry"
       run "$label" "$scenario" "$binary" "$pages"

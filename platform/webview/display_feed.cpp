@@ -1,6 +1,5 @@
 #include "display_feed.h"
 
-#include "display_values.h"
 #include "heard_stream.h"
 
 #include "audio/audio.h"
@@ -65,7 +64,8 @@ void DisplayFeed::loadEnded(bool ok, const QUrl& url) {
     shown_ = ok && ownPage(url) ? url : QUrl();
     bars_ = -1;
     drawn_ = false;
-    lastCall_.clear();
+    last_ = {};
+    held_.reset();
     if (!shown_.isEmpty()) askForBars();
     update();
 }
@@ -101,9 +101,10 @@ void DisplayFeed::update() {
         return;
     }
     timer_.stop();
+    held_.reset(); // a frame not yet handed over is no longer what is heard
     if (drawn_ && bars_ >= 0) send(displayClearCall());
     drawn_ = false;
-    lastCall_.clear();
+    last_ = {};
 }
 
 void DisplayFeed::tick() {
@@ -111,11 +112,30 @@ void DisplayFeed::tick() {
     if (!stream || bars_ < 0) return update();
     std::uint32_t level = audio::level(stream);
     if (level == 0xFFFFFFFF || !audio::fft2048(stream, magnitudes_.data())) return;
-    std::string call = displayCall(displayFrame(level, magnitudes_.data(), bars_));
-    if (call == lastCall_ && ++repeats_ > repeatsToRest) return;
-    if (call != lastCall_) repeats_ = 0;
-    lastCall_ = std::move(call);
-    send(lastCall_);
+    DisplayFrame frame = displayFrame(level, magnitudes_.data(), bars_);
+    if (frame == last_ && ++repeats_ > repeatsToRest) return flush();
+    if (!(frame == last_)) repeats_ = 0;
+    last_ = frame;
+    hand(std::move(frame));
+}
+
+// Holds a frame until the next one, then hands both over in one call.
+void DisplayFeed::hand(DisplayFrame frame) {
+    if (!held_) {
+        held_ = std::move(frame);
+        return;
+    }
+    send(displayCall(*held_, frame));
+    held_.reset();
+    drawn_ = true;
+    frames_ += 2;
+}
+
+// The frame held goes alone when no other follows it: the sound has come to rest.
+void DisplayFeed::flush() {
+    if (!held_) return;
+    send(displayCall(*held_));
+    held_.reset();
     drawn_ = true;
     ++frames_;
 }

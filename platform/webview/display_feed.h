@@ -7,12 +7,18 @@
 //
 // A page asks by defining radioDisplay(left, right, bars) in its own script, with
 // radioDisplay.bars the number of spectrum bars it draws; radioDisplay(null) clears it. The
-// values are numbers only (display_values.h).
+// values are numbers only (display_values.h). Frames travel in twos, one call for two frames
+// measured a frame's time apart (radioDisplay(left, right, bars, nextLeft, nextRight,
+// nextBars)), which the page draws as far apart: each call crosses over to the page's process
+// and wakes half a dozen threads on the way, whatever it carries. A frame may also come alone.
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
 
+#include "display_values.h"
+
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +46,8 @@ class DisplayFeed : public QObject {
     bool seen() const;
     void update();
     void tick();
+    void hand(DisplayFrame frame);
+    void flush();
     void send(const std::string& call);
     void watchWindow();
 
@@ -53,8 +61,9 @@ class DisplayFeed : public QObject {
     int bars_ = -1;      // what the page shown draws; -1: it asks for nothing (or has not said)
     bool drawn_ = false; // the page was given frames since it was last cleared
     int frames_ = 0;
-    std::string lastCall_; // the frame handed over last, and how often in a row
+    DisplayFrame last_; // the frame measured last, and how often in a row
     int repeats_ = 0;
+    std::optional<DisplayFrame> held_; // measured, waiting for the one after it
     std::vector<float> magnitudes_;
 };
 

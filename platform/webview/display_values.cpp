@@ -37,6 +37,16 @@ std::vector<int> barsOf(const float* magnitudes, int count) {
     return out;
 }
 
+// left,right,[bars...]
+std::string arguments(const DisplayFrame& frame) {
+    std::string out = std::to_string(frame.left) + "," + std::to_string(frame.right) + ",[";
+    for (std::size_t i = 0; i < frame.bars.size(); ++i) {
+        if (i) out += ',';
+        out += std::to_string(frame.bars[i]);
+    }
+    return out + "]";
+}
+
 } // namespace
 
 DisplayFrame displayFrame(std::uint32_t levelWord, const float* magnitudes, int bars) {
@@ -48,13 +58,11 @@ DisplayFrame displayFrame(std::uint32_t levelWord, const float* magnitudes, int 
 }
 
 std::string displayCall(const DisplayFrame& frame) {
-    std::string call =
-        "radioDisplay(" + std::to_string(frame.left) + "," + std::to_string(frame.right) + ",[";
-    for (std::size_t i = 0; i < frame.bars.size(); ++i) {
-        if (i) call += ',';
-        call += std::to_string(frame.bars[i]);
-    }
-    return call + "])";
+    return "radioDisplay(" + arguments(frame) + ")";
+}
+
+std::string displayCall(const DisplayFrame& first, const DisplayFrame& second) {
+    return "radioDisplay(" + arguments(first) + "," + arguments(second) + ")";
 }
 
 std::string displayClearCall() {

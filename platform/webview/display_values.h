@@ -13,6 +13,7 @@ inline constexpr int maxDisplayBars = 64;
 struct DisplayFrame {
     int left = 0, right = 0; // 0..1000
     std::vector<int> bars;   // 0..1000 each, low to high frequencies
+    bool operator==(const DisplayFrame&) const = default;
 };
 
 // Every value is on a decibel scale, 0 at the floor (silence and anything quieter) and 1000 at
@@ -23,6 +24,9 @@ DisplayFrame displayFrame(std::uint32_t levelWord, const float* magnitudes, int 
 
 // The page's call for a frame: radioDisplay(left,right,[bars...]).
 std::string displayCall(const DisplayFrame& frame);
+// The page's call for two frames in one, the second to be drawn a frame's time after the first:
+// radioDisplay(left,right,[bars...],nextLeft,nextRight,[nextBars...]).
+std::string displayCall(const DisplayFrame& first, const DisplayFrame& second);
 // The page's call when nothing is heard any more: radioDisplay(null).
 std::string displayClearCall();
 

@@ -55,6 +55,8 @@ TEST(DisplayValues, EveryBinBelongsToABarWhateverTheCount) {
 TEST(DisplayValues, TheCallHoldsNumbersOnly) {
     webview::DisplayFrame frame{12, 345, {0, 1000, 7}};
     EXPECT_EQ(webview::displayCall(frame), "radioDisplay(12,345,[0,1000,7])");
+    webview::DisplayFrame next{0, 1000, {}};
+    EXPECT_EQ(webview::displayCall(frame, next), "radioDisplay(12,345,[0,1000,7],0,1000,[])");
     EXPECT_EQ(webview::displayClearCall(), "radioDisplay(null)");
 }
 
