@@ -205,6 +205,8 @@ void createApplication() {
     static char* argv[] = {name, nullptr};
     auto& s = state();
     {
+        // fontconfig reads its files while the application object is made; the reader is
+        // joined before the first font is set.
         const auto fontConfiguration = readFontConfigurationAhead();
         s.app = std::make_unique<QApplication>(argc, argv);
     }
