@@ -115,7 +115,8 @@ class InstalledTest : public ::testing::Test {
 
 TEST_F(InstalledTest, EveryFileIsWhereTheDesktopAndTheProgramsLook) {
     std::vector<std::string> files{"bin/streamplayer", "bin/webplayer",
-                                   "lib/radioplayers/libradio_audio.so"};
+                                   "lib/radioplayers/libradio_audio.so",
+                                   "lib/radioplayers/libradio_directory.so"};
     for (const auto& page : pages)
         files.push_back("share/webplayer/" + page);
     for (const auto& p : programs) {

@@ -4,17 +4,16 @@
 // network settings are kept and handed over once it has loaded, and opening a stream waits.
 // The operations themselves come from the one list in engine_table.h.
 #include "engine_table.h"
+#include "module/module_file.h"
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstddef>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <functional>
 #include <mutex>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace audio {
@@ -41,66 +40,16 @@ Loader& state() {
     return *loader;
 }
 
-std::string programFolder() {
-    char path[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) return {};
-    std::string folder(path, std::size_t(n));
-    folder.erase(folder.rfind('/') + 1);
-    return folder;
-}
-
-// The folders the dynamic loader searches for the program's own libraries, its run path among
-// them. Asked of the loader rather than left to a dlopen by bare name: that is resolved against
-// the run path of the object that calls dlopen, and under a sanitizer the caller is the
-// sanitizer's interceptor, whose run path is not ours.
-std::vector<std::string> programSearchFolders() {
-    std::vector<std::string> folders;
-    void* program = ::dlopen(nullptr, RTLD_LAZY | RTLD_NOLOAD);
-    if (!program) return folders;
-    Dl_serinfo size{};
-    if (::dlinfo(program, RTLD_DI_SERINFOSIZE, &size) == 0 && size.dls_size >= sizeof size) {
-        std::vector<std::max_align_t> storage(size.dls_size / sizeof(std::max_align_t) + 1);
-        auto* info = reinterpret_cast<Dl_serinfo*>(storage.data());
-        *info = size;
-        if (::dlinfo(program, RTLD_DI_SERINFO, info) == 0)
-            for (unsigned i = 0; i < info->dls_cnt; ++i)
-                if (info->dls_serpath[i].dls_name)
-                    folders.emplace_back(info->dls_serpath[i].dls_name);
-    }
-    ::dlclose(program);
-    return folders;
-}
-
-// Where the module is, found from the program's own file: beside it, or where an install
-// puts it (<prefix>/lib/radioplayers beside <prefix>/bin). Then along the program's run path:
-// a program in the build carries the build's module folder there, an install replaces it, so
-// an installed program never loads a module from a build it happens to share a machine with.
-std::vector<std::string> moduleCandidates() {
-    std::vector<std::string> candidates;
-    if (const std::string folder = programFolder(); !folder.empty()) {
-        candidates.push_back(folder + "libradio_audio.so");
-        candidates.push_back(folder + "../lib/radioplayers/libradio_audio.so");
-    }
-    for (const std::string& folder : programSearchFolders())
-        if (!folder.empty()) candidates.push_back(folder + "/libradio_audio.so");
-    candidates.emplace_back("libradio_audio.so");
-    return candidates;
-}
-
+// Found as every module of the program's own is (module/module_file.h).
 const EngineTable* openModule() {
-    for (const std::string& candidate : moduleCandidates()) {
-        const bool byName = candidate.find('/') == std::string::npos;
-        if (!byName && ::access(candidate.c_str(), R_OK) != 0) continue;
-        void* module = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!module) continue;
+    const EngineTable* table = nullptr;
+    void* opened = module::open("libradio_audio.so", [&](void* candidate) {
         using Entry = const EngineTable* (*)();
-        auto entry = reinterpret_cast<Entry>(::dlsym(module, loader::tableSymbol));
-        const EngineTable* table = entry ? entry() : nullptr;
-        if (table && table->version == loader::tableVersion) return table; // never unloaded
-        ::dlclose(module);
-    }
-    return nullptr;
+        auto entry = reinterpret_cast<Entry>(::dlsym(candidate, loader::tableSymbol));
+        table = entry ? entry() : nullptr;
+        return table && table->version == loader::tableVersion;
+    });
+    return opened ? table : nullptr; // never unloaded
 }
 
 void load() {

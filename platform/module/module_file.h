@@ -1,0 +1,17 @@
+#pragma once
+// Modules of the program's own (the audio engine, the directory client) are loaded when they are
+// first needed rather than with the program, so that its start-up does not wait for the
+// libraries they bring.
+#include <functional>
+#include <string>
+
+namespace module {
+
+// Opens the first of the places the module `fileName` may be that holds a usable one: beside
+// the program's file, where an install puts it (<prefix>/lib/radioplayers beside <prefix>/bin),
+// then along the program's run path, then by bare name. `usable` is asked of each module opened
+// (its entry found, its table of the build's layout); one it refuses is closed again. The
+// module returned is never closed; nothing when none was usable.
+void* open(const std::string& fileName, const std::function<bool(void* module)>& usable);
+
+} // namespace module
