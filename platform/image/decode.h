@@ -11,10 +11,12 @@ namespace image {
 struct Pixels {
     int width = 0;
     int height = 0;
-    std::vector<std::uint32_t> argb; // 0xFFRRGGBB, row after row
+    std::vector<std::uint32_t> argb; // 0xFFRRGGBB (0xAARRGGBB with alpha kept), row after row
 };
 
 std::optional<Pixels> decodePng(std::span<const std::uint8_t> bytes);
+// The same with the file's own alpha kept, not premultiplied: 0xAARRGGBB (icons).
+std::optional<Pixels> decodePngWithAlpha(std::span<const std::uint8_t> bytes);
 std::optional<Pixels> decodeJpeg(std::span<const std::uint8_t> bytes);
 // Picks the decoder from the signature bytes.
 std::optional<Pixels> decode(std::span<const std::uint8_t> bytes);

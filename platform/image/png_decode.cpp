@@ -26,9 +26,8 @@ bool chunksFit(std::span<const std::uint8_t> bytes) {
     return true;
 }
 
-} // namespace
-
-std::optional<Pixels> decodePng(std::span<const std::uint8_t> bytes) {
+// Straight (not premultiplied) 0xAARRGGBB words, as the file holds them.
+std::optional<Pixels> readPng(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < 8 || !chunksFit(bytes)) return std::nullopt;
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
@@ -48,9 +47,21 @@ std::optional<Pixels> decodePng(std::span<const std::uint8_t> bytes) {
         return std::nullopt;
     }
     png_image_free(&png);
-    for (auto& p : out.argb)
-        p |= 0xFF000000u; // skins are opaque
     return out;
+}
+
+} // namespace
+
+std::optional<Pixels> decodePng(std::span<const std::uint8_t> bytes) {
+    std::optional<Pixels> out = readPng(bytes);
+    if (out)
+        for (auto& p : out->argb)
+            p |= 0xFF000000u; // skins are opaque
+    return out;
+}
+
+std::optional<Pixels> decodePngWithAlpha(std::span<const std::uint8_t> bytes) {
+    return readPng(bytes);
 }
 
 std::optional<Pixels> decode(std::span<const std::uint8_t> bytes) {
