@@ -114,7 +114,7 @@ void DisplayFeed::tick() {
     if (level == 0xFFFFFFFF || !audio::fft2048(stream, magnitudes_.data())) return;
     DisplayFrame frame = displayFrame(level, magnitudes_.data(), bars_);
     if (frame == last_ && ++repeats_ > repeatsToRest) return flush();
-    if (!(frame == last_)) repeats_ = 0;
+    if (frame != last_) repeats_ = 0;
     last_ = frame;
     hand(std::move(frame));
 }
