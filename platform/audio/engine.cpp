@@ -228,13 +228,16 @@ std::optional<std::string> rawMetadata(Handle handle) {
 bool fft2048(Handle handle, float* magnitudes1024) {
     auto stream = find(handle);
     if (!stream || !magnitudes1024) return false;
+    engine().output.catchUp();
     stream->spectrum(magnitudes1024);
     return true;
 }
 
 std::uint32_t level(Handle handle) {
     auto stream = find(handle);
-    return stream ? stream->level() : 0xFFFFFFFFu;
+    if (!stream) return 0xFFFFFFFFu;
+    engine().output.catchUp();
+    return stream->level();
 }
 
 namespace diagnostics {

@@ -15,14 +15,22 @@
 
 namespace audio::detail {
 
-// Takes the mix every few milliseconds, as much as real time has moved on; sleeps while no
-// stream wants it.
+// Takes the mix as real time moves on; sleeps while no stream wants it. Whoever measures what
+// has played (a display reading the spectrum or the level) first brings the mix up to now, so
+// the clock's own thread wakes only when nobody has looked for a while.
 struct Output::Clock {
     std::mutex mutex;
     std::condition_variable woken;
     bool stop = false;
     bool started = false; // a stream was started since the clock last went to rest
     std::thread thread;
+    // What has been taken so far, for the thread and the readers alike.
+    std::mutex takeMutex;
+    bool running = false;
+    std::chrono::steady_clock::time_point start; // real time counts from here
+    std::chrono::steady_clock::time_point lastTake;
+    std::int64_t done = 0;
+    std::vector<float> buffer;
     ~Clock() {
         {
             std::lock_guard guard(mutex);
@@ -50,9 +58,14 @@ struct Output::DeviceRest {
 
 namespace {
 constexpr int deviceFrames = 1024; // about 23 ms at 44.1 kHz: a quick start, few wake-ups
-// With no sound card the mix is taken by a clock; nothing is heard, so nothing is gained by
-// waking more often than the display reads what has played.
-constexpr auto clockTick = std::chrono::milliseconds(25);
+// With no sound card the mix is taken by a clock. A display reads 20 times a second and takes
+// the mix itself before each reading, so it never sees the same sound twice; the clock's own
+// turn comes once nobody has taken the mix for two display frames, and keeps positions and
+// stream ends moving while nobody reads.
+constexpr auto clockTick = std::chrono::milliseconds(100);
+// A reading this soon after the last take finds practically the same sound: it takes nothing,
+// rather than a sliver of a few frames.
+constexpr auto readerStep = std::chrono::milliseconds(5);
 
 // The sound server lists the stream under the program's own name (its file name, which is
 // also its launcher entry and icon name), as music. Defaults only: the user's SDL_* settings
@@ -181,14 +194,42 @@ void Output::wake() {
 void Output::startClock() {
     kind_ = "clock";
     clock_ = std::make_unique<Clock>();
+    clock_->buffer.resize(static_cast<std::size_t>(deviceFrames) * 2);
     clock_->thread = std::thread([this] { runClock(); });
+}
+
+// Takes what real time has brought since the last take, in device-sized parts; false when no
+// stream wants more. Under the clock's take mutex.
+bool Output::takeDue() {
+    using namespace std::chrono;
+    Clock& clock = *clock_;
+    const auto now = steady_clock::now();
+    clock.lastTake = now;
+    const auto elapsed = duration_cast<microseconds>(now - clock.start);
+    const std::int64_t due = elapsed.count() * rate_ / 1000000;
+    // After a long hiccup (a suspended machine) the clock skips rather than races.
+    if (due - clock.done > rate_) clock.done = due - deviceFrames;
+    bool anyWanted = clock.done >= due; // nothing due this time: no news either way
+    while (clock.done < due) {
+        const int frames = static_cast<int>(std::min<std::int64_t>(due - clock.done, deviceFrames));
+        anyWanted = render(clock.buffer.data(), frames) || anyWanted;
+        clock.done += frames;
+    }
+    return anyWanted;
+}
+
+void Output::catchUp() {
+    if (!clock_) return;
+    Clock& clock = *clock_;
+    std::lock_guard take(clock.takeMutex);
+    if (!clock.running || std::chrono::steady_clock::now() - clock.lastTake < readerStep) return;
+    takeDue();
 }
 
 void Output::runClock() {
     using namespace std::chrono;
     pthread_setname_np(pthread_self(), "audio clock");
     Clock& clock = *clock_;
-    std::vector<float> buffer(static_cast<std::size_t>(deviceFrames) * 2);
     bool wanted = false; // it starts at rest: nothing can play before a stream is started
     for (;;) {
         {
@@ -199,28 +240,29 @@ void Output::runClock() {
             }
             if (clock.stop) return;
         }
-        // Real time counts from the start, so that a stream is taken at its own pace.
-        const auto start = steady_clock::now();
-        std::int64_t done = 0;
+        if (!wanted) {
+            std::lock_guard take(clock.takeMutex);
+            clock.running = true;
+            clock.start = clock.lastTake = steady_clock::now();
+            clock.done = 0;
+        }
         wanted = true;
         while (wanted) {
+            steady_clock::time_point next;
+            {
+                std::lock_guard take(clock.takeMutex);
+                next = clock.lastTake + clockTick;
+            }
             {
                 std::unique_lock guard(clock.mutex);
-                if (clock.woken.wait_for(guard, clockTick, [&] { return clock.stop; })) return;
+                if (clock.woken.wait_until(guard, next, [&] { return clock.stop; })) return;
                 clock.started = false; // already running
             }
-            const auto elapsed = duration_cast<microseconds>(steady_clock::now() - start);
-            const std::int64_t due = elapsed.count() * rate_ / 1000000;
-            // After a long hiccup (a suspended machine) the clock skips rather than races.
-            if (due - done > rate_) done = due - deviceFrames;
-            bool anyWanted = done >= due; // nothing due this time: no news either way
-            while (done < due) {
-                const int frames =
-                    static_cast<int>(std::min<std::int64_t>(due - done, deviceFrames));
-                anyWanted = render(buffer.data(), frames) || anyWanted;
-                done += frames;
-            }
-            wanted = anyWanted;
+            std::lock_guard take(clock.takeMutex);
+            // A reader took the mix meanwhile: the turn moves on from its take.
+            if (steady_clock::now() - clock.lastTake < clockTick) continue;
+            wanted = takeDue();
+            clock.running = wanted;
         }
     }
 }

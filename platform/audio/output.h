@@ -27,6 +27,9 @@ class Output {
     // A stream was started or resumed: a resting output runs again. Any thread but the
     // output's own.
     void wake();
+    // Brings the silent clock's mix up to now, so that what is measured next is what real time
+    // has reached; nothing for a sound card, which takes the mix at its own pace. Any thread.
+    void catchUp();
     // How many times the output has taken the mix so far.
     std::uint64_t renders() const { return renders_.load(); }
 
@@ -36,6 +39,7 @@ class Output {
     bool openDevice(int device);
     void startClock();
     void runClock();
+    bool takeDue();
     static void callback(void* self, unsigned char* stream, int length);
     bool render(float* out, int frames);
     void restDevice();
