@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -115,13 +116,16 @@ void ImageView::setPicture(QImage picture) {
 
 namespace {
 // The box around every pixel that differs between two 32-bit pictures of one size and row
-// length; empty when they are the same. Rows are a few pixels wide (a bar is 8): comparing
-// pixel by pixel costs less than a library call per row.
+// length; empty when they are the same. Rows are a few pixels wide (a bar is 8, most of it the
+// same from one picture to the next): the unchanged rows above and below are passed over
+// several at a time with one block comparison, and only the rows where they end are looked at
+// pixel by pixel.
 QRect differingBox(const QImage& a, const QImage& b) {
     const uchar* bitsA = a.constBits();
     const uchar* bitsB = b.constBits();
     const qsizetype stride = a.bytesPerLine();
     const int width = a.width();
+    const int height = a.height();
     const auto rowOf = [stride](const uchar* bits, int y) {
         return reinterpret_cast<const QRgb*>(bits + y * stride);
     };
@@ -132,10 +136,22 @@ QRect differingBox(const QImage& a, const QImage& b) {
             if (rowA[x] != rowB[x]) return true;
         return false;
     };
-    int top = 0, bottom = a.height() - 1;
-    while (top <= bottom && !rowDiffers(top))
+    // Whole rows, the bytes beyond the last pixel among them: a block that differs only there
+    // is looked at row by row, which finds no change in it.
+    constexpr qsizetype blockBytes = 256;
+    const int blockRows = int(std::max<qsizetype>(1, blockBytes / std::max<qsizetype>(stride, 1)));
+    const auto blockSame = [&](int y) {
+        return std::memcmp(rowOf(bitsA, y), rowOf(bitsB, y), std::size_t(stride) * blockRows) == 0;
+    };
+    int top = 0;
+    while (top + blockRows <= height && blockSame(top))
+        top += blockRows;
+    while (top < height && !rowDiffers(top))
         ++top;
-    if (top > bottom) return {};
+    if (top >= height) return {};
+    int bottom = height - 1;
+    while (bottom - blockRows >= top && blockSame(bottom - blockRows + 1))
+        bottom -= blockRows;
     while (!rowDiffers(bottom))
         --bottom;
     int left = width, right = -1;
