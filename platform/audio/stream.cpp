@@ -195,7 +195,7 @@ void Stream::spectrum(float* magnitudes1024) const {
             for (int c = 0; c < channels_; ++c)
                 sum += history_[frame * channels_ + c];
             mono[n] = static_cast<float>(sum) / (32768.0f * channels_);
-            frame = (frame + 1) % historyFrames_;
+            if (++frame == historyFrames_) frame = 0;
         }
     }
     spectrum2048(mono, magnitudes1024);
@@ -211,7 +211,7 @@ std::uint32_t Stream::level() const {
         left = std::max<std::uint32_t>(left, std::abs(static_cast<int>(f[0])));
         right =
             std::max<std::uint32_t>(right, std::abs(static_cast<int>(f[channels_ > 1 ? 1 : 0])));
-        frame = (frame + 1) % historyFrames_;
+        if (++frame == historyFrames_) frame = 0;
     }
     return left | (right << 16);
 }
@@ -229,9 +229,15 @@ void Stream::clearBuffersLocked() {
 // ---- output side -------------------------------------------------------------------------
 
 void Stream::remember(const std::int16_t* samples, std::size_t frames) {
-    for (std::size_t n = 0; n < frames; ++n) {
-        std::copy_n(samples + n * channels_, channels_, &history_[historyPos_ * channels_]);
-        historyPos_ = (historyPos_ + 1) % historyFrames_;
+    // In runs up to the history's end, each run copied whole: the output hands over some
+    // thousand frames or more at a time.
+    while (frames > 0) {
+        const std::size_t run = std::min(frames, historyFrames_ - historyPos_);
+        std::copy_n(samples, run * channels_, &history_[historyPos_ * channels_]);
+        samples += run * channels_;
+        frames -= run;
+        historyPos_ += run;
+        if (historyPos_ == historyFrames_) historyPos_ = 0;
     }
 }
 
