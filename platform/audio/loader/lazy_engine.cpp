@@ -10,7 +10,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
-#include <dlfcn.h>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -40,20 +39,10 @@ Loader& state() {
     return *loader;
 }
 
-// Found as every module of the program's own is (module/module_file.h).
-const EngineTable* openModule() {
-    const EngineTable* table = nullptr;
-    void* opened = module::open("libradio_audio.so", [&](void* candidate) {
-        using Entry = const EngineTable* (*)();
-        auto entry = reinterpret_cast<Entry>(::dlsym(candidate, loader::tableSymbol));
-        table = entry ? entry() : nullptr;
-        return table && table->version == loader::tableVersion;
-    });
-    return opened ? table : nullptr; // never unloaded
-}
-
 void load() {
-    const EngineTable* table = openModule();
+    // Found as every module of the program's own is (module/module_file.h).
+    const EngineTable* table = module::openTable<EngineTable>(
+        "libradio_audio.so", loader::tableSymbol, loader::tableVersion);
     auto& s = state();
     std::lock_guard lock(s.mutex);
     if (table) {

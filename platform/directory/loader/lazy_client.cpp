@@ -7,7 +7,6 @@
 #include "module/module_file.h"
 
 #include <atomic>
-#include <dlfcn.h>
 #include <thread>
 
 namespace directory {
@@ -15,20 +14,10 @@ namespace {
 
 using loader::ClientTable;
 
-const ClientTable* openModule() {
-    const ClientTable* table = nullptr;
-    void* opened = module::open("libradio_directory.so", [&](void* candidate) {
-        using Entry = const ClientTable* (*)();
-        auto entry = reinterpret_cast<Entry>(::dlsym(candidate, loader::tableSymbol));
-        table = entry ? entry() : nullptr;
-        return table && table->version == loader::tableVersion;
-    });
-    return opened ? table : nullptr; // never unloaded
-}
-
 // Loaded once, by the first caller; later ones wait for it (a static's initialisation).
 const ClientTable* client() {
-    static const ClientTable* const table = openModule();
+    static const ClientTable* const table = module::openTable<ClientTable>(
+        "libradio_directory.so", loader::tableSymbol, loader::tableVersion);
     return table;
 }
 
