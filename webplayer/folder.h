@@ -6,9 +6,6 @@
 
 namespace webplayer {
 
-// Full path of the program's own file (cp1251); "" when the system does not tell.
-std::string programFilePath();
-
 // Everything up to and including the last "/" (or "\") of a path.
 std::string folderOf(std::string_view path);
 
@@ -27,8 +24,6 @@ using WritableTest = std::function<bool(const std::string& folder)>;
 std::string chooseProgramFolder(const std::string& programFile, const std::string& userFolder,
                                 const WritableTest& writable);
 std::string chooseProgramFolder(const std::string& programFile);
-
-bool folderIsWritable(const std::string& folder);
 
 // "file://localhost/" + folder + name. Only %, # and ? of the folder are escaped: they would
 // otherwise end the path or start an escape.

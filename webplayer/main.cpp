@@ -3,12 +3,13 @@
 #include "folder.h"
 #include "media_control.h"
 #include "startup.h"
+#include "text/native_files.h"
 
 int main() {
     using namespace webplayer;
     initialisePlatform();
     WebPlayer player;
-    startUp(player, programFilePath());
+    startUp(player, text::programFilePath());
     {
         // Media keys answer while the window is there.
         const auto mediaControl = startMediaControl();

@@ -22,7 +22,7 @@ int main() {
     };
 
     // The player page of an earlier run, naming nothing to play: no network.
-    const std::string programFile = programFilePath();
+    const std::string programFile = text::programFilePath();
     text::replaceFile(folderOf(programFile) + playerPageName(), playerPage(fixedPageLines(), ""));
 
     initialisePlatform();

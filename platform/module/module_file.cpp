@@ -1,6 +1,8 @@
 // Where a module of the program's own is found, from the program's own file and run path.
 #include "module_file.h"
 
+#include "text/native_files.h"
+
 #include <cstddef>
 #include <dlfcn.h>
 #include <unistd.h>
@@ -10,10 +12,8 @@ namespace module {
 namespace {
 
 std::string programFolder() {
-    char path[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) return {};
-    std::string folder(path, std::size_t(n));
+    std::string folder = text::programFileNativePath();
+    if (folder.empty()) return {};
     folder.erase(folder.rfind('/') + 1);
     return folder;
 }

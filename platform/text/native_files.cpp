@@ -219,16 +219,60 @@ bool listFolder(std::string_view cp1251Folder,
     return listFolderEntries(cp1251Folder, [&](const FolderEntry& entry) { visit(entry.name); });
 }
 
+namespace {
+
+// An XDG base folder (native): $<variable> when it is an absolute path, else $HOME/<fallback>;
+// "" when neither is known.
+std::string baseFolder(const char* variable, std::string_view homeFallback) {
+    if (const char* set = std::getenv(variable); set && set[0] == '/') return set;
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        return std::string(home) + std::string(homeFallback);
+    return {};
+}
+
+// readlink's buffer for the program's own path; a longer path is not taken.
+constexpr std::size_t programPathCapacity = 4096;
+
+} // namespace
+
 std::string userConfigFile(std::string_view relative) {
-    const char* configHome = std::getenv("XDG_CONFIG_HOME");
-    std::string folder;
-    if (configHome && configHome[0] == '/')
-        folder = configHome;
-    else if (const char* home = std::getenv("HOME"); home && home[0] == '/')
-        folder = std::string(home) + "/.config";
-    else
-        return {};
+    const std::string folder = baseFolder("XDG_CONFIG_HOME", "/.config");
+    if (folder.empty()) return {};
     return fromNativePath(folder + "/" + std::string(relative));
+}
+
+std::string userDataFolder(std::string_view relative) {
+    std::string folder = baseFolder("XDG_DATA_HOME", "/.local/share");
+    if (folder.empty()) return {};
+    if (folder.back() != '/') folder += '/';
+    return fromNativePath(folder + std::string(relative));
+}
+
+std::string programFileNativePath() {
+    std::string buffer(programPathCapacity, '\0');
+    const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= buffer.size()) return {};
+    buffer.resize(static_cast<std::size_t>(n));
+    return buffer;
+}
+
+std::string programFilePath() {
+    return fromNativePath(programFileNativePath());
+}
+
+bool makeFolders(std::string_view cp1251Folder) {
+    const std::string folder = nativePath(cp1251Folder);
+    for (std::size_t slash = folder.find('/', 1); slash != std::string::npos;
+         slash = folder.find('/', slash + 1)) {
+        const std::string part = folder.substr(0, slash);
+        if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    }
+    return true;
+}
+
+bool folderIsWritable(std::string_view cp1251Folder) {
+    const std::string folder = nativePath(cp1251Folder.empty() ? "." : cp1251Folder);
+    return ::access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
 } // namespace text

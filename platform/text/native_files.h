@@ -64,4 +64,24 @@ bool listFolderEntries(std::string_view cp1251Folder,
 // $HOME/.config; "" when neither is known.
 std::string userConfigFile(std::string_view relative);
 
+// The listener's data folder at `relative` (such as "webplayer/"), as a cp1251 path: under
+// $XDG_DATA_HOME when that is an absolute path, else under $HOME/.local/share; "" when neither
+// is known.
+std::string userDataFolder(std::string_view relative);
+
+// Full path of the running program's own file, as a cp1251 path; "" when the system does not
+// tell or the path is too long to hold.
+std::string programFilePath();
+// The same path in the system's own bytes, for what is opened by it (modules beside the program)
+// and so must not lose a character that cp1251 lacks.
+std::string programFileNativePath();
+
+// Creates every folder along a path up to its last "/" (the folders that are there already are
+// no error). False when one of them cannot be made.
+bool makeFolders(std::string_view cp1251Folder);
+
+// True when files can be made in the folder (it can be written and entered). An empty folder
+// text means the working directory.
+bool folderIsWritable(std::string_view cp1251Folder);
+
 } // namespace text

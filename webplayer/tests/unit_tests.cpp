@@ -4,6 +4,7 @@
 #include "page.h"
 #include "support.h"
 #include "text/cp1251.h"
+#include "text/native_files.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +147,8 @@ TEST(ProgramFolder, PerUserFolderFollowsXdgDataHome) {
     ScopedEnvironment data("XDG_DATA_HOME", "relative/is/ignored");
     EXPECT_EQ(userDataFolder(), "/home/listener/.local/share/webplayer/");
 }
+
+using text::programFilePath;
 
 TEST(ProgramFolder, TheProgramsOwnFile) {
     const std::string path = programFilePath();
