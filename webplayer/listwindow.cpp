@@ -11,7 +11,8 @@ namespace {
 
 using toolkit::rgb;
 
-constexpr std::uint32_t listWindowOptions = 13238273; // centred, fixed title bar, shown
+constexpr std::uint32_t listWindowOptions =
+    toolkit::windowOption::centre | toolkit::windowOption::fixedTitle; // 0xCA0001, shown
 
 void createListControls(const std::string& listText) {
     toolkit::createEditor(control::listEditor, 25, 108, 398, 381, toolkit::entryOption::editor);

@@ -8,8 +8,9 @@ namespace webplayer {
 void drawPanel() {
     using namespace toolkit;
     constexpr int panel = image::panel;
-    constexpr Colour grey = 7105644;           // (108,108,108)
-    constexpr std::uint32_t outlineMode = 901; // transparent text and outlines only
+    constexpr Colour grey = rgb(108, 108, 108);
+    // Transparent text and outlines only.
+    constexpr std::uint32_t outlineMode = drawMode::transparentText | drawMode::outline;
 
     createImage(panel, 320, 120);
     beginDrawing(panel);
@@ -17,7 +18,7 @@ void drawPanel() {
     setDrawingMode(panel, outlineMode);
     setFrontColour(panel, grey);
     roundRect(panel, 0, 0, 320, 120, 5, 5);
-    drawLine(panel, 15, 112, 302, 112, rgb(108, 108, 108));
+    drawLine(panel, 15, 112, 302, 112, grey);
     endDrawing(panel);
 }
 

@@ -23,7 +23,9 @@ namespace {
 using toolkit::Colour;
 using toolkit::rgb;
 
-constexpr std::uint32_t windowOptions = 281673729; // centred, fixed title bar, hidden
+constexpr std::uint32_t windowOptions = toolkit::windowOption::centre |
+                                        toolkit::windowOption::fixedTitle |
+                                        toolkit::windowOption::hidden; // 0x10CA0001
 constexpr Colour black = rgb(0, 0, 0);
 constexpr Colour grey = rgb(128, 128, 128);
 constexpr Colour white = rgb(255, 255, 255);
@@ -38,22 +40,22 @@ struct Link {
 // In creation order, after the panel frame and the address entry.
 constexpr std::array<Link, 19> links{{
     {control::load, 25, 340, 55, "Загрузить", white},
-    {31, 25, 160, 80, "LaveRadio", grey},
-    {32, 25, 180, 80, "Evropa Plus", grey},
-    {33, 25, 200, 80, "Наше Радио", grey},
-    {34, 25, 220, 80, "Ретро FM", white},
-    {35, 25, 240, 80, "MAXIMUM", white},
-    {36, 25, 260, 80, "KISS FM", white},
-    {37, 25, 280, 80, "A-ROCK", white},
-    {38, 25, 300, 80, "Маяк", white},
-    {39, 155, 160, 70, "ShamRock", grey},
-    {40, 155, 180, 70, "Luga Radio", grey},
-    {41, 155, 200, 70, "MixFm", grey},
-    {42, 155, 220, 70, "Авторадио", white},
-    {43, 155, 240, 70, "Маккирус", white},
-    {44, 155, 260, 70, "Новое Радио", white},
-    {45, 155, 280, 70, "Перец FM", white},
-    {46, 155, 300, 60, "Радио 13", white},
+    {control::loveRadio, 25, 160, 80, "LaveRadio", grey},
+    {control::evropaPlus, 25, 180, 80, "Evropa Plus", grey},
+    {control::nasheRadio, 25, 200, 80, "Наше Радио", grey},
+    {control::retroFm, 25, 220, 80, "Ретро FM", white},
+    {control::maximum, 25, 240, 80, "MAXIMUM", white},
+    {control::kissFm, 25, 260, 80, "KISS FM", white},
+    {control::aRock, 25, 280, 80, "A-ROCK", white},
+    {control::mayak, 25, 300, 80, "Маяк", white},
+    {control::shamRock, 155, 160, 70, "ShamRock", grey},
+    {control::lugaRadio, 155, 180, 70, "Luga Radio", grey},
+    {control::mixFm, 155, 200, 70, "MixFm", grey},
+    {control::avtoradio, 155, 220, 70, "Авторадио", white},
+    {control::makkirus, 155, 240, 70, "Маккирус", white},
+    {control::novoeRadio, 155, 260, 70, "Новое Радио", white},
+    {control::perecFm, 155, 280, 70, "Перец FM", white},
+    {control::radio13, 155, 300, 60, "Радио 13", white},
     {control::stop, 152, 340, 50, "Стоп", white},
     {control::playlist, 220, 340, 50, "Плейлист", white},
 }};

@@ -17,7 +17,11 @@
 namespace webplayer {
 namespace {
 
+// The display page a station shows while it plays.
+enum class Indicator { bars, alternate };
+
 struct Row {
+    int link;
     std::string_view scheme;
     stations::Setting host;
     std::string_view port; // "" when the address has none
@@ -25,32 +29,51 @@ struct Row {
     std::string_view entryPath;
     bool blankAfterQuote;
     int entryBlanks;
+    Indicator indicator;
 };
 
 constexpr std::array<Row, 16> rows{{
-    {"http", stations::hostWeb31, "8000", "/Loveradio_96_stereo.mp3", "/Loveradio_96_stereo.mp3",
-     true, 1},
-    {"mms", stations::hostWeb32, "", "/europa?WMContentBitrate=150000",
-     "/europa?WMContentBitrate=150000", false, 1},
-    {"http", stations::hostWeb33, "", "/nashe.m3u", "/radio.m3u", true, 2},
-    {"mms", stations::hostWeb34, "", "/retro_inside?WMContentBitrate=140000",
-     "/retro_inside?WMContentBitrate=140000", false, 1},
-    {"mms", stations::hostWeb35, "80", "/maximum?MSWMExt=.asf", "/maximum?MSWMExt=.asf", false, 2},
-    {"http", stations::hostWeb36, "8000", "/kissfm.mp3", "/kissfm.mp3", false, 2},
-    {"http", stations::hostWeb37, "8004", "/a-rock", "/a-rock", false, 2},
-    {"http", stations::hostWeb38, "", "/radiomayak_fm", "/radiomayak_fm", false, 2},
-    {"http", stations::hostWeb39, "8000", "/folk128.m3u", "/folk128.m3u", false, 2},
-    {"http", stations::hostWeb40, "", "/listen/Lugaradio_192.m3u", "/listen/Lugaradio_192.m3u",
-     false, 2},
-    {"http", stations::hostWeb41, "8128", "/", "/", false, 2},
+    {control::loveRadio, "http", stations::hostWeb31, "8000", "/Loveradio_96_stereo.mp3",
+     "/Loveradio_96_stereo.mp3", true, 1, Indicator::bars},
+    {control::evropaPlus, "mms", stations::hostWeb32, "", "/europa?WMContentBitrate=150000",
+     "/europa?WMContentBitrate=150000", false, 1, Indicator::bars},
+    {control::nasheRadio, "http", stations::hostWeb33, "", "/nashe.m3u", "/radio.m3u", true, 2,
+     Indicator::bars},
+    {control::retroFm, "mms", stations::hostWeb34, "", "/retro_inside?WMContentBitrate=140000",
+     "/retro_inside?WMContentBitrate=140000", false, 1, Indicator::bars},
+    {control::maximum, "mms", stations::hostWeb35, "80", "/maximum?MSWMExt=.asf",
+     "/maximum?MSWMExt=.asf", false, 2, Indicator::bars},
+    {control::kissFm, "http", stations::hostWeb36, "8000", "/kissfm.mp3", "/kissfm.mp3", false, 2,
+     Indicator::bars},
+    {control::aRock, "http", stations::hostWeb37, "8004", "/a-rock", "/a-rock", false, 2,
+     Indicator::bars},
+    {control::mayak, "http", stations::hostWeb38, "", "/radiomayak_fm", "/radiomayak_fm", false, 2,
+     Indicator::bars},
+    {control::shamRock, "http", stations::hostWeb39, "8000", "/folk128.m3u", "/folk128.m3u", false,
+     2, Indicator::alternate},
+    {control::lugaRadio, "http", stations::hostWeb40, "", "/listen/Lugaradio_192.m3u",
+     "/listen/Lugaradio_192.m3u", false, 2, Indicator::alternate},
+    {control::mixFm, "http", stations::hostWeb41, "8128", "/", "/", false, 2, Indicator::alternate},
     // "&amp;" stands in both texts as it is: the page parser turns it into "&".
-    {"http", stations::hostWeb42, "", "/asx.asx?uid=55921&amp;bit=128",
-     "/asx.asx?uid=55921&amp;bit=128", false, 2},
-    {"http", stations::hostWeb43, "8111", "/makkirus128.mp3", "/makkirus128.mp3", false, 2},
-    {"mms", stations::hostWeb44, "", "/novoeradio", "/novoeradio", false, 2},
-    {"http", stations::hostWeb45, "8080", "/radio-perec", "/radio-perec", false, 2},
-    {"http", stations::hostWeb46, "8000", "/radio13-128-mp3", "/radio13-128-mp3", false, 2},
+    {control::avtoradio, "http", stations::hostWeb42, "", "/asx.asx?uid=55921&amp;bit=128",
+     "/asx.asx?uid=55921&amp;bit=128", false, 2, Indicator::alternate},
+    {control::makkirus, "http", stations::hostWeb43, "8111", "/makkirus128.mp3", "/makkirus128.mp3",
+     false, 2, Indicator::alternate},
+    {control::novoeRadio, "mms", stations::hostWeb44, "", "/novoeradio", "/novoeradio", false, 2,
+     Indicator::alternate},
+    {control::perecFm, "http", stations::hostWeb45, "8080", "/radio-perec", "/radio-perec", false,
+     2, Indicator::alternate},
+    {control::radio13, "http", stations::hostWeb46, "8000", "/radio13-128-mp3", "/radio13-128-mp3",
+     false, 2, Indicator::alternate},
 }};
+
+// The table is looked up by link number.
+constexpr bool inLinkOrder() {
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].link != control::firstStation + static_cast<int>(i)) return false;
+    return rows.back().link == control::lastStation;
+}
+static_assert(inLinkOrder());
 
 std::string address(const Row& row, std::string_view path) {
     std::string text(row.scheme);
@@ -89,7 +112,7 @@ Station station(int link) {
     s.pageText = address(row, row.path) + (row.blankAfterQuote ? "\" " : "\"");
     s.entryText = std::string(static_cast<std::size_t>(row.entryBlanks), ' ') +
                   address(row, row.entryPath) + "\"";
-    s.indicatorPage = link <= 38 ? indicatorPageName() : alternatePageName();
+    s.indicatorPage = row.indicator == Indicator::bars ? indicatorPageName() : alternatePageName();
     return s;
 }
 

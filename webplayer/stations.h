@@ -12,14 +12,14 @@ struct Station {
     std::string indicatorPage;
 };
 
-// Station of link 31..46.
+// Station of a link from control::firstStation to control::lastStation.
 Station station(int link);
 
 // The address entry's text at start-up.
 std::string defaultAddressText();
 
-void playStation(const WebPlayer& player, int link); // links 31..46
-void stopPlayer(const WebPlayer& player);            // "Стоп", link 47
-void playAddressEntry(const WebPlayer& player);      // "Загрузить", link 48
+void playStation(const WebPlayer& player, int link); // the station links
+void stopPlayer(const WebPlayer& player);            // "Стоп", control::stop
+void playAddressEntry(const WebPlayer& player);      // "Загрузить", control::load
 
 } // namespace webplayer
