@@ -1,9 +1,13 @@
 #pragma once
-// One open stream: a worker thread decodes its source into a ring buffer ahead of time; the
-// output takes from the ring at its own pace and keeps what it took as the "played" history
-// that positions, levels and the spectrum are measured on.
+// One open stream: a worker thread decodes its source into a ring buffer ahead of time
+// (stream_worker.cpp), reconnecting a live stream that drops; the output takes from the ring at
+// its own pace, converts it for the device (output_conversion.h) and keeps what it took as the
+// "played" history (played_history.h) that levels and the spectrum are measured on.
 #include "audio.h"
+#include "output_conversion.h"
 #include "pcm_source.h"
+#include "played_history.h"
+#include "sample_ring.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -14,8 +18,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-struct SwrContext;
 
 namespace audio::detail {
 
@@ -84,13 +86,7 @@ class Stream : public std::enable_shared_from_this<Stream> {
     void push(const std::vector<std::int16_t>& samples, std::uint64_t generation);
     bool reconnect();
     void clearBuffersLocked();
-    std::size_t ringFrames() const { return ringFill_ / channels_; }
-    std::size_t roomInRing() const { return ring_.size() - ringFill_; }
-    std::size_t refillBatch() const { return ring_.size() / 4; }
-    std::size_t fifoFrames() const { return (fifo_.size() - fifoHead_) / 2; }
     bool endedLocked() const;
-    bool convertForOutput(std::size_t frames, int outRate);
-    void remember(const std::int16_t* samples, std::size_t frames);
 
     const PcmFormat format_;
     const int channels_;
@@ -114,22 +110,29 @@ class Stream : public std::enable_shared_from_this<Stream> {
     bool reconnecting_ = false;
     bool starved_ = false;
     bool rewindRequested_ = false;
-    int reportedActivity_ = 0;     // what the notice was last told, or what the caller last made
+    // What the notice was last told, or what the caller last made.
+    int reportedActivity_ = activity::stopped;
     std::uint64_t generation_ = 0; // bumped whenever buffered audio is thrown away
-    std::vector<std::int16_t> ring_;
-    std::size_t ringHead_ = 0, ringFill_ = 0; // in samples
-    std::vector<float> fifo_;                 // converted for the output, not yet handed over
-    std::size_t fifoHead_ = 0;
-    std::unique_ptr<SwrContext, void (*)(SwrContext*)> toOutput_;
-    int toOutputRate_ = 0;
-    bool outputFlushed_ = false;
-    std::int64_t takenFrames_ = 0;      // taken from the ring for the output
-    std::vector<std::int16_t> history_; // the last frames played, circular
-    std::size_t historyFrames_ = 0, historyPos_ = 0;
+    SampleRing ring_;
+    OutputConversion toOutput_;
+    std::int64_t takenFrames_ = 0; // taken from the ring for the output
+    PlayedHistory history_;
     std::optional<std::string> metadata_;
     std::optional<std::string> metadataText_;
     std::optional<Clock::time_point> firstOutput_;
 };
+
+// The worker's and the output's changes of state: whoever waits on the activity hears of a
+// change at once (outside the lock, so that the notice may take locks of its own).
+template <class Change> void Stream::changeAndReport(Change&& change) {
+    bool moved = false;
+    {
+        std::lock_guard guard(lock_);
+        change();
+        moved = activityMovedLocked();
+    }
+    if (moved) report();
+}
 
 // Worker threads still running (tests check that none hangs); helpers count theirs too.
 int runningWorkers();
