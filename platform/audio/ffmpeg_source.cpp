@@ -55,76 +55,18 @@ constexpr const char* networkProtocols = "http,https,tls,tcp,mmsh,mmst";
 // first samples, many once it plays (a damaged stretch of a file or stream is skipped).
 constexpr int primeErrorLimit = 64;
 constexpr int playErrorLimit = 2000;
+constexpr auto metadataPollInterval = std::chrono::milliseconds(200);
 
-class FfmpegSource final : public PcmSource {
+// What a file and a live stream share: the demuxer, the decoder and the conversion to the
+// source's one format. Where the two differ, the core asks the source (the hooks below).
+class FfmpegDecoder : public PcmSource {
   public:
-    FfmpegSource(bool network, std::unique_ptr<Interrupt> interrupt)
-        : network_(network), interrupt_(std::move(interrupt)) {
-        interrupt_->network = network;
+    explicit FfmpegDecoder(std::unique_ptr<Interrupt> interrupt)
+        : interrupt_(std::move(interrupt)) {
         frame_.reset(av_frame_alloc());
         packet_.reset(av_packet_alloc());
     }
-
-    // The name only lends its extension to the format probe; the bytes come from `file`.
-    bool openFile(LocalFile file, const std::string& nativePath) {
-        input_ = MediaInput::overFile(std::move(file));
-        if (!input_) return false;
-        AVFormatContext* raw = avformat_alloc_context();
-        if (!raw) return false;
-        raw->interrupt_callback = {&Interrupt::check, interrupt_.get()};
-        raw->pb = input_->context();
-        raw->flags |= AVFMT_FLAG_CUSTOM_IO;
-        Dictionary options;
-        setOption(options, "protocol_whitelist", fileProtocols);
-        setOption(options, "format_whitelist", formatWhitelist);
-        AVDictionary* opts = options.release();
-        const int ret = avformat_open_input(&raw, nativePath.c_str(), nullptr, &opts);
-        av_dict_free(&opts);
-        if (ret < 0) return false;
-        fmt_.reset(raw);
-        if (avformat_find_stream_info(fmt_.get(), nullptr) < 0) return false;
-        return openDecoder() && prime();
-    }
-
-    // Decodes what the connection serves, starting with the bytes read ahead of it.
-    bool openStream(Connection& connection, const NetParams& params) {
-        stallTimeout_ = params.stallTimeout;
-        target_ = params.target;
-        const AVIOInterruptCB callback{&Interrupt::check, interrupt_.get()};
-        AVIOContext* io = connection.releaseIo();
-        input_ = MediaInput::overConnection(io, connection.takeAhead());
-        if (!input_) return false;
-
-        // Naming the demuxer from the content type spares the probe, which would otherwise
-        // wait for up to a megabyte of a live stream.
-        const std::string demuxer = demuxerForContentType(connection.contentType());
-        const AVInputFormat* format =
-            demuxer.empty() ? nullptr : av_find_input_format(demuxer.c_str());
-        const std::string& url = connection.finalUrl();
-
-        AVFormatContext* raw = avformat_alloc_context();
-        if (!raw) return false;
-        raw->interrupt_callback = callback;
-        raw->pb = input_->context();
-        raw->flags |= AVFMT_FLAG_CUSTOM_IO;
-        Dictionary fmtOptions;
-        setOption(fmtOptions, "protocol_whitelist", networkProtocols);
-        setOption(fmtOptions, "format_whitelist", formatWhitelist);
-        if (!format) {
-            setOption(fmtOptions, "formatprobesize", "16384");
-            setOption(fmtOptions, "probesize", "65536");
-            setOption(fmtOptions, "analyzeduration", "500000");
-        }
-        AVDictionary* opts = fmtOptions.release();
-        const int ret = avformat_open_input(&raw, url.c_str(), format, &opts);
-        av_dict_free(&opts);
-        if (ret < 0) return false;
-        fmt_.reset(raw);
-        if (!format && avformat_find_stream_info(fmt_.get(), nullptr) < 0) return false;
-        if (!openDecoder() || !prime()) return false;
-        pollMetadata();
-        return true;
-    }
+    ~FfmpegDecoder() override { av_channel_layout_uninit(&inLayout_); }
 
     Result read(std::vector<std::int16_t>& out) override {
         if (!pending_.empty()) {
@@ -134,7 +76,7 @@ class FfmpegSource final : public PcmSource {
         }
         refreshDeadline();
         const Result r = decodeSome(out);
-        pollMetadata();
+        afterDecoding();
         return r;
     }
 
@@ -150,29 +92,22 @@ class FfmpegSource final : public PcmSource {
         return -1;
     }
 
-    std::optional<std::string> takeMetadata() override {
-        if (!metadataChanged_) return std::nullopt;
-        metadataChanged_ = false;
-        return metadata_;
-    }
-
-    bool rewind() override {
-        if (network_) return false;
-        if (av_seek_frame(fmt_.get(), audioIndex_, 0, AVSEEK_FLAG_BACKWARD) < 0 &&
-            avformat_seek_file(fmt_.get(), -1, INT64_MIN, 0, 0, 0) < 0)
-            return false;
-        avcodec_flush_buffers(codec_.get());
-        input_->audioArrived();
-        draining_ = false;
-        pending_.clear();
-        return true;
-    }
-
     void watchStop(const std::atomic<bool>* stop) override { interrupt_->stop = stop; }
 
-  private:
-    void refreshDeadline() {
-        if (network_) interrupt_->deadline = Clock::now() + stallTimeout_;
+  protected:
+    // Opens the demuxer over input_ (`url` only names it; the bytes come from input_).
+    bool openDemuxer(const char* url, const AVInputFormat* format, Dictionary options) {
+        AVFormatContext* raw = avformat_alloc_context();
+        if (!raw) return false;
+        raw->interrupt_callback = {&Interrupt::check, interrupt_.get()};
+        raw->pb = input_->context();
+        raw->flags |= AVFMT_FLAG_CUSTOM_IO;
+        AVDictionary* opts = options.release();
+        const int ret = avformat_open_input(&raw, url, format, &opts);
+        av_dict_free(&opts);
+        if (ret < 0) return false;
+        fmt_.reset(raw);
+        return true;
     }
 
     bool openDecoder() {
@@ -211,6 +146,36 @@ class FfmpegSource final : public PcmSource {
         return true;
     }
 
+    // Back to the first packet, dropping what the decoder and the open held.
+    bool seekToStart() {
+        if (av_seek_frame(fmt_.get(), audioIndex_, 0, AVSEEK_FLAG_BACKWARD) < 0 &&
+            avformat_seek_file(fmt_.get(), -1, INT64_MIN, 0, 0, 0) < 0)
+            return false;
+        avcodec_flush_buffers(codec_.get());
+        input_->audioArrived();
+        draining_ = false;
+        pending_.clear();
+        return true;
+    }
+
+    // Where the connection's calls and the demuxer's look (it never moves).
+    std::unique_ptr<Interrupt> interrupt_;
+    std::optional<PcmFormat> target_;
+    // The input outlives the demuxer that reads through it (members die in reverse).
+    std::unique_ptr<MediaInput> input_;
+    std::unique_ptr<AVFormatContext, FormatCloser> fmt_;
+
+  private:
+    // How a file and a live stream differ while decoding:
+    // a read is about to wait for packets (a live stream must deliver within its stall time);
+    virtual void refreshDeadline() = 0;
+    // a read has decoded what it could (a live stream looks for new metadata);
+    virtual void afterDecoding() = 0;
+    // the demuxer found no more packets: did the source break off, or did it end?
+    virtual bool brokeOff() const = 0;
+    // what a source that stopped decoding altogether has done: ended, or failed.
+    virtual Result whenUndecodable() const = 0;
+
     Result decodeSome(std::vector<std::int16_t>& out) {
         for (;;) {
             int r = avcodec_receive_frame(codec_.get(), frame_.get());
@@ -231,7 +196,7 @@ class FfmpegSource final : public PcmSource {
             r = av_read_frame(fmt_.get(), packet_.get());
             if (r < 0) {
                 if (interrupt_->stop && interrupt_->stop->load()) return Result::failed;
-                if (r == AVERROR_EXIT || (network_ && !reachedEndOfBody())) return Result::failed;
+                if (r == AVERROR_EXIT || brokeOff()) return Result::failed;
                 avcodec_send_packet(codec_.get(), nullptr); // drain what the decoder holds
                 draining_ = true;
                 continue;
@@ -247,16 +212,9 @@ class FfmpegSource final : public PcmSource {
                 // Broken packets are skipped, but a source that stops decoding altogether is
                 // no audio (garbage from a server, a file that is not what it claims).
                 if (++errorsInARow_ > (priming_ ? primeErrorLimit : playErrorLimit))
-                    return network_ ? Result::failed : Result::end;
+                    return whenUndecodable();
             }
         }
-    }
-
-    // A body with a known size that arrived whole has ended; anything else broke off.
-    bool reachedEndOfBody() const {
-        AVIOContext* connection = input_->connection();
-        const std::int64_t size = avio_size(connection);
-        return size > 0 && avio_tell(connection) >= size;
     }
 
     bool convert(std::vector<std::int16_t>& out) {
@@ -308,29 +266,6 @@ class FfmpegSource final : public PcmSource {
         return true;
     }
 
-    // The option lookup copies the text, so it is asked a few times a second, not per packet.
-    void pollMetadata() {
-        if (!network_ || !input_) return;
-        const auto now = Clock::now();
-        if (now < nextMetadataPoll_) return;
-        nextMetadataPoll_ = now + std::chrono::milliseconds(200);
-        std::string packet = ioOptionText(input_->connection(), "icy_metadata_packet");
-        if (packet.empty() || packet == metadata_) return;
-        metadata_ = std::move(packet);
-        metadataChanged_ = true;
-    }
-
-  public:
-    ~FfmpegSource() override { av_channel_layout_uninit(&inLayout_); }
-
-  private:
-    bool network_;
-    // Where the connection's calls and the demuxer's look (it never moves).
-    std::unique_ptr<Interrupt> interrupt_;
-    std::chrono::milliseconds stallTimeout_{5000};
-    // The input outlives the demuxer that reads through it (members die in reverse).
-    std::unique_ptr<MediaInput> input_;
-    std::unique_ptr<AVFormatContext, FormatCloser> fmt_;
     std::unique_ptr<AVCodecContext, CodecCloser> codec_;
     std::unique_ptr<AVFrame, FrameFreer> frame_;
     std::unique_ptr<AVPacket, PacketFreer> packet_;
@@ -342,8 +277,103 @@ class FfmpegSource final : public PcmSource {
     bool draining_ = false;
     bool priming_ = false;
     int errorsInARow_ = 0;
-    std::optional<PcmFormat> target_;
     std::vector<std::int16_t> pending_;
+};
+
+// A local file: read to its end, it can go back to its start; where its packets stop decoding
+// it has ended.
+class FfmpegFileSource final : public FfmpegDecoder {
+  public:
+    FfmpegFileSource() : FfmpegDecoder(std::make_unique<Interrupt>()) {}
+
+    // The name only lends its extension to the format probe; the bytes come from `file`.
+    bool open(LocalFile file, const std::string& nativePath) {
+        input_ = MediaInput::overFile(std::move(file));
+        if (!input_) return false;
+        Dictionary options;
+        setOption(options, "protocol_whitelist", fileProtocols);
+        setOption(options, "format_whitelist", formatWhitelist);
+        if (!openDemuxer(nativePath.c_str(), nullptr, std::move(options))) return false;
+        if (avformat_find_stream_info(fmt_.get(), nullptr) < 0) return false;
+        return openDecoder() && prime();
+    }
+
+    bool rewind() override { return seekToStart(); }
+
+  private:
+    void refreshDeadline() override {}
+    void afterDecoding() override {}
+    bool brokeOff() const override { return false; }
+    Result whenUndecodable() const override { return Result::end; }
+};
+
+// A live stream: each read must deliver within the stall time, the ICY metadata comes along,
+// and only a body of known size that arrived whole has ended; any other end broke off.
+class FfmpegStreamSource final : public FfmpegDecoder {
+  public:
+    explicit FfmpegStreamSource(std::unique_ptr<Interrupt> interrupt)
+        : FfmpegDecoder(std::move(interrupt)) {}
+
+    // Decodes what the connection serves, starting with the bytes read ahead of it.
+    bool open(Connection& connection, const NetParams& params) {
+        stallTimeout_ = params.stallTimeout;
+        target_ = params.target;
+        AVIOContext* io = connection.releaseIo();
+        input_ = MediaInput::overConnection(io, connection.takeAhead());
+        if (!input_) return false;
+
+        // Naming the demuxer from the content type spares the probe, which would otherwise
+        // wait for up to a megabyte of a live stream.
+        const std::string demuxer = demuxerForContentType(connection.contentType());
+        const AVInputFormat* format =
+            demuxer.empty() ? nullptr : av_find_input_format(demuxer.c_str());
+        Dictionary options;
+        setOption(options, "protocol_whitelist", networkProtocols);
+        setOption(options, "format_whitelist", formatWhitelist);
+        if (!format) {
+            setOption(options, "formatprobesize", "16384");
+            setOption(options, "probesize", "65536");
+            setOption(options, "analyzeduration", "500000");
+        }
+        if (!openDemuxer(connection.finalUrl().c_str(), format, std::move(options))) return false;
+        if (!format && avformat_find_stream_info(fmt_.get(), nullptr) < 0) return false;
+        if (!openDecoder() || !prime()) return false;
+        pollMetadata();
+        return true;
+    }
+
+    std::optional<std::string> takeMetadata() override {
+        if (!metadataChanged_) return std::nullopt;
+        metadataChanged_ = false;
+        return metadata_;
+    }
+
+  private:
+    void refreshDeadline() override { interrupt_->deadline = Clock::now() + stallTimeout_; }
+    void afterDecoding() override { pollMetadata(); }
+    bool brokeOff() const override { return !reachedEndOfBody(); }
+    Result whenUndecodable() const override { return Result::failed; }
+
+    // A body with a known size that arrived whole has ended; anything else broke off.
+    bool reachedEndOfBody() const {
+        AVIOContext* connection = input_->connection();
+        const std::int64_t size = avio_size(connection);
+        return size > 0 && avio_tell(connection) >= size;
+    }
+
+    // The option lookup copies the text, so it is asked a few times a second, not per packet.
+    void pollMetadata() {
+        if (!input_) return;
+        const auto now = Clock::now();
+        if (now < nextMetadataPoll_) return;
+        nextMetadataPoll_ = now + metadataPollInterval;
+        std::string packet = ioOptionText(input_->connection(), "icy_metadata_packet");
+        if (packet.empty() || packet == metadata_) return;
+        metadata_ = std::move(packet);
+        metadataChanged_ = true;
+    }
+
+    std::chrono::milliseconds stallTimeout_{5000};
     std::string metadata_;
     bool metadataChanged_ = false;
     Clock::time_point nextMetadataPoll_{};
@@ -383,14 +413,14 @@ void initialiseFfmpeg() {
 
 std::unique_ptr<PcmSource> openFfmpegFile(LocalFile file, const std::string& nativePath) {
     initialiseFfmpeg();
-    auto source = std::make_unique<FfmpegSource>(false, std::make_unique<Interrupt>());
-    if (!source->openFile(std::move(file), nativePath)) return nullptr;
+    auto source = std::make_unique<FfmpegFileSource>();
+    if (!source->open(std::move(file), nativePath)) return nullptr;
     return source;
 }
 
 std::unique_ptr<PcmSource> openFfmpegStream(Connection& connection, const NetParams& params) {
-    auto source = std::make_unique<FfmpegSource>(true, connection.takeInterrupt());
-    if (!source->openStream(connection, params)) return nullptr;
+    auto source = std::make_unique<FfmpegStreamSource>(connection.takeInterrupt());
+    if (!source->open(connection, params)) return nullptr;
     return source;
 }
 
