@@ -100,13 +100,12 @@ void pauseOrResume() {
 
 void switchLevelColour() {
     auto& s = state();
-    s.levelColour = flip(s.levelColourFlag) ? toolkit::rgb(228, 17, 1) : toolkit::rgb(53, 246, 12);
+    s.levelColour = flip(s.levelColourFlag) ? switchedLevelColour : startLevelColour;
 }
 
 void switchSpectrumColour() {
     auto& s = state();
-    s.spectrumColour =
-        flip(s.spectrumColourFlag) ? toolkit::rgb(53, 246, 12) : toolkit::rgb(1, 72, 187);
+    s.spectrumColour = flip(s.spectrumColourFlag) ? switchedSpectrumColour : startSpectrumColour;
 }
 
 void previousTrack() {

@@ -16,8 +16,8 @@ ProgramState& state() {
 void resetState() {
     auto& s = instance();
     s.currentStream = 0;
-    s.levelColour = toolkit::rgb(53, 246, 12);
-    s.spectrumColour = toolkit::rgb(1, 72, 187);
+    s.levelColour = startLevelColour;
+    s.spectrumColour = startSpectrumColour;
     s.volumeLevel = 0;
     s.chosenFile.clear();
     s.trackIndex = s.trackCount = 0;

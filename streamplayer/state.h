@@ -13,11 +13,18 @@
 
 namespace streamplayer {
 
+// The level strip's and the spectrum's colours at start-up, and those their "#" switches turn
+// them to (and back from).
+inline constexpr toolkit::Colour startLevelColour = toolkit::rgb(53, 246, 12);
+inline constexpr toolkit::Colour switchedLevelColour = toolkit::rgb(228, 17, 1);
+inline constexpr toolkit::Colour startSpectrumColour = toolkit::rgb(1, 72, 187);
+inline constexpr toolkit::Colour switchedSpectrumColour = toolkit::rgb(53, 246, 12);
+
 struct ProgramState {
     // Read by the monitor thread without a lock: each is one word, written whole.
     std::atomic<audio::Handle> currentStream{0};
-    std::atomic<toolkit::Colour> levelColour{toolkit::rgb(53, 246, 12)};
-    std::atomic<toolkit::Colour> spectrumColour{toolkit::rgb(1, 72, 187)};
+    std::atomic<toolkit::Colour> levelColour{startLevelColour};
+    std::atomic<toolkit::Colour> spectrumColour{startSpectrumColour};
 
     // UI thread only.
     int volumeLevel = 0;
