@@ -5,6 +5,7 @@
 #include "station_setting.h"
 
 #include "station_hosts.h"
+#include "text/characters.h"
 #include "text/native_files.h"
 
 #include <cctype>
@@ -20,10 +21,9 @@ constexpr std::size_t maxFileBytes = 1 << 20; // a few hundred lines are plenty
 
 using Overrides = std::map<std::string_view, std::string, std::less<>>;
 
+// Blanks around keys, values and lines: spaces, tabs and the carriage return of a CRLF line.
 std::string_view trimmed(std::string_view s) {
-    const auto first = s.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) return {};
-    return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
+    return text::trimmed(s, " \t\r");
 }
 
 bool isKeyText(std::string_view key) {

@@ -3,6 +3,7 @@
 #include "controls.h"
 #include "state.h"
 
+#include "text/characters.h"
 #include "text/native_files.h"
 #include "toolkit/toolkit.h"
 
@@ -32,9 +33,7 @@ std::string fileNamePart(std::string_view path) {
 
 bool isPlayableName(std::string_view name) {
     if (name.size() < 4) return false;
-    std::string ending(name.substr(name.size() - 4));
-    for (char& c : ending)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    const std::string ending = text::asciiLowered(name.substr(name.size() - 4));
     constexpr std::array<std::string_view, 3> playable{".wav", ".mp3", ".mid"};
     for (const auto p : playable)
         if (ending == p) return true;

@@ -2,6 +2,7 @@
 
 #include "state.h"
 
+#include "text/characters.h"
 #include "text/cp1251.h"
 #include "text/native_files.h"
 
@@ -13,20 +14,15 @@ namespace {
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view lineEnd = "\r\n";
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
+// Blanks around keys and values: spaces and tabs alone.
+constexpr std::string_view blanks = " \t";
 
 std::string_view trimLeft(std::string_view s) {
-    while (!s.empty() && isBlank(s.front()))
-        s.remove_prefix(1);
-    return s;
+    return text::trimmedLeft(s, blanks);
 }
 
 std::string_view trimRight(std::string_view s) {
-    while (!s.empty() && isBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
+    return text::trimmedRight(s, blanks);
 }
 
 SettingsEntry parseLine(std::string_view line) {
@@ -47,10 +43,6 @@ SettingsEntry parseLine(std::string_view line) {
         if (equals != std::string_view::npos) entry.value = trimLeft(line.substr(equals + 1));
     }
     return entry;
-}
-
-char asciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 }
 
 SettingsFile& file() {
@@ -137,22 +129,13 @@ std::string formatSettings(const SettingsDocument& document) {
 }
 
 bool settingsKeysMatch(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (asciiLower(a[i]) != asciiLower(b[i])) return false;
-    return true;
+    return text::equalNoCase(a, b);
 }
 
 std::string bytesToUtf8(std::string_view bytes) {
     std::string out;
     for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            out += c;
-        } else {
-            out += char(0xC0 | byte >> 6);
-            out += char(0x80 | (byte & 0x3F));
-        }
+        text::appendUtf8(out, static_cast<unsigned char>(c));
     }
     return out;
 }

@@ -1,3 +1,4 @@
+#include "text/characters.h"
 #include "text/cp1251.h"
 #include "text/native_files.h"
 
@@ -51,6 +52,39 @@ TEST(Cp1251, NonAsciiUtf8Detection) {
     EXPECT_TRUE(isNonAsciiUtf8("Кино"));
     EXPECT_FALSE(isNonAsciiUtf8("plain ascii"));
     EXPECT_FALSE(isNonAsciiUtf8("\xCA\xE8\xED\xEE")); // cp1251 bytes are not UTF-8
+}
+
+TEST(Characters, OnlyAsciiLettersChangeCase) {
+    EXPECT_EQ(asciiLowered("HTTP://Host/\xC0\xDF"), "http://host/\xC0\xDF"); // cp1251 "АЯ" stays
+    EXPECT_TRUE(equalNoCase("Volume", "vOLUME"));
+    EXPECT_FALSE(equalNoCase("Volume", "Volumes"));
+    EXPECT_FALSE(equalNoCase("\xC0", "\xE0")); // cp1251 "А" and "а" are not ASCII
+    EXPECT_TRUE(startsWithNoCase("[Playlist]\nFile1=", "[playlist]"));
+    EXPECT_FALSE(startsWithNoCase("[Play", "[playlist]"));
+}
+
+TEST(Characters, TrimmingTakesTheBlanksItIsGiven) {
+    struct Case {
+        std::string_view in, blanks, left, right, both;
+    };
+    const Case cases[] = {
+        {" \t\r\n\f\va b\v", whiteSpace, "a b\v", " \t\r\n\f\va b", "a b"},
+        {" \ta\r\n", " \t", "a\r\n", " \ta\r\n", "a\r\n"},
+        {"\t \t", " \t", "", "", ""},
+        {"", whiteSpace, "", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(trimmedLeft(c.in, c.blanks), c.left);
+        EXPECT_EQ(trimmedRight(c.in, c.blanks), c.right);
+        EXPECT_EQ(trimmed(c.in, c.blanks), c.both);
+    }
+}
+
+TEST(Characters, Utf8OfEachLength) {
+    std::string out;
+    for (const char32_t c : {U'A', U'\u00E9', U'\u0416', U'\u20AC', U'\U0001F3B5'})
+        appendUtf8(out, c);
+    EXPECT_EQ(out, "A\xC3\xA9\xD0\x96\xE2\x82\xAC\xF0\x9F\x8E\xB5");
 }
 
 class NativeFiles : public ::testing::Test {
@@ -244,6 +278,16 @@ TEST_F(NativeFiles, ReadRefusesWhatIsNotARegularFile) {
         }
         EXPECT_FALSE(read.get());
     }
+}
+
+TEST_F(NativeFiles, MakeFoldersMakesEachFolderAlongThePath) {
+    const std::string nested = folder + cp("Музыка") + "/a/b/";
+    EXPECT_TRUE(makeFolders(nested));
+    EXPECT_TRUE(isDirectory(nested));
+    EXPECT_TRUE(makeFolders(nested)); // there already
+    EXPECT_TRUE(folderIsWritable(nested));
+    ASSERT_TRUE(replaceFile(folder + "file", "x"));
+    EXPECT_FALSE(makeFolders(folder + "file/below/"));
 }
 
 TEST_F(NativeFiles, ReadStopsAtTheBound) {

@@ -1,6 +1,6 @@
 #include "entry_address.h"
 
-#include <algorithm>
+#include "text/characters.h"
 
 namespace playlist {
 namespace {
@@ -22,10 +22,6 @@ bool isLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-char lower(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
 // Length of the scheme before its ':', 0 when the text starts with none.
 std::size_t schemeLength(std::string_view s) {
     if (s.empty() || !isLetter(s.front())) return 0;
@@ -38,8 +34,7 @@ std::size_t schemeLength(std::string_view s) {
 Parts split(std::string_view s) {
     Parts parts;
     if (auto n = schemeLength(s)) {
-        parts.scheme.assign(s.substr(0, n));
-        std::transform(parts.scheme.begin(), parts.scheme.end(), parts.scheme.begin(), lower);
+        parts.scheme = text::asciiLowered(s.substr(0, n));
         s.remove_prefix(n + 1);
     }
     s = s.substr(0, s.find('#'));
@@ -154,10 +149,7 @@ std::string encoded(std::string_view s) {
 } // namespace
 
 std::string schemeOf(std::string_view address) {
-    auto n = schemeLength(address);
-    std::string scheme(address.substr(0, n));
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(), lower);
-    return scheme;
+    return text::asciiLowered(address.substr(0, schemeLength(address)));
 }
 
 bool isStreamScheme(std::string_view scheme) {

@@ -1,5 +1,7 @@
 #include "parse.h"
 
+#include "text/characters.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <utility>
@@ -7,30 +9,13 @@
 namespace playlist {
 namespace {
 
-char lower(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
-std::string lowered(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), lower);
-    return out;
-}
+using text::appendUtf8;
+using text::asciiLowered;
+using text::startsWithNoCase;
+using text::trimmed;
 
 bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
-}
-
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && isBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
-bool startsWithNoCase(std::string_view s, std::string_view prefix) {
-    return s.size() >= prefix.size() && lowered(s.substr(0, prefix.size())) == prefix;
+    return text::whiteSpace.find(c) != std::string_view::npos;
 }
 
 // Windows tools write playlists as UTF-16 or with a UTF-8 mark; the addresses inside are
@@ -70,7 +55,7 @@ std::vector<std::string> numberedValues(std::string_view body, std::string_view 
     for (auto line : lines(text)) {
         auto eq = line.find('=');
         if (eq == std::string_view::npos) continue;
-        std::string key = lowered(trimmed(line.substr(0, eq)));
+        std::string key = asciiLowered(trimmed(line.substr(0, eq)));
         if (key.size() <= prefix.size() || key.compare(0, prefix.size(), prefix) != 0) continue;
         std::string_view digits = std::string_view(key).substr(prefix.size());
         if (digits.size() > 9 ||
@@ -88,30 +73,12 @@ std::vector<std::string> numberedValues(std::string_view body, std::string_view 
     return out;
 }
 
-void appendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | cp >> 6);
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | cp >> 12);
-        out += char(0x80 | (cp >> 6 & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | cp >> 18);
-        out += char(0x80 | (cp >> 12 & 0x3F));
-        out += char(0x80 | (cp >> 6 & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
-}
-
 // One character reference at the start of `s` ("&amp;", "&#38;", "&#x26;"); false when there
 // is none, so that the '&' stays as it is.
 bool decodeReference(std::string_view s, std::string& out, std::size_t& used) {
     auto semi = s.find(';');
     if (semi == std::string_view::npos || semi < 2 || semi > 10) return false;
-    std::string name = lowered(s.substr(1, semi - 1));
+    std::string name = asciiLowered(s.substr(1, semi - 1));
     static const std::pair<const char*, char> named[] = {
         {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
     for (auto [n, c] : named) {
@@ -182,7 +149,7 @@ std::string attributeValue(std::string_view tag, std::string_view wanted) {
         std::size_t nameStart = i;
         while (i < tag.size() && isNameChar(tag[i]))
             ++i;
-        std::string name = lowered(tag.substr(nameStart, i - nameStart));
+        std::string name = asciiLowered(tag.substr(nameStart, i - nameStart));
         while (i < tag.size() && isBlank(tag[i]))
             ++i;
         if (i >= tag.size() || tag[i] != '=') continue;
@@ -217,7 +184,7 @@ bool looksLikeText(std::string_view bodyStart) {
 
 bool isHls(std::string_view text) {
     return startsWithNoCase(trimmed(text), "#extm3u") &&
-           lowered(text.substr(0, 4096)).find("#ext-x-") != std::string::npos;
+           asciiLowered(text.substr(0, 4096)).find("#ext-x-") != std::string::npos;
 }
 
 // A page of markup: what a web server sends instead of the list that was asked for.
@@ -229,7 +196,7 @@ bool isMarkup(std::string_view contentType, std::string_view text) {
 
 std::string mediaType(std::string_view contentType) {
     auto semi = contentType.find(';');
-    return lowered(trimmed(contentType.substr(0, semi)));
+    return asciiLowered(trimmed(contentType.substr(0, semi)));
 }
 
 } // namespace
@@ -261,7 +228,7 @@ std::vector<std::string> parseAsx(std::string_view body) {
         std::size_t n = 0;
         while (n < rest.size() && isNameChar(rest[n]))
             ++n;
-        if (lowered(rest.substr(0, n)) != "ref") continue;
+        if (asciiLowered(rest.substr(0, n)) != "ref") continue;
         auto href = attributeValue(rest.substr(n), "href");
         if (!href.empty()) out.push_back(std::move(href));
     }
@@ -315,7 +282,7 @@ Kind kindFromPath(std::string_view pathOrUrl) {
     auto name = slash == std::string_view::npos ? path : path.substr(slash + 1);
     auto dot = name.rfind('.');
     if (dot == std::string_view::npos) return Kind::none;
-    std::string ext = lowered(name.substr(dot + 1));
+    std::string ext = asciiLowered(name.substr(dot + 1));
     if (ext == "m3u" || ext == "m3u8") return Kind::m3u;
     if (ext == "pls") return Kind::pls;
     if (ext == "asx" || ext == "wax" || ext == "wvx") return Kind::asx;
@@ -329,7 +296,7 @@ Kind sniff(std::string_view bodyStart) {
     if (startsWithNoCase(start, "[playlist]")) return Kind::pls;
     if (startsWithNoCase(start, "[reference]")) return Kind::reference;
     if (!start.empty() && start.front() == '<' &&
-        lowered(start.substr(0, 2048)).find("<asx") != std::string::npos)
+        asciiLowered(start.substr(0, 2048)).find("<asx") != std::string::npos)
         return Kind::asx;
     return Kind::none;
 }

@@ -1,5 +1,6 @@
 #include "page_address.h"
 
+#include "text/characters.h"
 #include "text/cp1251.h"
 #include "text/native_files.h"
 
@@ -12,14 +13,7 @@
 namespace webview {
 namespace {
 
-bool startsWithNoCase(std::string_view s, std::string_view prefix) {
-    if (s.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        char c = s[i] >= 'A' && s[i] <= 'Z' ? char(s[i] - 'A' + 'a') : s[i];
-        if (c != prefix[i]) return false;
-    }
-    return true;
-}
+using text::startsWithNoCase;
 
 // The path part of a local file address, or nothing when the address is not one.
 std::optional<std::string_view> localPath(std::string_view address) {
