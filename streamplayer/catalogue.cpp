@@ -8,6 +8,7 @@
 #include "skin/skin_data.h"
 #include "station_hosts.h"
 #include "text/cp1251.h"
+#include "text/station_address.h"
 #include "toolkit/toolkit.h"
 
 #include <array>
@@ -98,11 +99,7 @@ constexpr std::array<Station, 54> catalogue{{
 // clang-format on
 
 std::string stationAddress(const Station& s) {
-    std::string address = "http://";
-    address.append(s.host);
-    if (s.port != 0) address += ":" + std::to_string(s.port);
-    address.append(s.path);
-    return address;
+    return text::stationAddress("http", s.host, s.port != 0 ? std::to_string(s.port) : "", s.path);
 }
 
 std::string stationName(const Station& s) {

@@ -4,6 +4,7 @@
 
 #include "station_hosts.h"
 #include "text/cp1251.h"
+#include "text/station_address.h"
 
 #include <array>
 #include <string_view>
@@ -12,7 +13,7 @@ namespace streamplayer {
 namespace {
 
 std::string httpAddress(std::string_view host, std::string_view port, std::string_view path) {
-    return "http://" + std::string(host) + ":" + std::string(port) + std::string(path);
+    return text::stationAddress("http", host, port, path);
 }
 
 const std::array<QuickStation, 5>& quickStations() {

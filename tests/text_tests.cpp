@@ -1,6 +1,7 @@
 #include "text/characters.h"
 #include "text/cp1251.h"
 #include "text/native_files.h"
+#include "text/station_address.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,14 @@ TEST(Characters, Utf8OfEachLength) {
     for (const char32_t c : {U'A', U'\u00E9', U'\u0416', U'\u20AC', U'\U0001F3B5'})
         appendUtf8(out, c);
     EXPECT_EQ(out, "A\xC3\xA9\xD0\x96\xE2\x82\xAC\xF0\x9F\x8E\xB5");
+}
+
+TEST(StationAddress, PortOnlyWhenGiven) {
+    EXPECT_EQ(stationAddress("http", "radio.example", "8000", "/live"),
+              "http://radio.example:8000/live");
+    EXPECT_EQ(stationAddress("mms", "radio.example", "", "/europa?WMContentBitrate=150000"),
+              "mms://radio.example/europa?WMContentBitrate=150000");
+    EXPECT_EQ(stationAddress("http", "radio.example", "8020", ""), "http://radio.example:8020");
 }
 
 class NativeFiles : public ::testing::Test {

@@ -7,6 +7,7 @@
 #include "station_hosts.h"
 #include "text/cp1251.h"
 #include "text/native_files.h"
+#include "text/station_address.h"
 #include "toolkit/toolkit.h"
 #include "webview/webview.h"
 #include "write_failure.h"
@@ -76,15 +77,7 @@ constexpr bool inLinkOrder() {
 static_assert(inLinkOrder());
 
 std::string address(const Row& row, std::string_view path) {
-    std::string text(row.scheme);
-    text += "://";
-    text += row.host;
-    if (!row.port.empty()) {
-        text += ':';
-        text += row.port;
-    }
-    text += path;
-    return text;
+    return text::stationAddress(row.scheme, row.host, row.port, path);
 }
 
 void showIndicator(const WebPlayer& player, const std::string& page) {
@@ -117,8 +110,8 @@ Station station(int link) {
 }
 
 std::string defaultAddressText() {
-    return std::string(10, ' ') + "http://" + std::string(stations::hostWebDefault) +
-           ":8000/live\"";
+    return std::string(10, ' ') +
+           text::stationAddress("http", stations::hostWebDefault, "8000", "/live") + "\"";
 }
 
 void playStation(const WebPlayer& player, int link) {
