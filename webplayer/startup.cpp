@@ -6,6 +6,7 @@
 #include "page.h"
 #include "pages.h"
 #include "panel.h"
+#include "process/process_end.h"
 #include "program_icons.h"
 #include "skin/skin_data.h"
 #include "stations.h"
@@ -14,8 +15,6 @@
 #include "webview/webview.h"
 
 #include <array>
-#include <cstdio>
-#include <cstdlib>
 
 namespace webplayer {
 namespace {
@@ -120,8 +119,7 @@ void shutDown() {
 }
 
 void endProcess() {
-    std::fflush(nullptr);
-    std::_Exit(0);
+    process::endNow(0);
 }
 
 } // namespace webplayer

@@ -1,6 +1,7 @@
 #include "engine_setup.h"
 
 #include "page_policy.h"
+#include "process/process_end.h"
 #include "webview.h"
 
 #include <QCoreApplication>
@@ -14,8 +15,6 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 
-#include <cstdio>
-#include <cstdlib>
 #include <unistd.h>
 
 extern const unsigned char webview_stand_in_js[];
@@ -116,15 +115,10 @@ void installStandIn(QWebEngineProfile& profile) {
     profile.scripts()->insert(script);
 }
 
-// The web engine stops its browser threads only when the application object is destroyed.
-// When the process ends with the application object still alive (the toolkit keeps it for
-// threads that may still call in), the libraries' teardown would run under those threads and
-// crash now and then. A process that has shown web views therefore ends right after the exit
-// handlers registered later than this one, with the exit status it was given.
-void endWithoutTeardown(int status, void*) {
-    if (!QCoreApplication::instance()) return;
-    std::fflush(nullptr);
-    std::_Exit(status);
+// The web engine stops its browser threads only when the application object is destroyed,
+// and the toolkit keeps that object for threads that may still call in.
+bool engineThreadsLeft() {
+    return QCoreApplication::instance() != nullptr;
 }
 
 QWebEngineProfile* makeProfile() {
@@ -162,9 +156,9 @@ QWebEngineProfile& sharedProfile() {
 }
 
 void guardProcessEnd() {
-    // Registered anew with every view, so that it runs before the teardown of whatever the
-    // libraries set up in the meantime.
-    on_exit(endWithoutTeardown, nullptr);
+    // Anew with every view, so that the end comes before the teardown of whatever the libraries
+    // set up in the meantime.
+    process::endAtExitWhile(engineThreadsLeft);
 }
 
 void prepareWebEngine() {

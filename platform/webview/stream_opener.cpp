@@ -2,7 +2,8 @@
 
 #include "stream_address.h"
 
-#include <QCoreApplication>
+#include "process/process_end.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -24,14 +25,13 @@ struct StreamOpener::Shared {
 
 namespace {
 
-// Workers cannot be interrupted inside the engine's connect. While the application object
-// lives, the process ends without the libraries' teardown (see guardProcessEnd), so they may
-// simply die with it; otherwise the last ones are waited for (bounded), so that none runs into
-// the engine while it is torn down.
+// Workers cannot be interrupted inside the engine's connect. When the process ends without the
+// libraries' teardown (see guardProcessEnd) they may simply die with it; otherwise the last ones
+// are waited for (bounded), so that none runs into the engine while it is torn down.
 class Workers {
   public:
     ~Workers() {
-        if (QCoreApplication::instance()) return;
+        if (process::endsWithoutTeardown()) return;
         std::unique_lock lock(mutex_);
         idle_.wait_for(lock, std::chrono::seconds(8), [&] { return running_ == 0; });
     }

@@ -5,11 +5,11 @@
 // The operations themselves come from the one list in engine_table.h.
 #include "engine_table.h"
 #include "module/module_file.h"
+#include "process/process_end.h"
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -70,7 +70,7 @@ void waitForLoadAtExit() {
 void startLoading(Loader& s) { // under s.mutex
     if (s.phase != Phase::idle) return;
     s.phase = Phase::loading;
-    std::atexit(waitForLoadAtExit);
+    process::waitAtExit(waitForLoadAtExit);
     std::thread(load).detach();
 }
 
