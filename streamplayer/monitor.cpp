@@ -174,38 +174,27 @@ std::string elapsedText(int seconds) {
 
 namespace {
 
-// One cycle. When it hands pictures over, the thread spends `pause` (if any) while the UI thread
-// shows them, and the cycle ends once both are over.
-bool runCycle(float* spectrumBuffer, DisplayShown& shown, std::chrono::milliseconds pause) {
+// One cycle; true when it showed pictures.
+bool runCycle(float* spectrumBuffer, DisplayShown& shown) {
     // On failure the buffer keeps the last magnitudes, so the bars stand still.
     audio::fft2048(stream(), spectrumBuffer);
     const Frame frame = frameFor(spectrumBuffer);
-    if (!differs(frame, shown)) {
-        // Texts that a label shows already are not handed over either: a cycle with nothing
-        // new leaves the UI thread asleep.
-        showTitle();
-        showElapsed();
-        return false;
-    }
-    // The control changes of a cycle go to the UI thread in one hand-over; each bar control
-    // still gets the scratch image as it was drawn for it.
-    const auto changes = [&] {
-        drawChanged(frame, shown);
-        showTitle();
-        showElapsed();
-    };
-    if (pause.count() > 0) {
-        toolkit::runTogetherPausing(changes, pause);
-    } else {
-        toolkit::runTogether(changes);
-    }
-    return true;
+    const bool changed = differs(frame, shown);
+    // The pictures of a cycle are shown together, from this thread where the window allows, so
+    // that a frame of bars alone does not wake the UI thread; each bar control still gets the
+    // scratch image as it was drawn for it.
+    if (changed) toolkit::runFrame([&] { drawChanged(frame, shown); });
+    // After the pictures, as a label that tells the time of a frame should. Texts that a label
+    // shows already are not handed over: a cycle with nothing new leaves the UI thread asleep.
+    showTitle();
+    showElapsed();
+    return changed;
 }
 
 } // namespace
 
 bool runMonitorCycle(float* spectrumBuffer, DisplayShown& shown) {
-    return runCycle(spectrumBuffer, shown, std::chrono::milliseconds(0));
+    return runCycle(spectrumBuffer, shown);
 }
 
 void runMonitorCycle(float* spectrumBuffer) {
@@ -217,9 +206,8 @@ void monitorThread(int) {
     std::vector<float> spectrumBuffer(spectrumBufferSize, 0.0f);
     DisplayShown shown;
     for (;;) {
-        // The pause after a cycle that handed pictures over passes while they are shown.
-        if (!runCycle(spectrumBuffer.data(), shown, cyclePause))
-            std::this_thread::sleep_for(cyclePause);
+        runCycle(spectrumBuffer.data(), shown);
+        std::this_thread::sleep_for(cyclePause);
     }
 }
 

@@ -1,4 +1,5 @@
 // Numbered controls: creation on the window opened last, text, colours, geometry, fonts.
+#include "direct_frame.h"
 #include "state.h"
 #include "toolkit_qt.h"
 #include "widgets.h"
@@ -200,7 +201,10 @@ void setControlImage(int control, int image) {
     QImage copy;
     if (auto source = findImage(image)) {
         std::lock_guard lock(source->mutex);
+        if (keepForFrame(control, source->pixels)) return;
         copy = source->pixels.copy(); // the control keeps the pixels as they are now
+    } else if (keepForFrame(control, copy)) {
+        return;
     }
     callOnUi([&] {
         if (auto* view = as<ImageView>(control)) view->setPicture(std::move(copy));

@@ -1,11 +1,13 @@
 #include "direct_paint.h"
 
+#include "direct_frame.h"
 #include "widgets.h"
 #include "x_image_put.h"
 
 #include <QApplication>
 #include <QBackingStore>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QWindow>
 
 #include <algorithm>
@@ -42,13 +44,9 @@ bool opaque(const QWidget* widget) {
             widget->palette().brush(widget->backgroundRole()).isOpaque());
 }
 
-// A visible control of the window, in stacking order: later ones stand above earlier ones.
-// Whether it is opaque is asked only of the few that stand over a changed picture.
-struct Layer {
-    const QWidget* widget;
-    QRect box;
-};
+} // namespace
 
+// Whether a layer is opaque is asked only of the few that stand over a changed picture.
 std::vector<Layer> layersOf(const QWidget* window) {
     std::vector<Layer> layers;
     layers.reserve(std::size_t(window->children().size()));
@@ -60,9 +58,6 @@ std::vector<Layer> layersOf(const QWidget* window) {
     return layers;
 }
 
-// Adds the parts of `changed` (window coordinates, within the box of layers[index]) that show
-// to `parts`; false, with nothing added, when a see-through control stands over it: that one
-// must be drawn again over the new picture.
 bool addShowingParts(const std::vector<Layer>& layers, std::size_t index, const QRect& changed,
                      std::vector<QRect>& parts) {
     std::optional<QRegion> cut; // made only when a control stands over the change
@@ -87,6 +82,8 @@ QBackingStore* exposedStore(QWidget* window) {
         return nullptr;
     return store;
 }
+
+namespace {
 
 // A changed part of a view that shows (window coordinates).
 struct Showing {
@@ -127,6 +124,10 @@ std::size_t layerOf(const std::vector<Layer>& layers, const ImageView* view, std
 }
 
 void showTogether(QWidget* window, const std::vector<Waiting>& views) {
+    // The pictures and the backing store are shared with direct frames from other threads.
+    const std::lock_guard lock(directLock());
+    // Where the pictures show is known now: frames that follow may go direct.
+    const auto publish = qScopeGuard([window] { publishDirectWindow(window); });
     const std::vector<Layer> layers = layersOf(window);
     std::vector<Showing> direct;
     std::vector<QRect> rects;

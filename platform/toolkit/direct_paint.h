@@ -2,13 +2,32 @@
 // Image controls whose pictures change many times a second (a spectrum display is some forty
 // of them, twenty times a second) are copied straight into their window's backing store and
 // shown with one flush per window, instead of a widget repaint for each control.
-#include <functional>
+#include <QRect>
 
-class QRect;
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+class QBackingStore;
+class QWidget;
 
 namespace toolkit::detail {
 
 class ImageView;
+
+// A visible control of a window, in stacking order: later ones stand above earlier ones.
+struct Layer {
+    const QWidget* widget;
+    QRect box;
+};
+std::vector<Layer> layersOf(const QWidget* window);
+// Adds the parts of `changed` (window coordinates, within the box of layers[index]) that show
+// to `parts`; false, with nothing added, when a see-through control stands over it: that one
+// must be drawn again over the new picture.
+bool addShowingParts(const std::vector<Layer>& layers, std::size_t index, const QRect& changed,
+                     std::vector<QRect>& parts);
+// The window's backing store when the window shows and the store has the window's size.
+QBackingStore* exposedStore(QWidget* window);
 
 // Shows the view's new picture soon, together with every other picture changed meanwhile;
 // `changed` (control coordinates) holds every pixel that differs from what the view showed.

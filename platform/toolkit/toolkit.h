@@ -209,6 +209,13 @@ bool runTogether(const std::function<void()>& work);
 // need not wake it at the end of the work. Runs directly on the UI thread, without the pause.
 bool runTogetherPausing(const std::function<void()>& work, std::chrono::milliseconds pause);
 
+// Runs work on this thread as one frame of pictures: what it gives image controls is shown
+// together at its end, straight on the screen where the window allows, otherwise by the UI thread
+// in one hand-over. Other toolkit calls inside are handed over one by one. On the UI thread it
+// runs work there. False when the pictures could not be shown because the toolkit has been
+// released.
+bool runFrame(const std::function<void()>& work);
+
 // ---- Dialogs --------------------------------------------------------------------------------
 // Open-file dialog; filter is "label|pattern". Returns the full path or "" when cancelled.
 Text openFileDialog(const Text& title, const Text& preset, const Text& filter);

@@ -1,5 +1,6 @@
 // The UI thread: the application object, and calls from other threads carried out on it.
 #include "default_font.h"
+#include "direct_frame.h"
 #include "direct_paint.h"
 #include "state.h"
 #include "toolkit_qt.h"
@@ -262,6 +263,10 @@ bool runTogether(const std::function<void()>& work) {
 
 bool runTogetherPausing(const std::function<void()>& work, std::chrono::milliseconds pause) {
     return detail::callOnUi([&] { detail::showAfter(work); }, true, pause);
+}
+
+bool runFrame(const std::function<void()>& work) {
+    return detail::runFrame(work);
 }
 
 namespace qt {

@@ -1,5 +1,6 @@
 // Behaviour of each kind of control under the user's hands.
 #include "widgets.h"
+#include "direct_frame.h"
 #include "direct_paint.h"
 #include "state.h"
 
@@ -105,11 +106,20 @@ bool samePixels(const QImage& a, const QImage& b) {
 }
 } // namespace
 
+ImageView::~ImageView() {
+    // A direct frame must not reach a view that is going.
+    withdrawDirectWindow(window());
+}
+
 void ImageView::setPicture(QImage picture) {
-    // The same pixels again (a still display hands over its pictures twenty times a second)
-    // need no repaint: what the control shows would not change.
-    if (samePixels(picture, picture_)) return;
-    picture_ = std::move(picture);
+    {
+        const std::lock_guard lock(directLock());
+        // The same pixels again (a still display hands over its pictures twenty times a second)
+        // need no repaint: what the control shows would not change.
+        if (samePixels(picture, picture_)) return;
+        if (picture.size() != picture_.size()) withdrawDirectWindow(window());
+        picture_ = std::move(picture);
+    }
     resize(picture_.size());
     update();
 }
@@ -167,23 +177,32 @@ QRect differingBox(const QImage& a, const QImage& b) {
 }
 } // namespace
 
-void ImageView::showPixels(const QImage& pixels) {
+std::optional<QRect> ImageView::replacePixels(const QImage& pixels) {
     const bool fits = !pixels.isNull() && pixels.size() == picture_.size() &&
                       pixels.format() == picture_.format() && pixels.depth() == 32 &&
                       pixels.bytesPerLine() == picture_.bytesPerLine();
-    if (!fits) {
-        if (!samePixels(pixels, picture_)) setPicture(pixels.copy());
-        return;
-    }
+    if (!fits) return std::nullopt;
     const QRect changed = differingBox(pixels, picture_);
-    if (changed.isEmpty()) return;
+    if (changed.isEmpty()) return changed;
     const qsizetype stride = pixels.bytesPerLine();
     std::memcpy(picture_.scanLine(changed.top()), pixels.constScanLine(changed.top()),
                 std::size_t(stride) * std::size_t(changed.height()));
-    showSoon(this, changed);
+    return changed;
+}
+
+void ImageView::showPixels(const QImage& pixels) {
+    std::optional<QRect> changed;
+    {
+        const std::lock_guard lock(directLock());
+        changed = replacePixels(pixels);
+        if (!changed && samePixels(pixels, picture_)) return;
+    }
+    if (!changed) return setPicture(pixels.copy());
+    if (!changed->isEmpty()) showSoon(this, *changed);
 }
 
 void ImageView::paintEvent(QPaintEvent* event) {
+    const std::lock_guard lock(directLock());
     if (copyInto(event->region())) return;
     QPainter painter(this);
     painter.drawImage(0, 0, picture_);
@@ -199,17 +218,20 @@ bool ImageView::copyInto(const QRegion& region) {
 }
 
 bool ImageView::copyTo(QImage& target, QPoint at, std::span<const QRect> areas) const {
-    if (target.devicePixelRatio() != 1.0 || picture_.isNull() ||
-        picture_.format() != QImage::Format_RGB32)
-        return false;
+    if (target.devicePixelRatio() != 1.0) return false;
     const QImage::Format format = target.format();
     if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
         format != QImage::Format_ARGB32_Premultiplied)
         return false;
-    const QRect bounds = target.rect().translated(-at) & picture_.rect();
-    uchar* to = target.bits();
+    return copyTo(target.bits(), target.bytesPerLine(), target.size(), at, areas);
+}
+
+bool ImageView::copyTo(std::uint8_t* to, qsizetype toStride, QSize size, QPoint at,
+                       std::span<const QRect> areas) const {
+    if (picture_.isNull() || picture_.format() != QImage::Format_RGB32) return false;
+    const QRect bounds = QRect(QPoint(0, 0), size).translated(-at) & picture_.rect();
     const uchar* from = picture_.constBits();
-    const qsizetype toStride = target.bytesPerLine(), fromStride = picture_.bytesPerLine();
+    const qsizetype fromStride = picture_.bytesPerLine();
     for (const QRect& area : areas) {
         const QRect part = area & bounds;
         if (part.isEmpty()) continue;

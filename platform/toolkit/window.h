@@ -15,6 +15,7 @@ namespace toolkit::detail {
 class Window : public QWidget {
   public:
     Window(int number, std::uint32_t options);
+    ~Window() override;
     int number() const { return number_; }
     void setTile(const QPixmap& tile);
     void setFill(const QColor& colour);

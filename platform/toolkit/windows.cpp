@@ -1,4 +1,5 @@
 // Numbered windows: option words, client size, tiled backgrounds, close requests.
+#include "direct_frame.h"
 #include "state.h"
 #include "widgets.h"
 #include "window.h"
@@ -39,6 +40,11 @@ QMargins& knownFrame() {
 Window::Window(int number, std::uint32_t options) : number_(number), options_(options) {
     setWindowFlags(flagsFor(options));
     setAttribute(Qt::WA_DeleteOnClose, false);
+    watchForDirectFrames(this);
+}
+
+Window::~Window() {
+    withdrawDirectWindow(this);
 }
 
 void Window::setTile(const QPixmap& tile) {

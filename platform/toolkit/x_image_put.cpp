@@ -80,6 +80,8 @@ std::uint8_t depthTakingRowsAsTheyAre(xcb_connection_t* c, xcb_window_t window) 
     return depth;
 }
 
+} // namespace
+
 // What PutImage needs for one X window, found once and kept with the window: a graphics
 // context, the depth, and the largest request the server takes.
 class XTarget : public QObject {
@@ -107,28 +109,31 @@ class XTarget : public QObject {
         return connection_ == c && window_ == id;
     }
 
+    bool takesRowsOf(int width) const {
+        return gc_ && std::size_t(width) * bytesPerPixel <= maximumDataBytes_;
+    }
+
     // False, with nothing sent, when a row of a rectangle does not fit in one request.
-    bool put(const QImage& pixels, std::span<const QRect> rects) {
-        if (!gc_) return false;
+    bool put(const PixelRows& pixels, std::span<const QRect> rects) {
+        const QRect bounds(QPoint(0, 0), pixels.size);
         for (const QRect& area : rects)
-            if (std::size_t((area & pixels.rect()).width()) * bytesPerPixel > maximumDataBytes_)
-                return false;
+            if (!takesRowsOf((area & bounds).width())) return false;
         for (const QRect& area : rects)
-            putPart(pixels, area & pixels.rect());
+            putPart(pixels, area & bounds);
         xcb_flush(connection_);
         return true;
     }
 
   private:
     // The rows of `part` go out packed, as many in each request as it takes.
-    void putPart(const QImage& pixels, const QRect& part) {
+    void putPart(const PixelRows& pixels, const QRect& part) {
         if (part.isEmpty()) return;
         const int width = part.width();
         const std::size_t rowBytes = std::size_t(width) * bytesPerPixel;
         const int rowsPerRequest =
             int(std::min<std::size_t>(maximumDataBytes_ / rowBytes, std::size_t(part.height())));
-        const uchar* bits = pixels.constBits();
-        const qsizetype stride = pixels.bytesPerLine();
+        const uchar* bits = pixels.bits;
+        const qsizetype stride = pixels.stride;
         for (int y = part.top(); y <= part.bottom(); y += rowsPerRequest) {
             const int rows = std::min(rowsPerRequest, part.bottom() + 1 - y);
             rows_.resize(std::size_t(width) * std::size_t(rows));
@@ -150,6 +155,8 @@ class XTarget : public QObject {
     std::size_t maximumDataBytes_ = 0;
     std::vector<std::uint32_t> rows_;
 };
+
+namespace {
 
 // The window's target; a new one when the native window was made anew.
 XTarget* targetFor(QWindow* handle, xcb_connection_t* c) {
@@ -173,11 +180,26 @@ bool storeRows(const QImage& pixels) {
 
 } // namespace
 
-bool putOnXWindow(QWidget* window, const QImage& pixels, std::span<const QRect> rects) {
+XTarget* xTargetOf(QWidget* window) {
     QWindow* handle = window->windowHandle();
     xcb_connection_t* c = xConnection();
-    if (!handle || !c || handle->devicePixelRatio() != 1.0 || !storeRows(pixels)) return false;
-    return targetFor(handle, c)->put(pixels, rects);
+    if (!handle || !c || handle->devicePixelRatio() != 1.0) return nullptr;
+    XTarget* target = targetFor(handle, c);
+    return target->takesRowsOf(1) ? target : nullptr;
+}
+
+bool takesRowsOf(const XTarget& target, int width) {
+    return target.takesRowsOf(width);
+}
+
+bool putRows(XTarget& target, const PixelRows& rows, std::span<const QRect> rects) {
+    return target.put(rows, rects);
+}
+
+bool putOnXWindow(QWidget* window, const QImage& pixels, std::span<const QRect> rects) {
+    if (!storeRows(pixels)) return false;
+    XTarget* target = xTargetOf(window);
+    return target && target->put({pixels.constBits(), pixels.bytesPerLine(), pixels.size()}, rects);
 }
 
 } // namespace toolkit::detail

@@ -3,7 +3,13 @@
 #include "display_fixture.h"
 #include "x_session.h"
 
+#include "toolkit/state.h"
+
+#include <QEvent>
+#include <QWidget>
+
 #include <cstdlib>
+#include <utility>
 
 namespace displaytest {
 namespace {
@@ -106,6 +112,128 @@ TEST_F(XServerTest, ABarCutShortAndAColourSwitchReachTheServer) {
     state().spectrumColour = toolkit::rgb(200, 10, 10);
     runMonitorCycle(buffer.data(), shown);
     expectServerShowsTheControls(boxes, "new colour");
+}
+
+// Runs `cycles` monitor cycles on a thread of their own while this thread does not serve the
+// toolkit at all; true when they all ended without it (a hand-over would wait for it). The UI
+// thread serves afterwards in any case, so that no hand-over is left waiting.
+bool cyclesEndWithoutTheUiThread(std::vector<float>& buffer, DisplayShown& shown, int firstStep,
+                                 int cycles) {
+    std::atomic<bool> done{false};
+    std::thread monitor([&] {
+        for (int step = firstStep; step < firstStep + cycles; ++step) {
+            fillSpectrum(buffer, step);
+            runMonitorCycle(buffer.data(), shown);
+        }
+        done = true;
+    });
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const bool alone = done.load();
+    serveUntil([&] { return done.load(); }, 5000);
+    monitor.join();
+    return alone;
+}
+
+TEST_F(XServerTest, FramesOfPicturesAloneReachTheServerWithoutTheUiThread) {
+    std::vector<float> buffer(spectrumBufferSize, 0.0f);
+    const std::vector<Box> boxes = panelBoxes();
+    DisplayShown shown;
+    serveUntil([] { return false; }, 200); // the window shows
+    // The first frame goes by the UI thread, which then knows where the pictures show.
+    fillSpectrum(buffer, 0);
+    runMonitorCycle(buffer.data(), shown);
+    EXPECT_TRUE(cyclesEndWithoutTheUiThread(buffer, shown, 1, 6));
+    expectServerShowsTheControls(boxes, "after frames from the monitor thread alone");
+
+    // A control moved over the panel: frames go by the UI thread until it has shown anew, and
+    // what the server holds is still the window as its controls draw it.
+    const toolkit::Rect title = toolkit::controlRect(control::titleLabel);
+    const toolkit::Rect bar = toolkit::controlRect(control::firstBar + 5);
+    toolkit::moveControl(control::titleLabel, bar.x, bar.y, title.width, title.height);
+    std::vector<float> moved = buffer;
+    std::atomic<bool> done{false};
+    std::thread monitor([&] {
+        for (int step = 7; step < 10; ++step) {
+            fillSpectrum(moved, step);
+            runMonitorCycle(moved.data(), shown);
+        }
+        done = true;
+    });
+    ASSERT_TRUE(serveUntil([&] { return done.load(); }, 5000));
+    monitor.join();
+    serveUntil([] { return false; }, 100); // the label's own repaint
+    expectServerShowsTheControls(boxes, "with a label over the panel");
+    EXPECT_TRUE(cyclesEndWithoutTheUiThread(moved, shown, 10, 3)) << "direct again";
+    expectServerShowsTheControls(boxes, "direct again, with the label over the panel");
+    toolkit::moveControl(control::titleLabel, title.x, title.y, title.width, title.height);
+}
+
+// Runs `onPaint` when the watched control is about to paint.
+class BeforePaint : public QObject {
+  public:
+    std::function<void()> onPaint;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && onPaint) onPaint();
+        return false;
+    }
+};
+
+// Qt repaints two bars in one pass and, after painting the first and before flushing the window,
+// another thread makes a frame that changes the first: the newer picture is what stays on the
+// server.
+TEST_F(XServerTest, AFrameMadeBetweenQtsPaintAndItsFlushIsWhatStays) {
+    std::vector<float> buffer(spectrumBufferSize, 0.0f);
+    const std::vector<Box> boxes = panelBoxes();
+    DisplayShown shown;
+    serveUntil([] { return false; }, 200); // the window shows
+    runMonitorCycle(buffer.data(), shown);
+
+    QWidget* first = toolkit::detail::widgetOf(control::firstBar + 3);
+    QWidget* second = toolkit::detail::widgetOf(control::firstBar + 4);
+    ASSERT_TRUE(first && second);
+    bool firstPainted = false, madeBetween = false, madeAlone = false;
+    std::atomic<bool> done{false};
+    std::thread monitor;
+    BeforePaint watchFirst, watchSecond;
+    watchFirst.onPaint = [&] { firstPainted = true; };
+    watchSecond.onPaint = [&] {
+        if (!firstPainted || madeBetween) return;
+        madeBetween = true;
+        buffer[3] = 4.0f; // full height: every lit row of the first bar changes
+        monitor = std::thread([&] {
+            runMonitorCycle(buffer.data(), shown);
+            done = true;
+        });
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        madeAlone = done.load();
+    };
+    first->installEventFilter(&watchFirst);
+    second->installEventFilter(&watchSecond);
+    first->update();
+    second->repaint(); // paints both, the first first, then flushes
+    first->removeEventFilter(&watchFirst);
+    second->removeEventFilter(&watchSecond);
+    // A frame that had to be handed over is served now.
+    serveUntil([&] { return done.load(); }, 5000);
+    if (monitor.joinable()) monitor.join();
+    ASSERT_TRUE(madeBetween) << "Qt did not paint the two bars in one pass, first to last";
+    EXPECT_TRUE(madeAlone) << "the frame went by the UI thread";
+
+    expectServerShowsTheControls(boxes, "after the repaint");
+    const Box bar = boxOf(control::firstBar + 3);
+    int width = 0, height = 0;
+    const auto shownOnServer = toolkit::grabScreen(window::player, width, height);
+    const toolkit::Colour c = state().spectrumColour;
+    const int lit = bar.y + bar.height - 2; // lit at any height but none
+    EXPECT_EQ(shownOnServer[std::size_t(lit) * std::size_t(width) + std::size_t(bar.x + 3)] &
+                  0xFFFFFFu,
+              std::uint32_t(toolkit::red(c)) << 16 | std::uint32_t(toolkit::green(c)) << 8 |
+                  std::uint32_t(toolkit::blue(c)))
+        << "the first bar at full height";
 }
 
 } // namespace
