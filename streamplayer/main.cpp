@@ -10,9 +10,10 @@
 
 int main() {
     desktop::nameProgram("streamplayer");
+    const desktop::WindowIcon windowIcon(icons::streamplayer());
     streamplayer::decodeSkinAhead();
     toolkit::initialise();
-    desktop::presentProgram("streamplayer", icons::streamplayer());
+    desktop::presentProgram("streamplayer", windowIcon);
     streamplayer::startPlayer();
     {
         // Media keys answer while the window is there.

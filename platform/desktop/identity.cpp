@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace desktop {
 namespace {
@@ -19,13 +20,20 @@ namespace {
 // Decoded by our own PNG reader rather than Qt's: the first image Qt reads makes it look
 // through its image-format plugins, which nothing else at start-up needs. The pixels are the
 // ones Qt's reader gives for the icons' 8-bit RGBA files, alpha not premultiplied.
-QPixmap iconPixmap(std::span<const std::uint8_t> png) {
-    const auto decoded = image::decodePngWithAlpha(png);
-    if (!decoded) return {};
-    QImage pixels(decoded->width, decoded->height, QImage::Format_ARGB32);
-    for (int y = 0; y < decoded->height; ++y)
-        std::memcpy(pixels.scanLine(y), decoded->argb.data() + std::size_t(y) * decoded->width,
-                    std::size_t(decoded->width) * 4);
+std::vector<std::optional<image::Pixels>>
+decodedSizes(const std::vector<std::span<const std::uint8_t>>& pngs) {
+    std::vector<std::optional<image::Pixels>> sizes;
+    sizes.reserve(pngs.size());
+    for (const auto& png : pngs)
+        sizes.push_back(image::decodePngWithAlpha(png));
+    return sizes;
+}
+
+QPixmap iconPixmap(const image::Pixels& decoded) {
+    QImage pixels(decoded.width, decoded.height, QImage::Format_ARGB32);
+    for (int y = 0; y < decoded.height; ++y)
+        std::memcpy(pixels.scanLine(y), decoded.argb.data() + std::size_t(y) * decoded.width,
+                    std::size_t(decoded.width) * 4);
     return QPixmap::fromImage(pixels);
 }
 
@@ -40,15 +48,35 @@ void nameProgram(const std::string& name) {
     ::setenv("PULSE_PROP_application.icon_name", name.c_str(), 0);
 }
 
-void presentProgram(const std::string& name,
-                    const std::vector<std::span<const std::uint8_t>>& iconPngs) {
+WindowIcon::WindowIcon(std::vector<std::span<const std::uint8_t>> pngs)
+    : decoding_(std::async(std::launch::async,
+                           [pngs = std::move(pngs)] { return decodedSizes(pngs); })) {}
+
+const std::vector<std::optional<image::Pixels>>& WindowIcon::sizes() const {
+    if (decoding_.valid()) sizes_ = decoding_.get();
+    return sizes_;
+}
+
+namespace {
+void present(const std::string& name, const std::vector<std::optional<image::Pixels>>& sizes) {
     if (!qApp) return;
     nameWindowsClass(name);
     QIcon icon;
-    for (const auto& png : iconPngs)
-        if (const QPixmap pixmap = iconPixmap(png); !pixmap.isNull()) icon.addPixmap(pixmap);
+    for (const auto& size : sizes)
+        if (size)
+            if (const QPixmap pixmap = iconPixmap(*size); !pixmap.isNull()) icon.addPixmap(pixmap);
     if (!icon.isNull()) QApplication::setWindowIcon(icon);
     loadStockDialogTranslations();
+}
+} // namespace
+
+void presentProgram(const std::string& name, const WindowIcon& icon) {
+    present(name, icon.sizes());
+}
+
+void presentProgram(const std::string& name,
+                    const std::vector<std::span<const std::uint8_t>>& iconPngs) {
+    present(name, decodedSizes(iconPngs));
 }
 
 } // namespace desktop

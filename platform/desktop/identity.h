@@ -1,7 +1,11 @@
 #pragma once
 // How the desktop and the sound server know a program: by its name, which is its file name,
 // its launcher entry (<name>.desktop), its window class and its icon's name.
+#include "image/decode.h"
+
 #include <cstdint>
+#include <future>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -12,9 +16,24 @@ namespace desktop {
 // the Wayland app id become `name`, and the sound server is told the icon's name.
 void nameProgram(const std::string& name);
 
+// A program's window icon (one PNG per size), decoded on a worker thread from the moment it is
+// made: made after nameProgram and before toolkit::initialise, the icon is ready by the time
+// the application object is, which mostly waits for the window system meanwhile.
+class WindowIcon {
+  public:
+    explicit WindowIcon(std::vector<std::span<const std::uint8_t>> pngs);
+    // Each size's pixels (alpha kept); waits for the worker the first time.
+    const std::vector<std::optional<image::Pixels>>& sizes() const;
+
+  private:
+    mutable std::future<std::vector<std::optional<image::Pixels>>> decoding_;
+    mutable std::vector<std::optional<image::Pixels>> sizes_;
+};
+
 // After toolkit::initialise: every window the program opens carries `name` as both parts of
-// its X11 window class and `iconPngs` (one PNG per size) as its icon, and the stock dialogs
-// speak the desktop's language. Nothing a window draws changes.
+// its X11 window class and `icon` as its icon, and the stock dialogs speak the desktop's
+// language. Nothing a window draws changes.
+void presentProgram(const std::string& name, const WindowIcon& icon);
 void presentProgram(const std::string& name,
                     const std::vector<std::span<const std::uint8_t>>& iconPngs);
 
