@@ -86,12 +86,21 @@ Image* imageForDrawing(int number) {
     return last.image.get();
 }
 
+// Pixels that a window's background shares are copied before they are drawn on, so that the
+// window keeps what it was given.
+void ownPixels(Image& image) {
+    if (image.pixels.isDetached()) return;
+    image.pixels.detach();
+    image.surface = raster::Surface::of(image.pixels);
+}
+
 // Runs a drawing step on the image's pixels with its current mode.
 template <class F> void draw(int number, F&& step) {
     Image* image = imageForDrawing(number);
     if (!image) return;
     std::lock_guard lock(image->mutex);
     if (image->surface.empty()) return;
+    ownPixels(*image);
     step(*image);
 }
 } // namespace

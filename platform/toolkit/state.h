@@ -55,7 +55,8 @@ class ImageLock {
 
 struct Image {
     ImageLock mutex;
-    QImage pixels;           // Format_RGB32, never shared: copies are deep
+    QImage pixels;           // Format_RGB32; shared only with a window background, copied
+                             // before it is drawn on
     raster::Surface surface; // the rows of `pixels`, for drawing
     std::uint32_t mode = 0;
     Colour front = 0;

@@ -250,16 +250,20 @@ int clientHeight(int number) {
 bool setWindowBackgroundImage(int number, int image) {
     auto source = findImage(image);
     if (!source) return false;
-    QImage copy;
+    QImage pixels;
     {
+        // Shared, not copied: the image's own pixels are copied the first time someone draws
+        // on it again, so the window keeps them as they are now all the same. A skin is
+        // rarely drawn on, and a copy of a tall one cost most of a millisecond before the
+        // window could be shown.
         std::lock_guard lock(source->mutex);
-        copy = source->pixels.copy();
+        pixels = source->pixels;
     }
-    if (copy.isNull()) return false;
+    if (pixels.isNull()) return false;
     return onUi(false, [&] {
         auto* window = findWindow(number);
         if (!window) return false;
-        window->setTile(QPixmap::fromImage(copy));
+        window->setTile(QPixmap::fromImage(pixels));
         window->repaint();
         return true;
     });

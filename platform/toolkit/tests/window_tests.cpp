@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <thread>
+#include <utility>
 
 namespace toolkit_test {
 namespace {
@@ -215,6 +217,27 @@ TEST_F(Windows, TallSkinShowsPixelForPixelAroundOpaqueControls) {
         }
     }
     EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(Windows, SkinStaysAsGivenWhenItsImageIsDrawnOnAfterwards) {
+    ASSERT_TRUE(decodeImage(1, patternPng(60, 40)));
+    openPlain(0, 60, 40);
+    ASSERT_TRUE(setWindowBackgroundImage(0, 1));
+    // From this thread and from another, as a display thread draws.
+    auto drawBox = [] {
+        beginDrawing(1);
+        fillBox(1, 0, 0, 30, 20, rgb(200, 10, 10));
+        endDrawing(1);
+    };
+    drawBox();
+    std::thread(drawBox).join();
+    EXPECT_EQ(imagePixel(1, 5, 5), rgb(200, 10, 10));
+    EXPECT_EQ(imagePixel(1, 45, 30), patternAt(45, 30));
+    for (const auto& [x, y] : {std::pair{5, 5}, std::pair{29, 19}, std::pair{45, 30}})
+        EXPECT_EQ(grabPixel(0, x, y), patternAt(x, y)) << x << "," << y;
+    // A skin set again shows the drawing.
+    ASSERT_TRUE(setWindowBackgroundImage(0, 1));
+    EXPECT_EQ(grabPixel(0, 5, 5), rgb(200, 10, 10));
 }
 
 TEST_F(Windows, ImageDecodedAheadIsTheImageDecodedFromTheSameBytes) {
