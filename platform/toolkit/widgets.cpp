@@ -81,10 +81,13 @@ void followPointer(QWidget* window) {
     for (auto* child : window->findChildren<QWidget*>())
         if (auto* link = dynamic_cast<Hyperlink*>(child)) links.push_back(link);
     if (links.empty()) return;
+    // A hidden window's links are under no pointer, so the window system is not asked where
+    // it is: that waits for an answer, and a window being shown moves first, hidden still.
+    const bool shown = window->isVisible();
     // From the widgets' own geometry: the platform learns of a move or a show only later.
-    const QPoint pointer = QCursor::pos();
+    const QPoint pointer = shown ? QCursor::pos() : QPoint();
     for (auto* link : links)
-        link->setHovered(window->isVisible() && link->isVisible() &&
+        link->setHovered(shown && link->isVisible() &&
                          link->rect().contains(link->mapFromGlobal(pointer)));
 }
 
