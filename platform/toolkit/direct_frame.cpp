@@ -320,7 +320,7 @@ bool runFrame(const std::function<void()>& work) {
         for (const Kept* kept : frame.handedOver)
             showOnUiThread(*kept);
     };
-    return callOnUi([&] { showAfter(show); }, true);
+    return callOnUi([&] { showAfter(show); });
 }
 
 } // namespace toolkit::detail

@@ -97,10 +97,7 @@ State& state();
 
 bool isUiThread();
 // Runs work on the UI thread and waits; false when it could not run (not initialised, released).
-// wholeBurst: the call carries everything the caller has for now, so neither side waits for more.
-// pauseMeanwhile: the caller sleeps that long from the hand-over on, then waits for the rest.
-bool callOnUi(const std::function<void()>& work, bool wholeBurst = false,
-              std::chrono::milliseconds pauseMeanwhile = std::chrono::milliseconds(0));
+bool callOnUi(const std::function<void()>& work);
 template <class R, class F> R onUi(R fallback, F&& work) {
     R result = fallback;
     callOnUi([&] { result = work(); });

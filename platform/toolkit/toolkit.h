@@ -204,10 +204,6 @@ template <class F> auto runWhileServing(F&& work) -> decltype(work());
 // run there directly. For a thread that changes many controls at once: one hand-over instead
 // of one per change. False (work not run) once the toolkit has been released.
 bool runTogether(const std::function<void()>& work);
-// The same for a thread that pauses after its changes: it sleeps `pause` from the hand-over on
-// while the UI thread carries the work out, and returns once both are over. The UI thread then
-// need not wake it at the end of the work. Runs directly on the UI thread, without the pause.
-bool runTogetherPausing(const std::function<void()>& work, std::chrono::milliseconds pause);
 
 // Runs work on this thread as one frame of pictures: what it gives image controls is shown
 // together at its end, straight on the screen where the window allows, otherwise by the UI thread

@@ -23,19 +23,18 @@ enum class TaskState { queued, running, done, cancelled };
 
 struct Task {
     std::function<void()> work;
-    bool wholeBurst = false; // a caller's whole burst at once: nobody spins around it
     std::atomic<TaskState> state{TaskState::queued};
 };
 
-// Cross-thread calls. Kept apart from State so that its lock never meets the registries'.
+// Cross-thread calls: one queue, served on the UI thread, and one condition variable that tells
+// the callers their work is over. Kept apart from State so that its lock never meets the
+// registries'.
 struct CallQueue {
     std::mutex mutex;
     std::condition_variable finished;
     std::deque<std::shared_ptr<Task>> tasks;
-    std::atomic<std::size_t> queued{0};
     bool open = false;
-    bool wakePosted = false;
-    bool collecting = false; // the UI thread is taking tasks and needs no wake-up
+    bool wakePosted = false; // a serveCalls is queued on the UI thread and will take new tasks
     std::thread::id uiThread;
     QObject* receiver = nullptr; // lives on the UI thread
     std::uint64_t served = 0;    // UI thread only
@@ -50,55 +49,29 @@ CallQueue& calls() {
 
 using Clock = std::chrono::steady_clock;
 
-// A monitor cycle is a burst of some fifty calls a few microseconds apart. Both sides stay
-// awake for a moment between calls, so that a burst does not pay two thread wake-ups per call;
-// outside bursts nobody spins.
-constexpr auto burstGap = std::chrono::microseconds(50);
-
-template <class P> bool spinUntil(P&& ready) {
-    const auto end = Clock::now() + burstGap;
-    while (Clock::now() < end) {
-        if (ready()) return true;
-        std::this_thread::yield();
-    }
-    return ready();
-}
-
 // Other events get their turn too: a thread that calls without pause must not starve the
 // window's painting and input.
 constexpr auto servingSlice = std::chrono::milliseconds(5);
 
+// Carries out the queued calls, in order, until the queue is empty or the slice is over.
 void serveCalls() {
     auto& q = calls();
     const auto sliceEnd = Clock::now() + servingSlice;
     std::unique_lock lock(q.mutex);
     q.wakePosted = false;
-    for (;;) {
+    while (!q.tasks.empty()) {
         if (Clock::now() >= sliceEnd) {
-            q.collecting = false;
-            if (!q.tasks.empty() && !q.wakePosted) {
+            if (!q.wakePosted) {
                 q.wakePosted = true;
                 QMetaObject::invokeMethod(q.receiver, &serveCalls, Qt::QueuedConnection);
             }
             return;
         }
-        q.collecting = true;
-        if (q.tasks.empty()) {
-            lock.unlock();
-            spinUntil([&] { return q.queued.load() > 0; });
-            lock.lock();
-            if (q.tasks.empty()) {
-                q.collecting = false;
-                return;
-            }
-        }
         auto task = q.tasks.front();
         q.tasks.pop_front();
-        q.queued = q.tasks.size();
         task->state = TaskState::running;
-        q.collecting = false; // a task may run a nested loop that must be woken for new calls
         lock.unlock();
-        task->work();
+        task->work(); // may run a nested loop, which serves calls that come meanwhile
         lock.lock();
         ++q.served;
         task->state = TaskState::done; // under the lock: a waiter between test and wait sees it
@@ -106,7 +79,6 @@ void serveCalls() {
         lock.unlock();
         q.finished.notify_all();
         lock.lock();
-        if (task->wholeBurst && q.tasks.empty()) return; // no further call is on its way
     }
 }
 
@@ -123,8 +95,7 @@ bool isUiThread() {
     return q.uiThread == std::this_thread::get_id();
 }
 
-bool callOnUi(const std::function<void()>& work, bool wholeBurst,
-              std::chrono::milliseconds pauseMeanwhile) {
+bool callOnUi(const std::function<void()>& work) {
     auto& q = calls();
     std::unique_lock lock(q.mutex);
     if (q.uiThread == std::this_thread::get_id()) {
@@ -136,29 +107,20 @@ bool callOnUi(const std::function<void()>& work, bool wholeBurst,
     if (!q.open || !q.receiver) return false;
     auto task = std::make_shared<Task>();
     task->work = work;
-    task->wholeBurst = wholeBurst;
     q.tasks.push_back(task);
-    q.queued = q.tasks.size();
-    const bool post = !q.wakePosted && !q.collecting;
-    if (post) q.wakePosted = true;
-    auto finished = [&] {
-        const auto now = task->state.load();
-        return now == TaskState::done || now == TaskState::cancelled;
-    };
+    // One wake-up for all the tasks that come before the UI thread takes them.
+    const bool post = !q.wakePosted;
+    q.wakePosted = true;
     lock.unlock();
     // Posted with the lock let go: the UI thread it wakes takes the lock at once. A turn of
     // serveCalls that runs before this arrives takes the task already, and this one then
     // finds nothing to do.
     if (post) QMetaObject::invokeMethod(q.receiver, &serveCalls, Qt::QueuedConnection);
-    // A caller that pauses anyway is most often found done when it wakes: nobody has to wake
-    // it for the work's end, which would cost a thread switch on either side.
-    if (pauseMeanwhile.count() > 0) {
-        std::this_thread::sleep_for(pauseMeanwhile);
-    } else if (!wholeBurst) {
-        spinUntil(finished);
-    }
     lock.lock();
-    q.finished.wait(lock, finished);
+    q.finished.wait(lock, [&] {
+        const auto now = task->state.load();
+        return now == TaskState::done || now == TaskState::cancelled;
+    });
     return task->state == TaskState::done;
 }
 
@@ -258,11 +220,7 @@ void releaseAll() {
 }
 
 bool runTogether(const std::function<void()>& work) {
-    return detail::callOnUi([&] { detail::showAfter(work); }, true);
-}
-
-bool runTogetherPausing(const std::function<void()>& work, std::chrono::milliseconds pause) {
-    return detail::callOnUi([&] { detail::showAfter(work); }, true, pause);
+    return detail::callOnUi([&] { detail::showAfter(work); });
 }
 
 bool runFrame(const std::function<void()>& work) {
