@@ -12,6 +12,7 @@
 #include "state.h"
 
 #include "audio/audio.h"
+#include "toolkit/testing.h"
 #include "toolkit/toolkit.h"
 
 #include <chrono>

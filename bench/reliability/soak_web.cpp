@@ -11,6 +11,7 @@
 #include "state.h"
 
 #include "support/stream_server.h"
+#include "toolkit/testing.h"
 #include "toolkit/toolkit.h"
 #include "webview/webview.h"
 

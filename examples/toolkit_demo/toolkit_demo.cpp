@@ -1,5 +1,6 @@
 // toolkit_demo [--screenshot file.png]: one window with every kind of control on a skin drawn
 // with the toolkit's own drawing calls. Clicks and list events show in the status label.
+#include "toolkit/testing.h"
 #include "toolkit/toolkit.h"
 
 #include "text/cp1251.h"

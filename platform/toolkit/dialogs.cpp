@@ -1,4 +1,5 @@
-// The open-file dialog and message boxes, both modal; tests may answer them instead.
+// The open-file dialog and message boxes, both modal; tests may answer them instead
+// (dialog_answers.cpp).
 #include "state.h"
 #include "window.h"
 
@@ -150,21 +151,6 @@ bool askYesNo(const Text& title, const Text& text, MessageIcon icon) {
         if (auto answer = questionAnswer()) return answer(title, text, icon);
         return runBox(title, text, icon, QMessageBox::Yes | QMessageBox::No);
     });
-}
-
-void replaceFileDialog(FileDialogAnswer answer) {
-    std::lock_guard lock(state().answersMutex);
-    state().fileDialogAnswer = std::move(answer);
-}
-
-void replaceMessageBox(MessageBoxAnswer answer) {
-    std::lock_guard lock(state().answersMutex);
-    state().messageBoxAnswer = std::move(answer);
-}
-
-void replaceQuestionBox(QuestionAnswer answer) {
-    std::lock_guard lock(state().answersMutex);
-    state().questionAnswer = std::move(answer);
 }
 
 } // namespace toolkit

@@ -1,8 +1,10 @@
 // The event waits: queued toolkit events first, then the Qt event loop until one arrives.
 #include "state.h"
+#include "window.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -126,5 +128,14 @@ void serveUntil(const std::function<bool()>& done) {
     }
 }
 } // namespace detail
+
+void requestClose(int window) {
+    callOnUi([&] {
+        if (auto* w = findWindow(window)) {
+            QCloseEvent event;
+            QApplication::sendEvent(w, &event);
+        }
+    });
+}
 
 } // namespace toolkit

@@ -150,15 +150,6 @@ int imageHeight(int number) {
     return image->pixels.height();
 }
 
-Colour imagePixel(int number, int x, int y) {
-    auto image = findImage(number);
-    if (!image) return 0;
-    std::lock_guard lock(image->mutex);
-    if (!image->pixels.valid(x, y)) return 0;
-    const QRgb p = image->pixels.pixel(x, y);
-    return rgb(qRed(p), qGreen(p), qBlue(p));
-}
-
 void beginDrawing(int number) {
     draw(number, [](Image& image) {
         image.mode = 0;

@@ -1,6 +1,7 @@
 // Where the texts of a control lie in its box, measured with the control's own font (tests:
 // nothing is cut off).
 #include "state.h"
+#include "testing.h"
 #include "widgets.h"
 #include "window.h"
 

@@ -3,6 +3,7 @@
 // controls, fonts and events are touched on the UI thread only; each image has a lock of its
 // own because any thread may draw on it.
 #include "raster.h"
+#include "testing.h" // the dialogs' answers that tests may set
 #include "toolkit.h"
 
 #include <QFont>

@@ -1,11 +1,12 @@
-// Simulated user input, delivered to the real widgets as the window system would deliver it.
+// Simulated user input, delivered to the real widgets as the window system would deliver it,
+// and the pixels of images and windows as they are drawn.
 #include "state.h"
+#include "testing.h"
 #include "widgets.h"
 #include "window.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -144,13 +145,13 @@ void pressKey(int control, int qtKey) {
     });
 }
 
-void requestClose(int window) {
-    callOnUi([&] {
-        if (auto* w = findWindow(window)) {
-            QCloseEvent event;
-            QApplication::sendEvent(w, &event);
-        }
-    });
+Colour imagePixel(int number, int x, int y) {
+    auto image = findImage(number);
+    if (!image) return 0;
+    std::lock_guard lock(image->mutex);
+    if (!image->pixels.valid(x, y)) return 0;
+    const QRgb p = image->pixels.pixel(x, y);
+    return rgb(qRed(p), qGreen(p), qBlue(p));
 }
 
 std::vector<std::uint32_t> grabWindow(int window, int& width, int& height) {

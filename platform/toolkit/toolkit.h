@@ -56,7 +56,8 @@ void showWindow(int number);
 // screen (soon, when it has been already); not at all when the window closes before, or when
 // no window has that number. For work that must not hold up the window's first appearance.
 void afterFirstPaint(int window, std::function<void()> then);
-void closeWindow(int number); // closes it with its controls; unknown numbers are ignored
+void closeWindow(int number);  // closes it with its controls; unknown numbers are ignored
+void requestClose(int window); // as the title bar's close button
 bool isWindowOpen(int number);
 bool isWindowVisible(int number);
 // Client height changes; position and client width stay.
@@ -153,7 +154,6 @@ bool decodeImage(int number, std::span<const std::uint8_t> pngOrJpeg);
 void decodeImageAhead(int number, std::span<const std::uint8_t> pngOrJpeg);
 int imageWidth(int image);
 int imageHeight(int image);
-Colour imagePixel(int image, int x, int y); // tests
 
 namespace drawMode {
 inline constexpr std::uint32_t transparentText = 1, invert = 2, outline = 4;
@@ -220,45 +220,6 @@ void messageBox(const Text& title, const Text& text, MessageIcon icon);
 // A message box with the buttons Yes and No; true when the user answers Yes. Closing it any
 // other way answers No.
 bool askYesNo(const Text& title, const Text& text, MessageIcon icon);
-
-// Tests answer the dialogs instead of a person. Passing an empty function restores the real one.
-using FileDialogAnswer = std::function<Text(const Text& title, const Text& filter)>;
-void replaceFileDialog(FileDialogAnswer answer);
-using MessageBoxAnswer = std::function<void(const Text& title, const Text& text, MessageIcon)>;
-void replaceMessageBox(MessageBoxAnswer answer);
-using QuestionAnswer = std::function<bool(const Text& title, const Text& text, MessageIcon)>;
-void replaceQuestionBox(QuestionAnswer answer);
-
-// ---- Test support ---------------------------------------------------------------------------
-// Simulated user input on a control, through the real widget (mouse and key events).
-void clickControl(int control);              // press and release the left button on it
-void hoverControl(int control, bool inside); // move the pointer onto / away from it
-void clickListEntry(int control, int index, bool doubleClick = false);
-void pressKey(int control, int qtKey); // a key press on the control (Qt key code)
-void requestClose(int window);         // as the title bar's close button
-// Renders the window's client area as the user would see it (0xFFRRGGBB, row after row).
-std::vector<std::uint32_t> grabWindow(int window, int& width, int& height);
-Colour grabPixel(int window, int x, int y);
-// What the screen shows of the window's client area once pending repaints have been made, as
-// the window system holds it (not rendered anew).
-Colour screenPixel(int window, int x, int y);
-// The same for the whole client area (0xFFRRGGBB, row after row).
-std::vector<std::uint32_t> grabScreen(int window, int& width, int& height);
-bool saveScreenshot(int window, const std::string& pngPath);
-// The texts of a window's controls that the control's font cannot draw whole inside the room
-// their box gives them (tests: nothing is cut off). Each has the room and the pixels the text
-// inks, in control coordinates. A label, a link and an entry show one text; a list with
-// columns its column titles and cells. Lists and editors, whose texts scroll, and controls with
-// an empty box, which never show, are not looked at.
-struct CutText {
-    int control = -1;
-    int row = -1; // the row of a cell, -1 for any other text
-    Text text;
-    Rect room, inked;
-};
-std::vector<CutText> textsCutOff(int window);
-// One line for a test's message: control, text (UTF-8), pixels inked and room.
-std::string describe(const CutText& cut);
 
 } // namespace toolkit
 

@@ -6,6 +6,7 @@
 #include "startup.h"
 #include "test_support.h"
 
+#include "toolkit/testing.h"
 #include "toolkit/toolkit.h"
 
 #include <gtest/gtest.h>

@@ -8,6 +8,7 @@
 #include "test_support.h"
 
 #include "audio/audio.h"
+#include "toolkit/testing.h"
 #include "toolkit/toolkit.h"
 
 #include <gtest/gtest.h>

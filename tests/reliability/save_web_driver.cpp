@@ -10,6 +10,7 @@
 
 #include "text/cp1251.h"
 #include "text/native_files.h"
+#include "toolkit/testing.h"
 #include "toolkit/toolkit.h"
 
 #include <cstdio>

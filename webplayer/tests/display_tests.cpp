@@ -6,6 +6,7 @@
 #include "support/stream_server.h"
 #include "support/test_media.h"
 #include "text/cp1251.h"
+#include "toolkit/testing.h"
 #include "toolkit/toolkit.h"
 #include "webview/webview.h"
 

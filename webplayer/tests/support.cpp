@@ -2,6 +2,7 @@
 
 #include "controls.h"
 #include "startup.h"
+#include "toolkit/testing.h"
 #include "toolkit/toolkit.h"
 #include "webview/webview.h"
 

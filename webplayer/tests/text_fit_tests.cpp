@@ -3,6 +3,7 @@
 #include "controls.h"
 #include "support.h"
 #include "text/cp1251.h"
+#include "toolkit/testing.h"
 #include "toolkit/toolkit.h"
 
 #include <gtest/gtest.h>

@@ -5,6 +5,7 @@
 #include "stations.h"
 #include "support.h"
 #include "text/cp1251.h"
+#include "toolkit/testing.h"
 #include "toolkit/toolkit.h"
 #include "webview/webview.h"
 

@@ -1,5 +1,6 @@
 // Drawing on numbered images must be pixel-exact: the spectrum bars, the level strip and the
 // web player's panel are compared pixel by pixel with what they must show.
+#include "toolkit/testing.h"
 #include "toolkit/toolkit.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 #pragma once
 // One application for the whole test program; every test starts with no window, control, image
 // or queued event.
+#include "toolkit/testing.h"
 #include "toolkit/toolkit.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // Before initialise nothing is served: calls from any thread must come back harmlessly.
+#include "toolkit/testing.h"
 #include "toolkit/toolkit.h"
 
 #include <gtest/gtest.h>

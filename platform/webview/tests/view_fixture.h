@@ -6,6 +6,7 @@
 #include "support/temp_dir.h"
 #include "text/cp1251.h"
 #include "text/native_files.h"
+#include "toolkit/testing.h"
 #include "toolkit/toolkit.h"
 #include "webview/webview.h"
 

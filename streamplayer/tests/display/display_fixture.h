@@ -11,6 +11,7 @@
 #include "visual_constants.h"
 
 #include "audio/audio.h"
+#include "toolkit/testing.h"
 #include "toolkit/toolkit.h"
 
 #include <gtest/gtest.h>

@@ -9,6 +9,7 @@
 #include "support.h"
 
 #include "audio/audio.h"
+#include "toolkit/testing.h"
 #include "toolkit/toolkit.h"
 
 #include <gtest/gtest.h>

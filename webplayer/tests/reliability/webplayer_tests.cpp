@@ -11,6 +11,7 @@
 #include "support/stream_server.h"
 #include "text/cp1251.h"
 #include "text/native_files.h"
+#include "toolkit/testing.h"
 #include "toolkit/toolkit.h"
 #include "webview/webview.h"
 

@@ -1,0 +1,56 @@
+#pragma once
+// What tests and benchmarks drive the toolkit with instead of a person: answers to the dialogs,
+// simulated input on the real widgets, and the pixels and texts a window shows. Only test and
+// benchmark programs link it (platform_toolkit_testing); the players never do.
+#include "toolkit.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace toolkit {
+
+// A pixel of image `image` as drawn so far (0 outside it or for an unknown image).
+Colour imagePixel(int image, int x, int y);
+
+// ---- Dialog answers -------------------------------------------------------------------------
+// Tests answer the dialogs instead of a person. Passing an empty function restores the real one.
+using FileDialogAnswer = std::function<Text(const Text& title, const Text& filter)>;
+void replaceFileDialog(FileDialogAnswer answer);
+using MessageBoxAnswer = std::function<void(const Text& title, const Text& text, MessageIcon)>;
+void replaceMessageBox(MessageBoxAnswer answer);
+using QuestionAnswer = std::function<bool(const Text& title, const Text& text, MessageIcon)>;
+void replaceQuestionBox(QuestionAnswer answer);
+
+// ---- Simulated input, grabs -----------------------------------------------------------------
+// Simulated user input on a control, through the real widget (mouse and key events).
+void clickControl(int control);              // press and release the left button on it
+void hoverControl(int control, bool inside); // move the pointer onto / away from it
+void clickListEntry(int control, int index, bool doubleClick = false);
+void pressKey(int control, int qtKey); // a key press on the control (Qt key code)
+// Renders the window's client area as the user would see it (0xFFRRGGBB, row after row).
+std::vector<std::uint32_t> grabWindow(int window, int& width, int& height);
+Colour grabPixel(int window, int x, int y);
+// What the screen shows of the window's client area once pending repaints have been made, as
+// the window system holds it (not rendered anew).
+Colour screenPixel(int window, int x, int y);
+// The same for the whole client area (0xFFRRGGBB, row after row).
+std::vector<std::uint32_t> grabScreen(int window, int& width, int& height);
+bool saveScreenshot(int window, const std::string& pngPath);
+// The texts of a window's controls that the control's font cannot draw whole inside the room
+// their box gives them (tests: nothing is cut off). Each has the room and the pixels the text
+// inks, in control coordinates. A label, a link and an entry show one text; a list with
+// columns its column titles and cells. Lists and editors, whose texts scroll, and controls with
+// an empty box, which never show, are not looked at.
+struct CutText {
+    int control = -1;
+    int row = -1; // the row of a cell, -1 for any other text
+    Text text;
+    Rect room, inked;
+};
+std::vector<CutText> textsCutOff(int window);
+// One line for a test's message: control, text (UTF-8), pixels inked and room.
+std::string describe(const CutText& cut);
+
+} // namespace toolkit
