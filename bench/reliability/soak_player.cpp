@@ -12,6 +12,7 @@
 #include "state.h"
 
 #include "audio/audio.h"
+#include "support/serve_until.h"
 #include "toolkit/testing.h"
 #include "toolkit/toolkit.h"
 
@@ -28,12 +29,7 @@ using namespace streamplayer;
 using Clock = std::chrono::steady_clock;
 
 bool turnUntil(const std::function<bool()>& done, int limitMs) {
-    const auto end = Clock::now() + std::chrono::milliseconds(limitMs);
-    while (!done()) {
-        if (Clock::now() > end) return false;
-        runTurn(10);
-    }
-    return true;
+    return radiotest::serveUntil(done, limitMs, [] { runTurn(10); });
 }
 
 void turnsFor(int ms) {

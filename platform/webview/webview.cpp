@@ -1,14 +1,13 @@
 #include "webview.h"
 
 #include "engine_setup.h"
+#include "toolkit/toolkit.h"
 #include "toolkit/toolkit_qt.h"
 #include "web_view_control.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QThread>
-#include <QTimer>
 
 #include <chrono>
 #include <functional>
@@ -51,9 +50,7 @@ bool serveUntil(const std::function<bool()>& done, int timeoutMs) {
     }
     while (!done()) {
         if (clock.elapsed() >= timeoutMs) return false;
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        toolkit::serveWithoutInput(5); // the toolkit's own wait, not a loop object a turn
     }
     return true;
 }

@@ -14,24 +14,6 @@
 
 namespace streamplayer::testing {
 
-TempFolder::TempFolder() {
-    previous_ = std::filesystem::current_path().string();
-    std::string pattern = (std::filesystem::temp_directory_path() / "streamplayer-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-    std::filesystem::current_path(path_);
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::current_path(previous_, ignored);
-    std::filesystem::remove_all(path_, ignored);
-}
-
-std::string TempFolder::file(std::string_view name) const {
-    return path_ + "/" + std::string(name);
-}
-
 void writeFile(const std::string& nativePath, std::string_view bytes) {
     std::ofstream out(nativePath, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), std::streamsize(bytes.size()));

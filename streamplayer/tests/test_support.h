@@ -1,5 +1,7 @@
 #pragma once
 // Small helpers of the stream player's tests: temporary working folders and files.
+#include "support/temp_dir.h"
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -14,17 +16,14 @@ namespace streamplayer::testing {
 // removed with everything in it afterwards.
 class TempFolder {
   public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
+    TempFolder() : enter_(folder_.path()) {}
 
-    const std::string& path() const { return path_; } // native, ends without "/"
-    std::string file(std::string_view name) const;    // path + "/" + name
+    const std::string& path() const { return folder_.path(); } // native, ends without "/"
+    std::string file(std::string_view name) const { return folder_.file(name); }
 
   private:
-    std::string path_;
-    std::string previous_;
+    radiotest::TempDir folder_;
+    radiotest::WorkingDirectory enter_;
 };
 
 void writeFile(const std::string& nativePath, std::string_view bytes);

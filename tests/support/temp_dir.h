@@ -1,5 +1,7 @@
 #pragma once
+// Temporary folders for tests: the one place that makes and removes them.
 #include <string>
+#include <string_view>
 
 namespace radiotest {
 
@@ -10,11 +12,23 @@ class TempDir {
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    const std::string& path() const { return path_; } // ends without "/"
+    std::string file(std::string_view name) const { return path_ + "/" + std::string(name); }
 
   private:
     std::string path_;
+};
+
+// Makes `path` the working directory while it lives; the previous one is back afterwards.
+class WorkingDirectory {
+  public:
+    explicit WorkingDirectory(const std::string& path);
+    ~WorkingDirectory();
+    WorkingDirectory(const WorkingDirectory&) = delete;
+    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+  private:
+    std::string previous_;
 };
 
 } // namespace radiotest

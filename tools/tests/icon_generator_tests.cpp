@@ -1,5 +1,7 @@
 // The committed icons are exactly what the icon generator draws, at every theme size, with
 // soft transparent corners and an opaque middle.
+#include "support/temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -28,8 +30,8 @@ std::string iconName(const char* program, int size) {
 }
 
 TEST(IconGenerator, ReproducesTheCommittedIcons) {
-    std::string pattern = (fs::temp_directory_path() / "icons_XXXXXX").string();
-    const fs::path out = mkdtemp(pattern.data());
+    const radiotest::TempDir folder;
+    const fs::path out = folder.path();
     const std::string command = std::string("\"") + ICON_GENERATOR + "\" \"" + out.string() + "\"";
     ASSERT_EQ(std::system(command.c_str()), 0);
     for (const char* program : programs) {
@@ -41,7 +43,6 @@ TEST(IconGenerator, ReproducesTheCommittedIcons) {
                 << name << " differs from the generator's output";
         }
     }
-    fs::remove_all(out);
 }
 
 TEST(IconGenerator, EachIconHasItsSizeClearCornersAndAnOpaqueMiddle) {

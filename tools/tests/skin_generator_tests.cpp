@@ -3,6 +3,8 @@
 #include "canvas.h"
 #include "raster.h"
 
+#include "support/temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -21,23 +23,9 @@ std::vector<char> readAll(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "skin_pictures_XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
-
 TEST(SkinGenerator, ReproducesTheCommittedPictures) {
-    TempFolder out;
-    const std::string command =
-        std::string("\"") + SKIN_GENERATOR + "\" \"" + out.path().string() + "\"";
+    radiotest::TempDir out;
+    const std::string command = std::string("\"") + SKIN_GENERATOR + "\" \"" + out.path() + "\"";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const struct {
         const char* folder;
@@ -48,7 +36,7 @@ TEST(SkinGenerator, ReproducesTheCommittedPictures) {
                     {WEBPLAYER_SKIN_DIR, "window_skin.png"},
                     {WEBPLAYER_SKIN_DIR, "list_skin.jpg"}};
     for (const auto& p : pictures) {
-        const std::vector<char> drawn = readAll(out.path() / p.name);
+        const std::vector<char> drawn = readAll(fs::path(out.path()) / p.name);
         const std::vector<char> committed = readAll(fs::path(p.folder) / p.name);
         EXPECT_FALSE(drawn.empty()) << p.name;
         EXPECT_TRUE(drawn == committed) << p.name << " differs from the generator's output";

@@ -24,15 +24,7 @@ namespace webplayer {
 namespace {
 
 using PlayTest = testing::ProgramTest;
-
-// Serves the program's events until check() holds, at most timeoutMs.
-bool serveUntil(const WebPlayer& player, int timeoutMs, const std::function<bool()>& check) {
-    for (int waited = 0; waited < timeoutMs; waited += 100) {
-        if (check()) return true;
-        testing::serve(player, 100);
-    }
-    return check();
-}
+using testing::serveUntil;
 
 audio::Handle playerStream() {
     return webview::playingStream(control::playerView);

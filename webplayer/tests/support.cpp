@@ -6,6 +6,8 @@
 #include "toolkit/toolkit.h"
 #include "webview/webview.h"
 
+#include "support/serve_until.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,17 +15,6 @@
 #include <unistd.h>
 
 namespace webplayer::testing {
-
-TempFolder::TempFolder() {
-    std::string pattern = "/tmp/webplayer-test-XXXXXX";
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern + "/";
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-}
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -64,6 +55,10 @@ void serve(const WebPlayer& player, int ms) {
         const toolkit::Event event = toolkit::waitEvent(20);
         if (event.kind != toolkit::eventKind::none) handleEvent(player, event);
     }
+}
+
+bool serveUntil(const WebPlayer& player, int timeoutMs, const std::function<bool()>& check) {
+    return radiotest::serveUntil(check, timeoutMs, [&] { serve(player, 100); });
 }
 
 void ProgramTest::SetUp() {

@@ -4,23 +4,24 @@
 #include "commands.h"
 #include "state.h"
 
+#include "support/temp_dir.h"
+
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace webplayer::testing {
 
-// A folder under /tmp, removed with everything in it. path() ends with "/".
+// A temporary folder, removed with everything in it. path() ends with "/", as the program's
+// folders do.
 class TempFolder {
   public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
     const std::string& path() const { return path_; }
 
   private:
-    std::string path_;
+    radiotest::TempDir folder_;
+    std::string path_ = folder_.path() + "/";
 };
 
 // Files by native (UTF-8) path, for checking what the program wrote.
@@ -37,6 +38,8 @@ void initialisePlatformOnce();
 
 // Serves the toolkit's events for about ms, handling each as the program's loop would.
 void serve(const WebPlayer& player, int ms);
+// The same until check() holds, at most about timeoutMs; whether it held.
+bool serveUntil(const WebPlayer& player, int timeoutMs, const std::function<bool()>& check);
 
 // The web player, started with its program file in programFolder() and the working directory
 // at workFolder() (where "список.txt" is looked for).

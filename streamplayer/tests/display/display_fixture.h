@@ -11,6 +11,8 @@
 #include "visual_constants.h"
 
 #include "audio/audio.h"
+#include "support/serve_until.h"
+#include "support/temp_dir.h"
 #include "toolkit/testing.h"
 #include "toolkit/toolkit.h"
 
@@ -33,36 +35,12 @@ namespace displaytest {
 
 using namespace streamplayer;
 
-// A temporary folder removed with the object.
-class TempFolder {
-  public:
-    TempFolder() {
-        path_ = std::filesystem::temp_directory_path() /
-                ("display-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    static int& counter() {
-        static int n = 0;
-        return n;
-    }
-    std::filesystem::path path_;
-};
-
 // The process works in a folder of its own, so the settings file and the folder scan of the
 // start-up never touch the build tree.
 class Environment : public ::testing::Environment {
   public:
     void SetUp() override {
-        folder_ = std::make_unique<TempFolder>();
+        folder_ = std::make_unique<radiotest::TempDir>();
         std::filesystem::current_path(folder_->path());
         toolkit::initialise();
         // Station hosts cannot be reached from a test machine; fail those opens quickly.
@@ -74,7 +52,7 @@ class Environment : public ::testing::Environment {
     }
 
   private:
-    std::unique_ptr<TempFolder> folder_;
+    std::unique_ptr<radiotest::TempDir> folder_;
 };
 
 // The player window as start-up leaves it, without the monitor thread: the tests run the
@@ -92,14 +70,11 @@ inline void openPlayerWindow() {
 inline bool serveUntil(const std::function<bool()>& done, int limitMs,
                        const std::function<void(const toolkit::Event&)>& onControl = {},
                        const std::function<void(int)>& onClose = {}) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
+    return radiotest::serveUntil(done, limitMs, [&] {
         const toolkit::Event e = toolkit::waitEvent(10);
         if (e.kind == toolkit::eventKind::control && onControl) onControl(e);
         if (e.kind == toolkit::eventKind::close && onClose) onClose(e.window);
-    }
-    return true;
+    });
 }
 
 // Runs monitor cycles on a thread of their own, as the real monitor does (handing over only

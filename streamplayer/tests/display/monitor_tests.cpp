@@ -2,6 +2,8 @@
 #include "display_fixture.h"
 #include "monitor.h"
 
+#include "support/test_media.h"
+
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -240,40 +242,18 @@ TEST_F(MonitorTest, ACycleDrawsOnlyPicturesThatDifferFromWhatTheControlsShow) {
     EXPECT_FALSE(runMonitorCycle(buffer.data(), shown));
 }
 
-// A 16-bit mono WAV of a sine wave.
-void writeSineWav(const std::filesystem::path& path, double frequency, double amplitude,
-                  int seconds) {
-    constexpr std::uint32_t rate = 44100;
-    const std::uint32_t samples = rate * std::uint32_t(seconds);
-    std::vector<std::int16_t> pcm(samples);
-    for (std::uint32_t i = 0; i < samples; ++i)
-        pcm[i] = std::int16_t(std::lround(amplitude * 32767.0 *
-                                          std::sin(2 * std::numbers::pi * frequency * i / rate)));
-    auto put32 = [](std::ofstream& f, std::uint32_t v) { f.write(reinterpret_cast<char*>(&v), 4); };
-    auto put16 = [](std::ofstream& f, std::uint16_t v) { f.write(reinterpret_cast<char*>(&v), 2); };
-    std::ofstream f(path, std::ios::binary);
-    const std::uint32_t dataBytes = samples * 2;
-    f.write("RIFF", 4);
-    put32(f, 36 + dataBytes);
-    f.write("WAVEfmt ", 8);
-    put32(f, 16);
-    put16(f, 1); // PCM
-    put16(f, 1); // mono
-    put32(f, rate);
-    put32(f, rate * 2);
-    put16(f, 2);
-    put16(f, 16);
-    f.write("data", 4);
-    put32(f, dataBytes);
-    f.write(reinterpret_cast<const char*>(pcm.data()), std::streamsize(dataBytes));
+// A 16-bit mono 44.1 kHz WAV of a sine wave.
+void writeSineWav(const std::string& path, double frequency, double amplitude, int seconds) {
+    std::ofstream(path, std::ios::binary)
+        << radiotest::sineWav(seconds, frequency, 44100, 1, amplitude);
 }
 
 TEST_F(MonitorTest, SineStreamLightsItsBarAndLeavesTheOthersLow) {
-    TempFolder folder;
+    radiotest::TempDir folder;
     constexpr int bin = 20; // 430.66 Hz: the centre of FFT bin 20 at 44.1 kHz
-    const auto wav = folder.path() / "sine.wav";
+    const std::string wav = folder.file("sine.wav");
     writeSineWav(wav, bin * 44100.0 / 2048.0, 0.5, 4);
-    const audio::Handle stream = audio::openFile(wav.string());
+    const audio::Handle stream = audio::openFile(wav);
     ASSERT_NE(stream, 0u);
     ASSERT_TRUE(audio::play(stream));
     state().currentStream = stream;
@@ -309,10 +289,10 @@ TEST_F(MonitorTest, SineStreamLightsItsBarAndLeavesTheOthersLow) {
 }
 
 TEST_F(MonitorTest, PausedStreamKeepsDrawingTheLevelStripAndTheStandingTime) {
-    TempFolder folder;
-    const auto wav = folder.path() / "sine.wav";
+    radiotest::TempDir folder;
+    const std::string wav = folder.file("sine.wav");
     writeSineWav(wav, 1000.0, 0.25, 3);
-    const audio::Handle stream = audio::openFile(wav.string());
+    const audio::Handle stream = audio::openFile(wav);
     ASSERT_NE(stream, 0u);
     ASSERT_TRUE(audio::play(stream));
     state().currentStream = stream;

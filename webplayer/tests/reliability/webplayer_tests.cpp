@@ -24,14 +24,7 @@ namespace webplayer {
 namespace {
 
 using testing::ProgramTest;
-
-bool serveUntil(const WebPlayer& player, int timeoutMs, const std::function<bool()>& check) {
-    for (int waited = 0; waited < timeoutMs; waited += 100) {
-        if (check()) return true;
-        testing::serve(player, 100);
-    }
-    return check();
-}
+using testing::serveUntil;
 
 // Texts too long to print whole when they differ.
 ::testing::AssertionResult sameBytes(const std::string& actual, const std::string& expected) {
