@@ -1,4 +1,5 @@
-// The drawing work of one monitor cycle: 43 bar pictures and the level strip.
+// The drawing work of one monitor cycle: 43 bar pictures and the level strip, and the whole
+// cycle from the monitor's own thread.
 #include "controls.h"
 #include "monitor.h"
 #include "visual_constants.h"
@@ -7,7 +8,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <semaphore>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -47,7 +52,45 @@ void drawLevel(benchmark::State& run) {
 }
 BENCHMARK(drawLevel);
 
-// One whole cycle without a stream: the bars handed to their controls and the two texts.
+// The monitor's thread, kept for the whole run as the player keeps it: each release runs one
+// cycle there, which hands its changes over to the UI thread.
+class MonitorThread {
+  public:
+    explicit MonitorThread(std::vector<float>& buffer)
+        : thread_([this, &buffer] {
+              for (;;) {
+                  start_.acquire();
+                  if (stop_) return;
+                  streamplayer::runMonitorCycle(buffer.data());
+                  done_ = true;
+                  toolkit::wakeWait();
+              }
+          }) {}
+    ~MonitorThread() {
+        stop_ = true;
+        start_.release();
+        thread_.join();
+    }
+    MonitorThread(const MonitorThread&) = delete;
+    MonitorThread& operator=(const MonitorThread&) = delete;
+
+    // On the UI thread: one cycle, serving its hand-over meanwhile as the player's loop does.
+    void runOneCycle() {
+        done_ = false;
+        start_.release();
+        while (!done_)
+            toolkit::waitForWork();
+    }
+
+  private:
+    std::binary_semaphore start_{0};
+    std::atomic<bool> done_{false}, stop_{false};
+    std::thread thread_;
+};
+
+// One whole cycle without a stream, run from a second thread as the player runs it: the bars
+// handed to their controls and the two texts. It knows nothing of what the controls show, so
+// every cycle draws and hands over everything.
 void wholeCycle(benchmark::State& run) {
     prepare();
     using namespace streamplayer;
@@ -60,10 +103,9 @@ void wholeCycle(benchmark::State& run) {
     toolkit::createLabel(control::elapsedLabel, 318, 111, 45, 15, "");
     toolkit::showWindow(window::player);
     std::vector<float> buffer(spectrumBufferSize, 0.05f);
-    for (auto _ : run) {
-        runMonitorCycle(buffer.data());
-        toolkit::waitEvent(0);
-    }
+    MonitorThread monitor(buffer);
+    for (auto _ : run)
+        monitor.runOneCycle();
 }
 BENCHMARK(wholeCycle);
 

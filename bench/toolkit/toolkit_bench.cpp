@@ -1,10 +1,12 @@
-// toolkit_bench [cycles N] [pause MS] [together 0|1] [idle SECONDS] [shown 0|1]
-// cycles: a second thread runs N monitor-style cycles (an 8 x 70 image drawn and handed to 43
-//   image controls, one 385 x 9 image, two text sets), each followed by a pause as the
-//   monitor's (default 50 ms), while the UI thread waits for events as the player's loop does;
-//   prints the median and 90th percentile cycle time and the process's CPU over the cycles.
-// together: 1 hands each cycle over as one burst (runTogether), as the stream player does;
-//   0 (the default) makes every drawing step and control change a call of its own.
+// toolkit_bench [cycles N] [pause MS] [together 0|1|2] [idle SECONDS] [shown 0|1]
+// cycles: a second thread runs N display-style cycles (a small image drawn anew and handed to
+//   each of a row of image controls, one wide strip image, two text sets), each with a pause
+//   (default 50 ms), while the UI thread waits for events as a program's loop does; prints the
+//   median and 90th percentile cycle time and the process's CPU over the cycles.
+// together: 2 (the default) hands each cycle over as one burst and pauses while the UI thread
+//   carries it out (runTogetherPausing), as the stream player's display does, so the cycle time
+//   includes the pause; 1 hands it over as one burst (runTogether), then pauses; 0 makes every
+//   drawing step and control change a call of its own, then pauses.
 // idle: the UI thread loops on waitEvent(10) with no input; prints the CPU used as a share of
 //   one core (user + system time from getrusage over wall time).
 #include "toolkit/toolkit.h"
@@ -24,40 +26,52 @@ namespace {
 using namespace toolkit;
 using Clock = std::chrono::steady_clock;
 
-void buildPlayerLikeWindow() {
-    openWindow(0, 0, 0, 410, 230, "bench", 0xCA0001);
-    createImage(0, 8, 70);
-    createImage(2, 385, 9);
-    createImageControl(302, 15, 96, 2);
-    for (int k = 0; k <= 42; ++k)
-        createImageControl(303 + k, 10 + 9 * k, 22, 0);
-    createLabel(230, 120, 8, 270, 15, "");
-    createLabel(233, 318, 111, 45, 15, "00:00");
+// The bench's own window, of the size and the amount of drawing of a display: a row of narrow
+// columns (one scratch image drawn anew for each), a wide strip and two labels.
+constexpr int windowWidth = 410, windowHeight = 230;
+constexpr int columnImage = 0, stripImage = 1;
+constexpr int columnCount = 43, columnWidth = 8, columnHeight = 70, columnPitch = 9;
+constexpr int columnsLeft = 12, columnsTop = 20, columnStripe = 4; // a dark row every 4
+constexpr int firstColumnControl = 100, stripControl = 200, textLabel = 201, countLabel = 202;
+constexpr int stripWidth = 385, stripHeight = 9, stripLength = 380, stripStep = 8;
+constexpr Colour background = rgb(20, 20, 20), ink = rgb(200, 120, 40), dark = rgb(0, 0, 0);
+
+void buildWindow() {
+    openWindow(0, 0, 0, windowWidth, windowHeight, "bench",
+               windowOption::fixedTitle | windowOption::centre);
+    createImage(columnImage, columnWidth, columnHeight);
+    createImage(stripImage, stripWidth, stripHeight);
+    createImageControl(stripControl, columnsLeft, columnsTop + columnHeight + 6, stripImage);
+    for (int k = 0; k < columnCount; ++k)
+        createImageControl(firstColumnControl + k, columnsLeft + columnPitch * k, columnsTop,
+                           columnImage);
+    createLabel(textLabel, 120, 4, 270, 15, "");
+    createLabel(countLabel, 320, 110, 45, 15, "00:00");
 }
 
 void cycle(int turn) {
-    for (int k = 0; k <= 42; ++k) {
-        const int height = (turn + k * 5) % 71;
-        beginDrawing(0);
-        fillBox(0, 0, 0, 8, 70, rgb(17, 17, 17));
-        fillBox(0, 0, 70 - height, 8, height, rgb(1, 72, 187));
-        for (int j = 0; j <= 21; ++j)
-            drawLine(0, 0, 66 - 4 * j, 8, 66 - 4 * j, rgb(0, 0, 0));
-        endDrawing(0);
-        setControlImage(303 + k, 0);
+    for (int k = 0; k < columnCount; ++k) {
+        const int height = (turn + k * 5) % (columnHeight + 1);
+        beginDrawing(columnImage);
+        fillBox(columnImage, 0, 0, columnWidth, columnHeight, background);
+        fillBox(columnImage, 0, columnHeight - height, columnWidth, height, ink);
+        for (int y = columnHeight - columnStripe; y >= 0; y -= columnStripe)
+            drawLine(columnImage, 0, y, columnWidth, y, dark);
+        endDrawing(columnImage);
+        setControlImage(firstColumnControl + k, columnImage);
     }
-    const int length = turn * 7 % 381;
-    beginDrawing(2);
-    fillBox(2, 0, 0, 380, 3, rgb(17, 17, 17));
-    fillBox(2, 0, 0, length, 3, rgb(53, 246, 12));
-    fillBox(2, 0, 6, 380, 3, rgb(17, 17, 17));
-    fillBox(2, 0, 6, length, 3, rgb(53, 246, 12));
-    for (int i = 0; i <= 100; ++i)
-        drawLine(2, 372 - 8 * i, 0, 372 - 8 * i, 9, rgb(0, 0, 0));
-    endDrawing(2);
-    setControlImage(302, 2);
-    setText(230, "     Artist - Title of the song playing now     ");
-    setText(233, std::to_string(turn / 60) + ":" + std::to_string(turn % 60));
+    const int length = turn * 7 % (stripLength + 1);
+    beginDrawing(stripImage);
+    fillBox(stripImage, 0, 0, stripLength, 3, background);
+    fillBox(stripImage, 0, 0, length, 3, ink);
+    fillBox(stripImage, 0, 6, stripLength, 3, background);
+    fillBox(stripImage, 0, 6, length, 3, ink);
+    for (int x = stripLength - stripStep; x >= 0; x -= stripStep)
+        drawLine(stripImage, x, 0, x, stripHeight, dark);
+    endDrawing(stripImage);
+    setControlImage(stripControl, stripImage);
+    setText(textLabel, "     A line of text that changes now and then     ");
+    setText(countLabel, std::to_string(turn / 60) + ":" + std::to_string(turn % 60));
 }
 
 struct Cpu {
@@ -71,7 +85,10 @@ Cpu cpuSeconds() {
     return {seconds(usage.ru_utime), seconds(usage.ru_stime)};
 }
 
-void benchCycles(int count, int pauseMs, bool together) {
+// How a cycle reaches the UI thread (the `together` option).
+enum class Handover { everyCall = 0, oneBurst = 1, oneBurstPausing = 2 };
+
+void benchCycles(int count, int pauseMs, Handover handover) {
     const Cpu before = cpuSeconds();
     const auto start = Clock::now();
     std::vector<double> micros;
@@ -80,13 +97,16 @@ void benchCycles(int count, int pauseMs, bool together) {
     std::thread monitor([&] {
         for (int turn = 0; turn < count; ++turn) {
             const auto cycleStart = Clock::now();
-            if (together)
+            const auto pause = std::chrono::milliseconds(pauseMs);
+            if (handover == Handover::oneBurstPausing)
+                runTogetherPausing([&] { cycle(turn); }, pause);
+            else if (handover == Handover::oneBurst)
                 runTogether([&] { cycle(turn); });
             else
                 cycle(turn);
             micros.push_back(
                 std::chrono::duration<double, std::micro>(Clock::now() - cycleStart).count());
-            std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+            if (handover != Handover::oneBurstPausing) std::this_thread::sleep_for(pause);
         }
         done = true;
     });
@@ -97,9 +117,10 @@ void benchCycles(int count, int pauseMs, bool together) {
     const Cpu after = cpuSeconds();
     const double cpu = after.user - before.user + after.system - before.system;
     std::sort(micros.begin(), micros.end());
-    std::printf("monitor cycle%s: %d cycles, pause %d ms, median %.1f us, p90 %.1f us, min %.1f us;"
+    static const char* const handovers[] = {"", " (one burst)", " (one burst, pausing)"};
+    std::printf("display cycle%s: %d cycles, pause %d ms, median %.1f us, p90 %.1f us, min %.1f us;"
                 " CPU %.3f %% of one core\n",
-                together ? " (one burst)" : "", count, pauseMs, micros[micros.size() / 2],
+                handovers[static_cast<int>(handover)], count, pauseMs, micros[micros.size() / 2],
                 micros[micros.size() * 9 / 10], micros.front(), 100.0 * cpu / wall);
 }
 
@@ -124,18 +145,20 @@ void benchIdle(double seconds) {
 int main(int argc, char** argv) {
     int cycles = 200, pause = 50;
     double idle = 10.0;
-    bool shown = true, together = false;
+    bool shown = true;
+    Handover handover = Handover::oneBurstPausing; // the stream player's path
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "cycles")) cycles = std::atoi(argv[i + 1]);
         if (!std::strcmp(argv[i], "pause")) pause = std::atoi(argv[i + 1]);
-        if (!std::strcmp(argv[i], "together")) together = std::atoi(argv[i + 1]) != 0;
+        if (!std::strcmp(argv[i], "together"))
+            handover = static_cast<Handover>(std::clamp(std::atoi(argv[i + 1]), 0, 2));
         if (!std::strcmp(argv[i], "idle")) idle = std::atof(argv[i + 1]);
         if (!std::strcmp(argv[i], "shown")) shown = std::atoi(argv[i + 1]) != 0;
     }
     initialise();
-    buildPlayerLikeWindow();
+    buildWindow();
     if (shown) showWindow(0);
-    if (cycles > 0) benchCycles(cycles, pause, together);
+    if (cycles > 0) benchCycles(cycles, pause, handover);
     if (idle > 0) benchIdle(idle);
     releaseAll();
     return 0;

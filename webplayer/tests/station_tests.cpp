@@ -94,8 +94,6 @@ TEST_F(StationTest, EveryStationLinkWritesItsPageShowsItsIndicatorAndItsEntryTex
         ASSERT_EQ(click(c.link), Next::carryOn);
         const std::string written = playerPage();
         EXPECT_EQ(written, page(c.pageText));
-        EXPECT_EQ(written.size(), c.pageText.size() + 346);
-        EXPECT_EQ(crLfPairs(written), 5);
         EXPECT_EQ(toolkit::text(control::addressEntry), c.entryText);
         EXPECT_EQ(webview::currentAddress(control::indicatorView),
                   "file://localhost/" + programFolder() + text::cp(c.indicator));
@@ -130,8 +128,6 @@ TEST_F(StationTest, LoadWritesTheAddressEntryAsItStands) {
         ASSERT_EQ(click(control::load), Next::carryOn);
         const std::string written = playerPage();
         EXPECT_EQ(written, page(c.addressLine));
-        EXPECT_EQ(written.size(), c.addressLine.size() + 346);
-        EXPECT_EQ(crLfPairs(written), 5);
         EXPECT_EQ(toolkit::text(control::addressEntry), before);
         EXPECT_EQ(webview::currentAddress(control::indicatorView),
                   "file://localhost/" + programFolder() + text::cp("новый.htm"));
@@ -146,6 +142,7 @@ TEST_F(StationTest, EmptyEntryMakesFiveLinesAllTheSame) {
                            "\r\n\r\n/></object>"),
               std::string::npos);
     EXPECT_EQ(crLfPairs(written), 5);
+    EXPECT_EQ(written.size(), 346u); // the page around the address line
 }
 
 TEST_F(StationTest, LoadAfterNasheRadioPlaysTheEntryTextWithItsRadioPath) {

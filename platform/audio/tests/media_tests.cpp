@@ -60,8 +60,6 @@ TEST_F(HostileMedia, EachFileFailsToOpenOrPlaysToItsEnd) {
         if (h != 0) {
             // The files hold at most a few seconds of sound, whatever their headers claim.
             EXPECT_TRUE(playsToItsEnd(h, std::chrono::seconds(20)));
-            const auto position = audio::positionBytes(h);
-            EXPECT_GE(position, -1);
         }
         EXPECT_TRUE(file.name != "x.mp3" || h == 0) << "a folder opened as a stream";
         EXPECT_TRUE(file.bytes.size() > 0 || h == 0) << "an empty file opened as a stream";

@@ -15,6 +15,11 @@ struct EntryCase {
     std::optional<std::string> expected;
 };
 
+// Printed by name, so that the test's name stays the same from one build to the next.
+void PrintTo(const EntryCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class EntryAddresses : public testing::TestWithParam<EntryCase> {};
 
 TEST_P(EntryAddresses, ResolveAsALinkWould) {

@@ -27,6 +27,11 @@ struct ParseCase {
     Entries expected;
 };
 
+// Printed by name, so that the test's name stays the same from one build to the next.
+void PrintTo(const ParseCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class Parsing : public testing::TestWithParam<ParseCase> {};
 
 TEST_P(Parsing, GivesTheEntriesInOrder) {
@@ -81,6 +86,11 @@ struct DecideCase {
     std::string body;
     pl::Kind expected;
 };
+
+// Printed by name, so that the test's name stays the same from one build to the next.
+void PrintTo(const DecideCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class Deciding : public testing::TestWithParam<DecideCase> {};
 

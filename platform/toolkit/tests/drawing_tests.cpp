@@ -1,21 +1,21 @@
-// Drawing on numbered images must be pixel-exact: the spectrum bars, the level strip and the
-// web player's panel are compared pixel by pixel with what they must show.
+// Drawing on numbered images must be pixel-exact: striped columns, strips cut at the image's
+// edge, a rounded panel and the primitives alone are compared pixel by pixel with what they
+// must show.
 #include "toolkit/testing.h"
 #include "toolkit/toolkit.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace {
 using namespace toolkit;
 
 const Colour black = rgb(0, 0, 0);
-const Colour grey17 = rgb(17, 17, 17);
-const Colour barBlue = rgb(1, 72, 187);
-const Colour levelGreen = rgb(53, 246, 12);
+const Colour ground = rgb(20, 20, 20);
+const Colour fill = rgb(200, 120, 40);
 
 void expectImage(int image, const std::function<Colour(int x, int y)>& expected) {
     int wrong = 0;
@@ -30,90 +30,95 @@ void expectImage(int image, const std::function<Colour(int x, int y)>& expected)
     EXPECT_EQ(wrong, 0);
 }
 
-// One spectrum bar as the monitor draws it.
-void drawBar(int height, Colour colour) {
-    beginDrawing(0);
-    fillBox(0, 0, 0, 8, 70, grey17);
-    fillBox(0, 0, 70 - height, 8, height, colour);
-    for (int j = 0; j <= 21; ++j)
-        drawLine(0, 0, 70 - 4 - 4 * j, 8, 70 - 4 - 4 * j, black);
-    endDrawing(0);
+// A column: a ground box, a box `height` rows up from the bottom and a dark line across every
+// `columnStripe` rows, counted from the bottom.
+constexpr int columnImage = 0, columnWidth = 6, columnHeight = 40, columnStripe = 5;
+
+void drawColumn(int height) {
+    beginDrawing(columnImage);
+    fillBox(columnImage, 0, 0, columnWidth, columnHeight, ground);
+    fillBox(columnImage, 0, columnHeight - height, columnWidth, height, fill);
+    for (int y = columnHeight - columnStripe; y >= 0; y -= columnStripe)
+        drawLine(columnImage, 0, y, columnWidth, y, black);
+    endDrawing(columnImage);
 }
 
-int barHeightOf(float magnitude) {
-    return int(std::nearbyint(std::sqrt(magnitude) * 180.0));
-}
+class Columns : public ::testing::TestWithParam<int> {};
 
-class Bars : public ::testing::TestWithParam<float> {};
-
-TEST_P(Bars, SegmentsOfThreeRowsUpFromTheBottom) {
-    createImage(0, 8, 70);
-    const int height = barHeightOf(GetParam());
-    drawBar(height, barBlue);
-    expectImage(0, [&](int, int y) {
-        if (y >= 2 && y <= 66 && y % 4 == 2) return black;
-        return y >= 70 - height ? barBlue : grey17;
+TEST_P(Columns, FilledFromTheBottomAndCrossedByLines) {
+    createImage(columnImage, columnWidth, columnHeight);
+    const int height = GetParam();
+    drawColumn(height);
+    expectImage(columnImage, [&](int, int y) {
+        if ((columnHeight - y) % columnStripe == 0) return black;
+        return y >= columnHeight - height ? fill : ground;
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Magnitudes, Bars, ::testing::Values(0.0f, 0.01f, 0.05f, 0.16f, 4.0f));
+// 99 rows: more than the image holds, cut at its top.
+INSTANTIATE_TEST_SUITE_P(Heights, Columns, ::testing::Values(0, 1, 7, 40, 99));
 
-TEST(BarCases, MagnitudeOneHundredthGivesEighteenRows) {
-    createImage(0, 8, 70);
-    EXPECT_EQ(barHeightOf(0.01f), 18);
-    drawBar(18, barBlue);
-    for (int y : {52, 53, 55, 56, 57, 59, 60, 61, 63, 64, 65, 67, 68, 69})
-        EXPECT_EQ(imagePixel(0, 3, y), barBlue) << y;
-    for (int y : {54, 58, 62, 66})
-        EXPECT_EQ(imagePixel(0, 3, y), black) << y;
-    EXPECT_EQ(imagePixel(0, 3, 51), grey17);
-    EXPECT_EQ(imagePixel(0, 7, 0), grey17);
-    EXPECT_EQ(imagePixel(0, 7, 1), grey17);
+TEST(ColumnCases, SevenRowsShowAsSixAroundALine) {
+    createImage(columnImage, columnWidth, columnHeight);
+    drawColumn(7);
+    for (int y : {33, 34, 36, 37, 38, 39})
+        EXPECT_EQ(imagePixel(columnImage, 3, y), fill) << y;
+    for (int y : {0, 30, 35})
+        EXPECT_EQ(imagePixel(columnImage, 3, y), black) << y;
+    EXPECT_EQ(imagePixel(columnImage, 3, 32), ground);
+    EXPECT_EQ(imagePixel(columnImage, 5, 1), ground);
 }
 
-// The level strip as the monitor draws it from a level word.
-void drawLevel(std::uint32_t word) {
-    const int top = int(word >> 16 & 0xFFFF), bottom = int(word & 0xFFFF);
-    const int wTop = top * 380 / 32768, wBottom = bottom * 380 / 32768;
-    beginDrawing(2);
-    fillBox(2, 0, 0, 380, 3, grey17);
-    fillBox(2, 0, 0, wTop, 3, levelGreen);
-    fillBox(2, 0, 6, 380, 3, grey17);
-    fillBox(2, 0, 6, wBottom, 3, levelGreen);
-    for (int i = 0; i <= 100; ++i)
-        drawLine(2, 380 - 8 - 8 * i, 0, 380 - 8 - 8 * i, 9, black);
-    endDrawing(2);
+// A strip: two rows of boxes over a ground, of the given lengths, crossed by a line every
+// `stripStep` columns counted from the ground's end; what lies past the image's right edge is
+// cut off.
+constexpr int stripImage = 1, stripWidth = 100, stripHeight = 7, stripLength = 90, stripStep = 6;
+
+void drawStrip(int top, int bottom) {
+    beginDrawing(stripImage);
+    fillBox(stripImage, 0, 0, stripLength, 3, ground);
+    fillBox(stripImage, 0, 0, top, 3, fill);
+    fillBox(stripImage, 0, 4, stripLength, 3, ground);
+    fillBox(stripImage, 0, 4, bottom, 3, fill);
+    for (int x = stripLength - stripStep; x >= 0; x -= stripStep)
+        drawLine(stripImage, x, 0, x, stripHeight, black);
+    endDrawing(stripImage);
 }
 
-struct LevelCase {
-    std::uint32_t word;
-    int topLength, bottomLength;
+struct StripCase {
+    const char* name;
+    int top, bottom;
 };
 
-class Levels : public ::testing::TestWithParam<LevelCase> {};
+void PrintTo(const StripCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
-TEST_P(Levels, CellsOfSevenPixelsCutAtTheRightEdge) {
-    createImage(2, 385, 9);
-    drawLevel(GetParam().word);
-    expectImage(2, [&](int x, int y) {
-        if (y >= 3 && y <= 5) return black;
-        if (x >= 4 && x <= 372 && x % 8 == 4) return black;
-        const int length = y < 3 ? GetParam().topLength : GetParam().bottomLength;
-        if (x < length) return levelGreen;
-        return x < 380 ? grey17 : black;
+class Strips : public ::testing::TestWithParam<StripCase> {};
+
+TEST_P(Strips, RowsCutAtTheRightEdgeAndCrossedByLines) {
+    createImage(stripImage, stripWidth, stripHeight);
+    const auto [name, top, bottom] = GetParam();
+    drawStrip(top, bottom);
+    expectImage(stripImage, [&](int x, int y) {
+        if (y == 3) return black; // between the rows: never drawn
+        if (x <= stripLength - stripStep && (stripLength - stripStep - x) % stripStep == 0)
+            return black;
+        if (x < (y < 3 ? top : bottom)) return fill;
+        return x < stripLength ? ground : black;
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Words, Levels,
-                         ::testing::Values(LevelCase{0x80008000u, 380, 380},
-                                           LevelCase{0x40004000u, 190, 190},
-                                           LevelCase{0xFFFFFFFFu, 759, 759},
-                                           LevelCase{0x00008000u, 0, 380},
-                                           LevelCase{0x40000000u, 190, 0}));
+INSTANTIATE_TEST_SUITE_P(Lengths, Strips,
+                         ::testing::Values(StripCase{"half", 45, 45}, StripCase{"whole", 90, 90},
+                                           StripCase{"past_the_edge", 150, 150},
+                                           StripCase{"top_only", 60, 0},
+                                           StripCase{"bottom_only", 0, 30}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-TEST(LevelCases, StripStaysBlackUntilDrawn) {
-    createImage(2, 385, 9);
-    expectImage(2, [](int, int) { return black; });
+TEST(StripCases, StripStaysBlackUntilDrawn) {
+    createImage(stripImage, stripWidth, stripHeight);
+    expectImage(stripImage, [](int, int) { return black; });
 }
 
 TEST(Panel, RoundedOutlineAndOneLine) {

@@ -29,6 +29,11 @@ struct AddressCase {
     std::string target; // the stream's path and query on the server
 };
 
+// Printed by name, so that the test's name stays the same from one build to the next.
+void PrintTo(const AddressCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class PageAddress : public PlayerView, public testing::WithParamInterface<AddressCase> {};
 
 TEST_P(PageAddress, PlaysTheStreamItNames) {
@@ -221,6 +226,11 @@ struct DeadCase {
     // The words after "Ошибка: " (UTF-8), "" for none, nullptr where either will do.
     const char* why;
 };
+
+// Printed by name, so that the test's name stays the same from one build to the next.
+void PrintTo(const DeadCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class UnplayableAddress : public PlayerView, public testing::WithParamInterface<DeadCase> {};
 

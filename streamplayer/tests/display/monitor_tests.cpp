@@ -38,6 +38,10 @@ struct BarCase {
     int height;
 };
 
+void PrintTo(const BarCase& c, std::ostream* out) {
+    *out << "magnitude " << c.magnitude << ", " << c.height << " rows";
+}
+
 class BarImage : public MonitorTest, public ::testing::WithParamInterface<BarCase> {};
 
 TEST_P(BarImage, GrowsFromTheBottomCutIntoThreePixelSegments) {
@@ -92,6 +96,10 @@ struct LevelCase {
     int top, bottom; // coloured length of each row, before the cut at the image's edge
 };
 
+void PrintTo(const LevelCase& c, std::ostream* out) {
+    *out << "word 0x" << std::hex << c.word << std::dec;
+}
+
 class LevelImage : public MonitorTest, public ::testing::WithParamInterface<LevelCase> {};
 
 toolkit::Colour expectedLevelPixel(int x, int y, int top, int bottom, toolkit::Colour colour) {
@@ -139,6 +147,11 @@ struct TitleCase {
     std::string metadata;
     std::string shown;
 };
+
+// Printed by name, so that the test's name stays the same from one build to the next.
+void PrintTo(const TitleCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class TitleCut : public ::testing::TestWithParam<TitleCase> {};
 
