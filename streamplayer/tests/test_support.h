@@ -14,16 +14,10 @@ namespace streamplayer::testing {
 
 // A fresh folder under the system's temp folder, made the working directory while it lives;
 // removed with everything in it afterwards.
-class TempFolder {
+// path() is native and ends without "/"; file(name) is path + "/" + name.
+class TempFolder : public radiotest::TempDir {
   public:
-    TempFolder() : enter_(folder_.path()) {}
-
-    const std::string& path() const { return folder_.path(); } // native, ends without "/"
-    std::string file(std::string_view name) const { return folder_.file(name); }
-
-  private:
-    radiotest::TempDir folder_;
-    radiotest::WorkingDirectory enter_;
+    TempFolder() : TempDir(Enter::yes) {}
 };
 
 void writeFile(const std::string& nativePath, std::string_view bytes);

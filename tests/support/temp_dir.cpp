@@ -6,25 +6,19 @@
 
 namespace radiotest {
 
-TempDir::TempDir() {
+TempDir::TempDir(Enter enter) {
     std::string pattern = (std::filesystem::temp_directory_path() / "radiotest-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
     path_ = pattern;
+    if (enter == Enter::no) return;
+    previous_ = std::filesystem::current_path().string();
+    std::filesystem::current_path(path_);
 }
 
 TempDir::~TempDir() {
     std::error_code ignored;
+    if (!previous_.empty()) std::filesystem::current_path(previous_, ignored);
     std::filesystem::remove_all(path_, ignored);
-}
-
-WorkingDirectory::WorkingDirectory(const std::string& path)
-    : previous_(std::filesystem::current_path().string()) {
-    std::filesystem::current_path(path);
-}
-
-WorkingDirectory::~WorkingDirectory() {
-    std::error_code ignored;
-    std::filesystem::current_path(previous_, ignored);
 }
 
 } // namespace radiotest

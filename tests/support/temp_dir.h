@@ -6,9 +6,11 @@
 namespace radiotest {
 
 // A fresh folder under the system's temp folder, removed with everything in it at the end.
+// Entered, it is the working directory while it lives, and the previous one is back afterwards.
 class TempDir {
   public:
-    TempDir();
+    enum class Enter { no, yes };
+    explicit TempDir(Enter enter = Enter::no);
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
@@ -17,18 +19,7 @@ class TempDir {
 
   private:
     std::string path_;
-};
-
-// Makes `path` the working directory while it lives; the previous one is back afterwards.
-class WorkingDirectory {
-  public:
-    explicit WorkingDirectory(const std::string& path);
-    ~WorkingDirectory();
-    WorkingDirectory(const WorkingDirectory&) = delete;
-    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
-
-  private:
-    std::string previous_;
+    std::string previous_; // the working directory before, when entered
 };
 
 } // namespace radiotest

@@ -255,21 +255,24 @@ TEST_F(MonitorTest, ACycleDrawsOnlyPicturesThatDifferFromWhatTheControlsShow) {
     EXPECT_FALSE(runMonitorCycle(buffer.data(), shown));
 }
 
-// A 16-bit mono 44.1 kHz WAV of a sine wave.
-void writeSineWav(const std::string& path, double frequency, double amplitude, int seconds) {
-    std::ofstream(path, std::ios::binary)
+// Plays a 16-bit mono 44.1 kHz WAV of a sine wave, written into `folder`, as the player's
+// stream; 0 when it does not open.
+audio::Handle playSine(const radiotest::TempDir& folder, double frequency, double amplitude,
+                       int seconds) {
+    const std::string wav = folder.file("sine.wav");
+    std::ofstream(wav, std::ios::binary)
         << radiotest::sineWav(seconds, frequency, 44100, 1, amplitude);
+    const audio::Handle stream = audio::openFile(wav);
+    if (stream != 0 && audio::play(stream)) state().currentStream = stream;
+    return stream;
 }
 
 TEST_F(MonitorTest, SineStreamLightsItsBarAndLeavesTheOthersLow) {
     radiotest::TempDir folder;
     constexpr int bin = 20; // 430.66 Hz: the centre of FFT bin 20 at 44.1 kHz
-    const std::string wav = folder.file("sine.wav");
-    writeSineWav(wav, bin * 44100.0 / 2048.0, 0.5, 4);
-    const audio::Handle stream = audio::openFile(wav);
+    const audio::Handle stream = playSine(folder, bin * 44100.0 / 2048.0, 0.5, 4);
     ASSERT_NE(stream, 0u);
-    ASSERT_TRUE(audio::play(stream));
-    state().currentStream = stream;
+    ASSERT_EQ(state().currentStream, stream) << "it plays";
 
     std::vector<float> buffer(spectrumBufferSize, 0.0f);
     // Until a second has been heard: by then the FFT window holds only the sine.
@@ -303,12 +306,9 @@ TEST_F(MonitorTest, SineStreamLightsItsBarAndLeavesTheOthersLow) {
 
 TEST_F(MonitorTest, PausedStreamKeepsDrawingTheLevelStripAndTheStandingTime) {
     radiotest::TempDir folder;
-    const std::string wav = folder.file("sine.wav");
-    writeSineWav(wav, 1000.0, 0.25, 3);
-    const audio::Handle stream = audio::openFile(wav);
+    const audio::Handle stream = playSine(folder, 1000.0, 0.25, 3);
     ASSERT_NE(stream, 0u);
-    ASSERT_TRUE(audio::play(stream));
-    state().currentStream = stream;
+    ASSERT_EQ(state().currentStream, stream) << "it plays";
     std::vector<float> buffer(spectrumBufferSize, 0.0f);
     ASSERT_TRUE(cycleOnMonitorThread(
         buffer, [&] { return toolkit::imagePixel(image::level, 1, 0) == state().levelColour; },
