@@ -62,10 +62,10 @@ void cycle(int turn) {
     }
     const int length = turn * 7 % (stripLength + 1);
     beginDrawing(stripImage);
-    fillBox(stripImage, 0, 0, stripLength, 3, background);
-    fillBox(stripImage, 0, 0, length, 3, ink);
-    fillBox(stripImage, 0, 6, stripLength, 3, background);
-    fillBox(stripImage, 0, 6, length, 3, ink);
+    for (const int top : {0, 6}) {
+        fillBox(stripImage, 0, top, stripLength, 3, background);
+        fillBox(stripImage, 0, top, length, 3, ink);
+    }
     for (int x = stripLength - stripStep; x >= 0; x -= stripStep)
         drawLine(stripImage, x, 0, x, stripHeight, dark);
     endDrawing(stripImage);

@@ -38,8 +38,10 @@ void drawColumn(int height) {
     beginDrawing(columnImage);
     fillBox(columnImage, 0, 0, columnWidth, columnHeight, ground);
     fillBox(columnImage, 0, columnHeight - height, columnWidth, height, fill);
-    for (int y = columnHeight - columnStripe; y >= 0; y -= columnStripe)
+    for (int line = 1; line * columnStripe <= columnHeight; ++line) {
+        const int y = columnHeight - line * columnStripe;
         drawLine(columnImage, 0, y, columnWidth, y, black);
+    }
     endDrawing(columnImage);
 }
 
