@@ -3,10 +3,9 @@
 //   each of a row of image controls, one wide strip image, two text sets), each with a pause
 //   (default 50 ms), while the UI thread waits for events as a program's loop does; prints the
 //   median and 90th percentile cycle time and the process's CPU over the cycles.
-// together: 2 (the default) hands each cycle over as one burst and pauses while the UI thread
-//   carries it out (runTogetherPausing), as the stream player's display does, so the cycle time
-//   includes the pause; 1 hands it over as one burst (runTogether), then pauses; 0 makes every
-//   drawing step and control change a call of its own, then pauses.
+// together: 2 (the default) shows each cycle's pictures as one frame (runFrame) and sets the
+//   texts after it, as the stream player's display does; 1 hands the whole cycle over as one
+//   burst (runTogether); 0 makes every drawing step and control change a call of its own.
 // idle: the UI thread loops on waitEvent(10) with no input; prints the CPU used as a share of
 //   one core (user + system time from getrusage over wall time).
 #include "toolkit/toolkit.h"
@@ -49,7 +48,7 @@ void buildWindow() {
     createLabel(countLabel, 320, 110, 45, 15, "00:00");
 }
 
-void cycle(int turn) {
+void drawPictures(int turn) {
     for (int k = 0; k < columnCount; ++k) {
         const int height = (turn + k * 5) % (columnHeight + 1);
         beginDrawing(columnImage);
@@ -70,6 +69,9 @@ void cycle(int turn) {
         drawLine(stripImage, x, 0, x, stripHeight, dark);
     endDrawing(stripImage);
     setControlImage(stripControl, stripImage);
+}
+
+void setTexts(int turn) {
     setText(textLabel, "     A line of text that changes now and then     ");
     setText(countLabel, std::to_string(turn / 60) + ":" + std::to_string(turn % 60));
 }
@@ -85,8 +87,13 @@ Cpu cpuSeconds() {
     return {seconds(usage.ru_utime), seconds(usage.ru_stime)};
 }
 
+void cycle(int turn) {
+    drawPictures(turn);
+    setTexts(turn);
+}
+
 // How a cycle reaches the UI thread (the `together` option).
-enum class Handover { everyCall = 0, oneBurst = 1, oneBurstPausing = 2 };
+enum class Handover { everyCall = 0, oneBurst = 1, frameThenTexts = 2 };
 
 void benchCycles(int count, int pauseMs, Handover handover) {
     const Cpu before = cpuSeconds();
@@ -97,16 +104,17 @@ void benchCycles(int count, int pauseMs, Handover handover) {
     std::thread monitor([&] {
         for (int turn = 0; turn < count; ++turn) {
             const auto cycleStart = Clock::now();
-            const auto pause = std::chrono::milliseconds(pauseMs);
-            if (handover == Handover::oneBurstPausing)
-                runTogetherPausing([&] { cycle(turn); }, pause);
-            else if (handover == Handover::oneBurst)
+            if (handover == Handover::frameThenTexts) {
+                runFrame([&] { drawPictures(turn); });
+                setTexts(turn);
+            } else if (handover == Handover::oneBurst) {
                 runTogether([&] { cycle(turn); });
-            else
+            } else {
                 cycle(turn);
+            }
             micros.push_back(
                 std::chrono::duration<double, std::micro>(Clock::now() - cycleStart).count());
-            if (handover != Handover::oneBurstPausing) std::this_thread::sleep_for(pause);
+            std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
         }
         done = true;
     });
@@ -117,7 +125,7 @@ void benchCycles(int count, int pauseMs, Handover handover) {
     const Cpu after = cpuSeconds();
     const double cpu = after.user - before.user + after.system - before.system;
     std::sort(micros.begin(), micros.end());
-    static const char* const handovers[] = {"", " (one burst)", " (one burst, pausing)"};
+    static const char* const handovers[] = {"", " (one burst)", " (one frame, then the texts)"};
     std::printf("display cycle%s: %d cycles, pause %d ms, median %.1f us, p90 %.1f us, min %.1f us;"
                 " CPU %.3f %% of one core\n",
                 handovers[static_cast<int>(handover)], count, pauseMs, micros[micros.size() / 2],
@@ -146,7 +154,7 @@ int main(int argc, char** argv) {
     int cycles = 200, pause = 50;
     double idle = 10.0;
     bool shown = true;
-    Handover handover = Handover::oneBurstPausing; // the stream player's path
+    Handover handover = Handover::frameThenTexts; // the stream player's path
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "cycles")) cycles = std::atoi(argv[i + 1]);
         if (!std::strcmp(argv[i], "pause")) pause = std::atoi(argv[i + 1]);
