@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -133,6 +134,44 @@ TEST_F(InstalledTest, EveryFileIsWhereTheDesktopAndTheProgramsLook) {
         EXPECT_EQ(code, 0) << text;
         EXPECT_EQ(text.find(BUILD_TREE), std::string::npos) << text;
     }
+}
+
+// The folders of an ELF file's run path, as readelf prints them; an empty one stands for the
+// folder the program is started from.
+std::vector<std::string> runPathOf(const std::string& file) {
+    const auto [code, text] = run("readelf -d " + shellQuoted(file));
+    EXPECT_EQ(code, 0) << text;
+    std::vector<std::string> folders;
+    for (const char* tag : {"(RUNPATH)", "(RPATH)"}) {
+        const std::size_t at = text.find(tag);
+        if (at == std::string::npos) continue;
+        const std::size_t open = text.find('[', at), close = text.find(']', at);
+        const std::string path = text.substr(open + 1, close - open - 1);
+        for (std::size_t from = 0;;) {
+            const std::size_t colon = path.find(':', from);
+            folders.push_back(path.substr(from, colon - from));
+            if (colon == std::string::npos) break;
+            from = colon + 1;
+        }
+    }
+    return folders;
+}
+
+// A run path names folders relative to the file itself, and never the current folder: from
+// there a library of the same name as one the program needs would be loaded instead.
+TEST_F(InstalledTest, RunPathsNameOnlyFoldersBesideTheFileInTheBuildAndInstalled) {
+    const std::vector<std::string> files{
+        std::string(BUILD_TREE) + "/streamplayer/streamplayer",
+        std::string(BUILD_TREE) + "/webplayer/webplayer",
+        std::string(BUILD_TREE) + "/platform/audio/libradio_audio.so",
+        std::string(BUILD_TREE) + "/platform/audio/libradio_directory.so",
+        prefix + "/bin/streamplayer",
+        prefix + "/bin/webplayer",
+        prefix + "/lib/radioplayers/libradio_audio.so",
+        prefix + "/lib/radioplayers/libradio_directory.so"};
+    for (const std::string& file : files)
+        for (const std::string& folder : runPathOf(file))
+            EXPECT_TRUE(folder.starts_with("$ORIGIN/")) << file << ": '" << folder << "'";
 }
 
 TEST_F(InstalledTest, EachProgramHasItsIconAtEveryThemeSize) {
