@@ -6,17 +6,17 @@
 
 namespace webplayer {
 
-Next runCommand(const WebPlayer& player, int number) {
+Next runCommand(int number) {
     if (number >= control::firstStation && number <= control::lastStation) {
-        playStation(player, number);
+        playStation(number);
         return Next::carryOn;
     }
     switch (number) {
     case control::stop:
-        stopPlayer(player);
+        stopPlayer();
         break;
     case control::load:
-        playAddressEntry(player);
+        playAddressEntry();
         break;
     case control::playlist:
         if (!openListWindow()) return Next::end;
@@ -31,20 +31,6 @@ Next runCommand(const WebPlayer& player, int number) {
         break;
     }
     return Next::carryOn;
-}
-
-Next handleEvent(const WebPlayer& player, const toolkit::Event& event) {
-    if (event.kind == toolkit::eventKind::control) return runCommand(player, event.control);
-    if (event.kind == toolkit::eventKind::close) {
-        toolkit::closeWindow(event.window);
-        if (event.window == window::player) return Next::end;
-    }
-    return Next::carryOn;
-}
-
-void runEventLoop(const WebPlayer& player) {
-    while (handleEvent(player, toolkit::waitEvent(-1)) == Next::carryOn) {
-    }
 }
 
 } // namespace webplayer

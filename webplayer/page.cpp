@@ -1,6 +1,7 @@
 #include "page.h"
 
 #include "pages.h"
+#include "state.h"
 #include "text/native_files.h"
 
 namespace webplayer {
@@ -25,9 +26,9 @@ std::string playerPage(const PageLines& lines, std::string_view addressLine) {
     return page;
 }
 
-bool writePlayerPage(const WebPlayer& player, std::string_view addressLine) {
-    return text::replaceFile(player.programFolder + playerPageName(),
-                             playerPage(player.page, addressLine));
+bool writePlayerPage(std::string_view addressLine) {
+    const ProgramState& s = state();
+    return text::replaceFile(s.programFolder + playerPageName(), playerPage(s.page, addressLine));
 }
 
 } // namespace webplayer

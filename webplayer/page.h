@@ -15,6 +15,6 @@ std::string playerPage(const PageLines& lines, std::string_view addressLine);
 // Replaces "фаил.htm" in programFolder. The new page is complete on disk before it takes the
 // old one's place, so a reload never sees half a page. False when it could not be written
 // (the old page then stays; text::lastReplaceFailure() says why).
-bool writePlayerPage(const WebPlayer& player, std::string_view addressLine);
+bool writePlayerPage(std::string_view addressLine);
 
 } // namespace webplayer

@@ -6,9 +6,9 @@
 #include "page.h"
 #include "pages.h"
 #include "panel.h"
-#include "process/process_end.h"
 #include "program_icons.h"
 #include "skin/skin_data.h"
+#include "state.h"
 #include "stations.h"
 #include "text/cp1251.h"
 #include "toolkit/toolkit.h"
@@ -84,14 +84,14 @@ void createControls() {
     }
 }
 
-void createViews(const WebPlayer& player) {
+void createViews(const std::string& programFolder) {
     // The display pages come with the program and animate by script; the player page holds
     // the typed address as it stands, so nothing in it runs.
     webview::createWebView(control::indicatorView, 24, 23, 312, 80,
-                           fileAddress(player.programFolder, idlePageName()), 7,
+                           fileAddress(programFolder, idlePageName()), 7,
                            webview::PageScripts::allowed);
     webview::createWebView(control::playerView, 35, 108, 282, 21,
-                           fileAddress(player.programFolder, playerPageName()), 7);
+                           fileAddress(programFolder, playerPageName()), 7);
 }
 
 } // namespace
@@ -103,23 +103,16 @@ void initialisePlatform() {
     desktop::presentProgram("webplayer", icons::webplayer());
 }
 
-void startUp(WebPlayer& player, const std::string& programFile) {
+void startPlayer(const std::string& programFile) {
+    ProgramState& s = state();
     decodePictures();
     drawPanel();
     openPlayerWindow();
     createControls();
-    player.programFolder = chooseProgramFolder(programFile);
-    createViews(player);
-    player.page = fixedPageLines();
+    s.programFolder = chooseProgramFolder(programFile);
+    createViews(s.programFolder);
+    s.page = fixedPageLines();
     toolkit::showWindow(window::player);
-}
-
-void shutDown() {
-    toolkit::releaseAll();
-}
-
-void endProcess() {
-    process::endNow(0);
 }
 
 } // namespace webplayer

@@ -1,5 +1,5 @@
 #pragma once
-// The web player's program-wide state, in one place so that a test can start afresh.
+// The web player's program-wide state, in one place so that tests can reset it.
 #include <string>
 
 namespace webplayer {
@@ -12,9 +12,13 @@ struct PageLines {
     std::string tail;
 };
 
-struct WebPlayer {
+struct ProgramState {
     std::string programFolder; // cp1251, ends with "/"
     PageLines page;
 };
+
+ProgramState& state();
+// Back to the values before start-up (tests).
+void resetState();
 
 } // namespace webplayer

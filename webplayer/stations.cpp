@@ -4,6 +4,7 @@
 #include "folder.h"
 #include "page.h"
 #include "pages.h"
+#include "state.h"
 #include "station_hosts.h"
 #include "text/cp1251.h"
 #include "text/native_files.h"
@@ -80,20 +81,20 @@ std::string address(const Row& row, std::string_view path) {
     return text::stationAddress(row.scheme, row.host, row.port, path);
 }
 
-void showIndicator(const WebPlayer& player, const std::string& page) {
-    webview::goTo(control::indicatorView, fileAddress(player.programFolder, page));
+void showIndicator(const std::string& page) {
+    webview::goTo(control::indicatorView, fileAddress(state().programFolder, page));
 }
 
 // Writes the page and has the player view play it. A page that could not be written must not
 // look like success: the view is not reloaded (that would replay the previous station), it
 // stops and says why, and the indicator shows that nothing plays. True when the page plays.
-bool playPage(const WebPlayer& player, std::string_view addressLine) {
-    if (writePlayerPage(player, addressLine)) {
+bool playPage(std::string_view addressLine) {
+    if (writePlayerPage(addressLine)) {
         webview::reload(control::playerView);
         return true;
     }
     webview::showFailure(control::playerView, writeFailureText(text::lastReplaceFailure()));
-    showIndicator(player, idlePageName());
+    showIndicator(idlePageName());
     return false;
 }
 
@@ -114,21 +115,20 @@ std::string defaultAddressText() {
            text::stationAddress("http", stations::hostWebDefault, "8000", "/live") + "\"";
 }
 
-void playStation(const WebPlayer& player, int link) {
+void playStation(int link) {
     const Station s = station(link);
-    if (playPage(player, s.pageText)) showIndicator(player, s.indicatorPage);
+    if (playPage(s.pageText)) showIndicator(s.indicatorPage);
     // Also when it failed: what the user chose stays in view, ready for another try.
     toolkit::setText(control::addressEntry, s.entryText);
 }
 
-void stopPlayer(const WebPlayer& player) {
+void stopPlayer() {
     webview::stop(control::playerView);
-    showIndicator(player, idlePageName());
+    showIndicator(idlePageName());
 }
 
-void playAddressEntry(const WebPlayer& player) {
-    if (playPage(player, toolkit::text(control::addressEntry)))
-        showIndicator(player, alternatePageName());
+void playAddressEntry() {
+    if (playPage(toolkit::text(control::addressEntry))) showIndicator(alternatePageName());
 }
 
 } // namespace webplayer

@@ -1,7 +1,5 @@
 #pragma once
 // The sixteen built-in stations and the commands of the links that play and stop them.
-#include "state.h"
-
 #include <string>
 
 namespace webplayer {
@@ -18,8 +16,8 @@ Station station(int link);
 // The address entry's text at start-up.
 std::string defaultAddressText();
 
-void playStation(const WebPlayer& player, int link); // the station links
-void stopPlayer(const WebPlayer& player);            // "Стоп", control::stop
-void playAddressEntry(const WebPlayer& player);      // "Загрузить", control::load
+void playStation(int link); // the station links
+void stopPlayer();          // "Стоп", control::stop
+void playAddressEntry();    // "Загрузить", control::load
 
 } // namespace webplayer

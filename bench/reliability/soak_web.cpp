@@ -5,10 +5,10 @@
 // ends through the program's own shutdown with exit code 0.
 #include "soak_memory.h"
 
-#include "commands.h"
 #include "controls.h"
+#include "event_loop.h"
+#include "shutdown.h"
 #include "startup.h"
-#include "state.h"
 
 #include "support/stream_server.h"
 #include "toolkit/testing.h"
@@ -31,12 +31,12 @@ namespace {
 using namespace webplayer;
 
 // A click as the user makes it, then the loop's handling of its event.
-bool clickAndHandle(const WebPlayer& player, int control) {
+bool clickAndHandle(int control) {
     toolkit::clickControl(control);
     for (int tries = 0; tries < 250; ++tries) {
         const toolkit::Event event = toolkit::waitEvent(20);
         if (event.kind == toolkit::eventKind::control && event.control == control) {
-            handleEvent(player, event);
+            handleEvent(event);
             return true;
         }
     }
@@ -117,12 +117,11 @@ int main(int argc, char** argv) {
     const int rounds = std::atoi(argv[1]);
     const pid_t stations = startStationProcess();
     initialisePlatform();
-    WebPlayer player;
-    startUp(player, std::string(argv[2]) + "/webplayer");
+    startPlayer(std::string(argv[2]) + "/webplayer");
     int failed = 0;
     for (int round = 1; round <= rounds; ++round) {
         const int link = control::firstStation + (round - 1) % 16;
-        failed += !clickAndHandle(player, link);
+        failed += !clickAndHandle(link);
         failed += !webview::waitUntilLoaded(control::playerView, 10000);
         webview::waitForPlayer(control::playerView, 3000);
         soak::report(round, stations);
@@ -130,6 +129,6 @@ int main(int argc, char** argv) {
     std::printf("failed rounds %d\n", failed);
     ::kill(stations, SIGKILL);
     ::waitpid(stations, nullptr, 0);
-    shutDown();
+    releasePlayer();
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "folder.h"
 #include "page.h"
 #include "pages.h"
+#include "shutdown.h"
 #include "startup.h"
 #include "text/native_files.h"
 #include "toolkit/toolkit.h"
@@ -26,8 +27,7 @@ int main() {
     text::replaceFile(folderOf(programFile) + playerPageName(), playerPage(fixedPageLines(), ""));
 
     initialisePlatform();
-    WebPlayer player;
-    startUp(player, programFile);
+    startPlayer(programFile);
     const double shown = ms();
     const bool indicator = webview::waitUntilLoaded(control::indicatorView, 10000);
     const bool page = webview::waitUntilLoaded(control::playerView, 10000);
@@ -36,6 +36,6 @@ int main() {
     std::printf("shown_ms %.1f loaded_ms %.1f end_ns %lld %s\n", shown, loaded,
                 static_cast<long long>(std::chrono::nanoseconds(now).count()),
                 indicator && page ? "ok" : "not-loaded");
-    shutDown();
+    releasePlayer();
     return indicator && page ? 0 : 1;
 }

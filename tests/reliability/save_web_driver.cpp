@@ -7,6 +7,7 @@
 #include "listwindow.h"
 #include "page.h"
 #include "pages.h"
+#include "state.h"
 
 #include "text/cp1251.h"
 #include "text/native_files.h"
@@ -58,9 +59,9 @@ void keepAs(const std::string& file, const std::string& name) {
 }
 
 [[noreturn]] void savePage() {
-    webplayer::WebPlayer player; // programFolder "": the working directory
-    player.page = webplayer::fixedPageLines();
-    run([&](bool second) { webplayer::writePlayerPage(player, second ? secondText : firstText); },
+    // programFolder "": the working directory
+    webplayer::state().page = webplayer::fixedPageLines();
+    run([](bool second) { webplayer::writePlayerPage(second ? secondText : firstText); },
         text::nativePath(webplayer::playerPageName()));
 }
 

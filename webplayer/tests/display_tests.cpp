@@ -24,10 +24,10 @@ namespace {
 constexpr int viewX = 24, viewY = 23, viewWidth = 312, viewHeight = 80;
 constexpr int waitMs = 20000; // generous for a loaded machine; never reached when healthy
 
-bool serveUntil(const WebPlayer& player, int timeoutMs, const std::function<bool()>& check) {
+bool serveUntil(int timeoutMs, const std::function<bool()>& check) {
     for (int waited = 0; waited < timeoutMs; waited += 100) {
         if (check()) return true;
-        testing::serve(player, 100);
+        testing::serve(100);
     }
     return check();
 }
@@ -98,21 +98,21 @@ class Display : public testing::ProgramTest, public ::testing::WithParamInterfac
         server.addStream(path, wav(amplitude));
         audio::Handle before = webview::playingStream(control::playerView);
         play();
-        ASSERT_TRUE(serveUntil(player, waitMs, [&] {
+        ASSERT_TRUE(serveUntil(waitMs, [&] {
             audio::Handle now = webview::playingStream(control::playerView);
             return now != 0 && now != before;
         })) << webview::playerStatus(control::playerView);
     }
     bool showsBars() {
-        return serveUntil(player, waitMs, [] { return litPixels() >= barsUp; });
+        return serveUntil(waitMs, [] { return litPixels() >= barsUp; });
     }
     // Dark, and it stays so for a second; with `fed` false nothing is handed to the page
     // meanwhile.
     bool staysFlat(bool fed) {
-        if (!serveUntil(player, waitMs, [] { return litPixels() == 0; })) return false;
+        if (!serveUntil(waitMs, [] { return litPixels() == 0; })) return false;
         int frames = webview::displayFrames(control::indicatorView);
         for (int i = 0; i < 10; ++i) {
-            testing::serve(player, 100);
+            testing::serve(100);
             if (litPixels() != 0) return false;
         }
         return fed || webview::displayFrames(control::indicatorView) == frames;
@@ -133,14 +133,14 @@ TEST_P(Display, StopLeavesTheIdlePageStill) {
     playTone();
     ASSERT_TRUE(showsBars()) << litPixels();
     ASSERT_EQ(click(control::stop), Next::carryOn);
-    ASSERT_TRUE(serveUntil(player, waitMs, [] {
+    ASSERT_TRUE(serveUntil(waitMs, [] {
         return webview::playingStream(control::playerView) == 0 &&
                webview::waitUntilLoaded(control::indicatorView, 100);
     }));
-    testing::serve(player, 300);
+    testing::serve(300);
     auto shown = viewPixels();
     int frames = webview::displayFrames(control::indicatorView);
-    testing::serve(player, 1000);
+    testing::serve(1000);
     EXPECT_TRUE(viewPixels() == shown);
     EXPECT_EQ(webview::displayFrames(control::indicatorView), frames);
 }
@@ -151,7 +151,7 @@ TEST_P(Display, AStationThatFailsShowsNothingAndSaysWhy) {
     server.setRefusing(true);
     play();
     EXPECT_TRUE(staysFlat(false)) << litPixels();
-    EXPECT_TRUE(serveUntil(player, waitMs, [] {
+    EXPECT_TRUE(serveUntil(waitMs, [] {
         return webview::playerStatus(control::playerView) == text::cp("Ошибка: отказ сервера");
     })) << webview::playerStatus(control::playerView);
 }

@@ -420,7 +420,7 @@ TEST_F(ListTest, ClosingTheListWindowLeavesThePlayerAlone) {
         event = toolkit::waitEvent(20);
     ASSERT_EQ(event.kind, toolkit::eventKind::close);
     EXPECT_EQ(event.window, window::list);
-    EXPECT_EQ(handleEvent(player, event), Next::carryOn);
+    EXPECT_EQ(handleEvent(event), Next::carryOn);
     EXPECT_FALSE(toolkit::isWindowOpen(window::list));
     EXPECT_TRUE(toolkit::isWindowVisible(window::player));
     EXPECT_EQ(playerPage(), page);

@@ -45,7 +45,7 @@ class MediaKeysTest : public testing::ProgramTest {
     bool serveUntil(int timeoutMs, const std::function<bool()>& check) {
         for (int waited = 0; waited < timeoutMs; waited += 50) {
             if (check()) return true;
-            testing::serve(player, 50);
+            testing::serve(50);
         }
         return check();
     }
@@ -67,7 +67,7 @@ class MediaKeysTest : public testing::ProgramTest {
         const auto end = std::chrono::steady_clock::now() + 20s;
         while (std::chrono::steady_clock::now() < end) {
             if (property(name).find(text) != std::string::npos) return true;
-            testing::serve(player, 200);
+            testing::serve(200);
         }
         return false;
     }
@@ -119,7 +119,7 @@ TEST_F(MediaKeysTest, TheStationLinksNameIsTheSource) {
         try {
             station = std::make_unique<radiotest::StreamServer>(8128); // MixFm, link 41
         } catch (const std::exception&) {
-            testing::serve(player, 200);
+            testing::serve(200);
         }
     }
     ASSERT_TRUE(station) << "port 8128 stayed busy";
@@ -129,14 +129,14 @@ TEST_F(MediaKeysTest, TheStationLinksNameIsTheSource) {
     EXPECT_TRUE(propertyComesToHold("Metadata", "MixFm"));
     // What the entry holds afterwards does not rename the station that plays.
     toolkit::setText(control::addressEntry, "something else");
-    testing::serve(player, 700);
+    testing::serve(700);
     EXPECT_NE(property("Metadata").find("MixFm"), std::string::npos);
 }
 
 TEST_F(MediaKeysTest, NextAndPreviousAreNotOffered) {
     EXPECT_NE(property("CanGoNext").find("false"), std::string::npos);
     call("Next");
-    testing::serve(player, 200);
+    testing::serve(200);
     EXPECT_EQ(playerStream(), 0u);
 }
 

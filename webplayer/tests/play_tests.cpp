@@ -31,9 +31,9 @@ audio::Handle playerStream() {
 }
 
 // The stream's heard position moves on.
-bool advances(const WebPlayer& player, audio::Handle stream) {
+bool advances(audio::Handle stream) {
     const std::int64_t before = audio::positionBytes(stream);
-    return serveUntil(player, 10000, [&] { return audio::positionBytes(stream) > before + 8192; });
+    return serveUntil(10000, [&] { return audio::positionBytes(stream) > before + 8192; });
 }
 
 TEST_F(PlayTest, LoadPlaysTheTypedAddressAndStopEndsIt) {
@@ -42,15 +42,15 @@ TEST_F(PlayTest, LoadPlaysTheTypedAddressAndStopEndsIt) {
     toolkit::setText(control::addressEntry, "  " + station.url("/live") + "\"");
     ASSERT_EQ(click(control::load), Next::carryOn);
 
-    ASSERT_TRUE(serveUntil(player, 20000, [] { return playerStream() != 0; }))
+    ASSERT_TRUE(serveUntil(20000, [] { return playerStream() != 0; }))
         << webview::playerStatus(control::playerView);
-    EXPECT_TRUE(advances(player, playerStream()));
+    EXPECT_TRUE(advances(playerStream()));
     EXPECT_FALSE(webview::playerStatus(control::playerView).empty());
     EXPECT_NE(station.lastRequest().find("GET /live "), std::string::npos);
 
     ASSERT_EQ(click(control::stop), Next::carryOn);
-    EXPECT_TRUE(serveUntil(player, 10000, [] { return playerStream() == 0; }));
-    EXPECT_TRUE(serveUntil(player, 10000, [&] { return station.openConnections() == 0; }));
+    EXPECT_TRUE(serveUntil(10000, [] { return playerStream() == 0; }));
+    EXPECT_TRUE(serveUntil(10000, [&] { return station.openConnections() == 0; }));
 }
 
 TEST_F(PlayTest, AnotherAddressReplacesTheOneThatPlays) {
@@ -59,16 +59,15 @@ TEST_F(PlayTest, AnotherAddressReplacesTheOneThatPlays) {
     second.addStream("/two");
     toolkit::setText(control::addressEntry, first.url("/one") + "\"");
     ASSERT_EQ(click(control::load), Next::carryOn);
-    ASSERT_TRUE(serveUntil(player, 20000, [] { return playerStream() != 0; }));
+    ASSERT_TRUE(serveUntil(20000, [] { return playerStream() != 0; }));
     const audio::Handle one = playerStream();
 
     toolkit::setText(control::addressEntry, second.url("/two") + "\"");
     ASSERT_EQ(click(control::load), Next::carryOn);
-    ASSERT_TRUE(
-        serveUntil(player, 20000, [&] { return playerStream() != 0 && playerStream() != one; }));
-    EXPECT_TRUE(advances(player, playerStream()));
+    ASSERT_TRUE(serveUntil(20000, [&] { return playerStream() != 0 && playerStream() != one; }));
+    EXPECT_TRUE(advances(playerStream()));
     EXPECT_NE(second.lastRequest().find("GET /two "), std::string::npos);
-    EXPECT_TRUE(serveUntil(player, 10000, [&] { return first.openConnections() == 0; }));
+    EXPECT_TRUE(serveUntil(10000, [&] { return first.openConnections() == 0; }));
 }
 
 // A file system mounted over a folder for one test, and taken away again.
@@ -114,7 +113,7 @@ TEST_P(UnwritablePage, StopsThePlayerAndSaysWhyInsteadOfReplayingThePreviousStat
     second.addStream("/two");
     toolkit::setText(control::addressEntry, first.url("/one") + "\"");
     ASSERT_EQ(click(control::load), Next::carryOn);
-    ASSERT_TRUE(serveUntil(player, 20000, [] { return playerStream() != 0; }));
+    ASSERT_TRUE(serveUntil(20000, [] { return playerStream() != 0; }));
     const audio::Handle one = playerStream();
 
     Mount mount;
@@ -129,11 +128,11 @@ TEST_P(UnwritablePage, StopsThePlayerAndSaysWhyInsteadOfReplayingThePreviousStat
     EXPECT_EQ(audio::activityOf(one), audio::activity::stopped);
     EXPECT_EQ(toolkit::text(control::addressEntry), typed); // the user's text is not lost
     // Nothing is reloaded behind the message: the previous station does not come back.
-    testing::serve(player, 1500);
+    testing::serve(1500);
     EXPECT_EQ(playerStream(), 0u);
     EXPECT_EQ(webview::playerStatus(control::playerView), failed);
     EXPECT_EQ(second.requestCount("/two"), 0);
-    EXPECT_TRUE(serveUntil(player, 10000, [&] { return first.openConnections() == 0; }));
+    EXPECT_TRUE(serveUntil(10000, [&] { return first.openConnections() == 0; }));
 
     // A station link that cannot write its page says the same and shows its address.
     ASSERT_EQ(click(36), Next::carryOn);

@@ -1,7 +1,9 @@
 #include "support.h"
 
 #include "controls.h"
+#include "shutdown.h"
 #include "startup.h"
+#include "state.h"
 #include "toolkit/testing.h"
 #include "toolkit/toolkit.h"
 #include "webview/webview.h"
@@ -50,15 +52,15 @@ void initialisePlatformOnce() {
     (void)done;
 }
 
-void serve(const WebPlayer& player, int ms) {
+void serve(int ms) {
     for (int waited = 0; waited < ms; waited += 20) {
         const toolkit::Event event = toolkit::waitEvent(20);
-        if (event.kind != toolkit::eventKind::none) handleEvent(player, event);
+        if (event.kind != toolkit::eventKind::none) handleEvent(event);
     }
 }
 
-bool serveUntil(const WebPlayer& player, int timeoutMs, const std::function<bool()>& check) {
-    return radiotest::serveUntil(check, timeoutMs, [&] { serve(player, 100); });
+bool serveUntil(int timeoutMs, const std::function<bool()>& check) {
+    return radiotest::serveUntil(check, timeoutMs, [&] { serve(100); });
 }
 
 void ProgramTest::SetUp() {
@@ -68,7 +70,7 @@ void ProgramTest::SetUp() {
     copyDisplayPages(programFolder());
     previousDirectory_ = std::filesystem::current_path();
     std::filesystem::current_path(workFolder());
-    startUp(player, programFolder() + "webplayer");
+    startPlayer(programFolder() + "webplayer");
     // A started program has its views loaded; an engine cut off half-way through starting
     // leaves its helper processes behind for a while.
     webview::waitUntilLoaded(control::indicatorView, 10000);
@@ -78,7 +80,8 @@ void ProgramTest::SetUp() {
 void ProgramTest::TearDown() {
     toolkit::replaceFileDialog({});
     toolkit::replaceMessageBox({});
-    shutDown();
+    releasePlayer();
+    resetState();
     std::filesystem::current_path(previousDirectory_);
 }
 
@@ -87,7 +90,7 @@ Next ProgramTest::click(int control) {
     for (int tries = 0; tries < 250; ++tries) { // about 5 s at most
         const toolkit::Event event = toolkit::waitEvent(20);
         if (event.kind == toolkit::eventKind::control && event.control == control)
-            return handleEvent(player, event);
+            return handleEvent(event);
     }
     ADD_FAILURE() << "a click on control " << control << " raised no event";
     return Next::carryOn;

@@ -1,8 +1,7 @@
 #pragma once
 // Shared pieces of the web player's tests: temporary folders, and a started program in a fresh
 // program folder driven through toolkit events as a user would.
-#include "commands.h"
-#include "state.h"
+#include "event_loop.h"
 
 #include "support/temp_dir.h"
 
@@ -37,9 +36,9 @@ void copyDisplayPages(const std::string& folder);
 void initialisePlatformOnce();
 
 // Serves the toolkit's events for about ms, handling each as the program's loop would.
-void serve(const WebPlayer& player, int ms);
+void serve(int ms);
 // The same until check() holds, at most about timeoutMs; whether it held.
-bool serveUntil(const WebPlayer& player, int timeoutMs, const std::function<bool()>& check);
+bool serveUntil(int timeoutMs, const std::function<bool()>& check);
 
 // The web player, started with its program file in programFolder() and the working directory
 // at workFolder() (where "список.txt" is looked for).
@@ -55,8 +54,6 @@ class ProgramTest : public ::testing::Test {
     std::string workFolder() const { return temp_.path() + "work/"; }
     std::string playerPage() const; // bytes of the player page, "" when there is none
     std::string listFile() const;   // native path of the list file
-
-    WebPlayer player;
 
   private:
     TempFolder temp_;

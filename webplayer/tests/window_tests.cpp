@@ -1,7 +1,8 @@
 // The web player window after start-up: panel picture, controls, views, closing.
 #include "controls.h"
 #include "folder.h"
-#include "startup.h"
+#include "shutdown.h"
+#include "state.h"
 #include "stations.h"
 #include "support.h"
 #include "text/cp1251.h"
@@ -119,7 +120,7 @@ TEST_F(WindowTest, ViewsShowTheIdlePageAndThePlayerPageOfTheProgramFolder) {
               "file://localhost/" + programFolder() + text::cp("фон_11.htm"));
     EXPECT_EQ(webview::currentAddress(control::playerView),
               "file://localhost/" + programFolder() + text::cp("фаил.htm"));
-    EXPECT_EQ(player.programFolder, programFolder());
+    EXPECT_EQ(state().programFolder, programFolder());
     // Start-up leaves the player page alone.
     EXPECT_FALSE(testing::fileExists(programFolder() + "фаил.htm"));
 }
@@ -159,12 +160,12 @@ TEST_F(WindowTest, LinksAreBlackAtRestAndTakeTheirHoverColour) {
         const Inked rest = inked(link, hover);
         EXPECT_GT(rest.dark, 10);
         toolkit::hoverControl(link, true);
-        testing::serve(player, 40);
+        testing::serve(40);
         const Inked hovered = inked(link, hover);
         EXPECT_EQ(hovered.dark, 0);
         EXPECT_GT(hovered.nearHover, rest.nearHover + 5);
         toolkit::hoverControl(link, false);
-        testing::serve(player, 40);
+        testing::serve(40);
         EXPECT_EQ(inked(link, hover).dark, rest.dark);
     }
 }
@@ -172,8 +173,8 @@ TEST_F(WindowTest, LinksAreBlackAtRestAndTakeTheirHoverColour) {
 TEST_F(WindowTest, ControlsWithoutACommandChangeNothing) {
     const std::string entry = toolkit::text(control::addressEntry);
     for (const int number : {444, 62, 332, 333, 902, 0, 50, 30}) {
-        EXPECT_EQ(runCommand(player, number), Next::carryOn);
-        EXPECT_EQ(handleEvent(player, {toolkit::eventKind::control, 0, number, 0}), Next::carryOn);
+        EXPECT_EQ(runCommand(number), Next::carryOn);
+        EXPECT_EQ(handleEvent({toolkit::eventKind::control, 0, number, 0}), Next::carryOn);
     }
     EXPECT_FALSE(testing::fileExists(programFolder() + "фаил.htm"));
     EXPECT_EQ(toolkit::text(control::addressEntry), entry);
@@ -185,14 +186,14 @@ TEST_F(WindowTest, ClosingTheListWindowKeepsTheProgramClosingThePlayerWindowEnds
     ASSERT_EQ(click(control::playlist), Next::carryOn);
     ASSERT_TRUE(toolkit::isWindowOpen(window::list));
 
-    EXPECT_EQ(handleEvent(player, {toolkit::eventKind::close, window::list, -1, 0}), Next::carryOn);
+    EXPECT_EQ(handleEvent({toolkit::eventKind::close, window::list, -1, 0}), Next::carryOn);
     EXPECT_FALSE(toolkit::isWindowOpen(window::list));
     EXPECT_TRUE(toolkit::isWindowOpen(window::player));
 
     ASSERT_EQ(click(control::playlist), Next::carryOn);
-    EXPECT_EQ(handleEvent(player, {toolkit::eventKind::close, window::player, -1, 0}), Next::end);
+    EXPECT_EQ(handleEvent({toolkit::eventKind::close, window::player, -1, 0}), Next::end);
     EXPECT_FALSE(toolkit::isWindowOpen(window::player));
-    shutDown();
+    releasePlayer();
     EXPECT_FALSE(toolkit::isWindowOpen(window::list));
 }
 
@@ -204,7 +205,7 @@ TEST_F(WindowTest, TheCloseButtonAsksToClose) {
     EXPECT_EQ(event.kind, toolkit::eventKind::close);
     EXPECT_EQ(event.window, window::player);
     EXPECT_TRUE(toolkit::isWindowOpen(window::player)); // until the program closes it
-    EXPECT_EQ(handleEvent(player, event), Next::end);
+    EXPECT_EQ(handleEvent(event), Next::end);
     EXPECT_FALSE(toolkit::isWindowOpen(window::player));
 }
 

@@ -42,7 +42,7 @@ class WebServerSweep : public testing::ProgramTest,
     void serveFor(int ms, double& residentPeak) {
         const auto end = Clock::now() + std::chrono::milliseconds(ms);
         while (Clock::now() < end) {
-            testing::serve(player, 100);
+            testing::serve(100);
             residentPeak = std::max(residentPeak, reliability::residentMb());
         }
     }
@@ -80,7 +80,7 @@ TEST_P(WebServerSweep, LoadThenStop) {
         int width = 0, height = 0;
         (void)toolkit::grabWindow(window::player, width, height);
     });
-    probe.stop([&] { testing::serve(player, 20); });
+    probe.stop([&] { testing::serve(20); });
 
     std::printf("%s: load %d ms, stop %d ms, longest wait %d ms, CPU %.0f %% after load, "
                 "%.0f %% after stop, %d connections, resident %+.1f MB\n",

@@ -6,6 +6,7 @@
 #include "listwindow.h"
 #include "page.h"
 #include "pages.h"
+#include "state.h"
 #include "support.h"
 
 #include "support/stream_server.h"
@@ -107,8 +108,7 @@ TEST_F(HostileWebPlayerTest, HundredThousandCharacterAddressIsWrittenAndPlayedAt
     // The player carries on: a station address that works plays.
     toolkit::setText(control::addressEntry, server.url("/s") + "\"");
     ASSERT_EQ(click(control::load), Next::carryOn);
-    EXPECT_TRUE(
-        serveUntil(player, 20000, [] { return webview::playingStream(control::playerView) != 0; }));
+    EXPECT_TRUE(serveUntil(20000, [] { return webview::playingStream(control::playerView) != 0; }));
 }
 
 // A page that tries everything a page can do to reach the network, then tries to go to a web
@@ -141,26 +141,25 @@ bool isGreen(toolkit::Colour c) {
 }
 
 // Lets the engine act on anything a page may still try, before checking it did not happen.
-void settle(const WebPlayer& player, int ms) {
-    testing::serve(player, ms);
+void settle(int ms) {
+    testing::serve(ms);
 }
 
 TEST_F(HostileWebPlayerTest, DisplayPagesReachNothingAndStayOnTheirPage) {
     radiotest::StreamServer spy;
     spy.addResponse("/away", "text/html", "<p>away</p>");
-    const std::string folder = text::nativePath(player.programFolder);
+    const std::string folder = text::nativePath(state().programFolder);
     testing::writeFile(folder + "hostile.htm", hostilePage(spy.url(""), "done.htm"));
     testing::writeFile(folder + "done.htm", "<p>done</p>");
-    const std::string hostile = fileAddress(player.programFolder, "hostile.htm");
+    const std::string hostile = fileAddress(state().programFolder, "hostile.htm");
     // The indicator view runs the display pages' scripts; it shows when they are through.
     webview::goTo(control::indicatorView, hostile);
-    EXPECT_TRUE(serveUntil(player, 20000, [] {
-        return isGreen(toolkit::grabPixel(window::player, 24 + 150, 23 + 40));
-    }));
+    EXPECT_TRUE(serveUntil(
+        20000, [] { return isGreen(toolkit::grabPixel(window::player, 24 + 150, 23 + 40)); }));
     // The player view runs no page script at all.
     webview::goTo(control::playerView, hostile);
     EXPECT_TRUE(webview::waitUntilLoaded(control::playerView, 20000));
-    settle(player, 1500);
+    settle(1500);
     for (const int view : {control::indicatorView, control::playerView})
         EXPECT_EQ(webview::currentAddress(view), hostile) << view;
     EXPECT_EQ(spy.connectionCount(), 0) << spy.lastRequest();
@@ -187,14 +186,14 @@ TEST_F(HostileWebPlayerTest, PlayerPageReachesOnlyItsStream) {
         toolkit::setText(control::addressEntry, station.url("/s") + "\"/></object>" + payload +
                                                     "<object><param name=\"x\" value=\"");
         ASSERT_EQ(click(control::load), Next::carryOn);
-        ASSERT_TRUE(serveUntil(player, 20000, [] {
+        ASSERT_TRUE(serveUntil(20000, [] {
             return webview::playingStream(control::playerView) != 0;
         })) << webview::playerStatus(control::playerView);
-        settle(player, 1000);
+        settle(1000);
         EXPECT_NE(webview::playingStream(control::playerView), 0u);
         EXPECT_EQ(spy.connectionCount(), 0) << spy.lastRequest();
         EXPECT_EQ(webview::currentAddress(control::playerView),
-                  fileAddress(player.programFolder, playerPageName()));
+                  fileAddress(state().programFolder, playerPageName()));
         EXPECT_NE(station.lastRequest().find("GET /s "), std::string::npos);
     }
 }

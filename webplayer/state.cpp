@@ -1,0 +1,14 @@
+#include "state.h"
+
+namespace webplayer {
+
+ProgramState& state() {
+    static ProgramState s;
+    return s;
+}
+
+void resetState() {
+    state() = ProgramState{};
+}
+
+} // namespace webplayer
