@@ -114,11 +114,13 @@ TEST_F(XServerTest, ABarCutShortAndAColourSwitchReachTheServer) {
     expectServerShowsTheControls(boxes, "new colour");
 }
 
-// Runs `cycles` monitor cycles on a thread of their own while this thread does not serve the
-// toolkit at all; true when they all ended without it (a hand-over would wait for it). The UI
-// thread serves afterwards in any case, so that no hand-over is left waiting.
-bool cyclesEndWithoutTheUiThread(std::vector<float>& buffer, DisplayShown& shown, int firstStep,
-                                 int cycles) {
+enum class Meanwhile { serve, waitUnserved };
+
+// Runs `cycles` monitor cycles on a thread of their own. This thread serves the toolkit meanwhile,
+// or (waitUnserved) does not until they have ended or 5 s have passed, and serves afterwards, so
+// that no hand-over is left waiting. True when they ended without being served.
+bool runCycles(std::vector<float>& buffer, DisplayShown& shown, int firstStep, int cycles,
+               Meanwhile meanwhile) {
     std::atomic<bool> done{false};
     std::thread monitor([&] {
         for (int step = firstStep; step < firstStep + cycles; ++step) {
@@ -128,7 +130,7 @@ bool cyclesEndWithoutTheUiThread(std::vector<float>& buffer, DisplayShown& shown
         done = true;
     });
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done && std::chrono::steady_clock::now() < end)
+    while (meanwhile == Meanwhile::waitUnserved && !done && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const bool alone = done.load();
     serveUntil([&] { return done.load(); }, 5000);
@@ -144,7 +146,7 @@ TEST_F(XServerTest, FramesOfPicturesAloneReachTheServerWithoutTheUiThread) {
     // The first frame goes by the UI thread, which then knows where the pictures show.
     fillSpectrum(buffer, 0);
     runMonitorCycle(buffer.data(), shown);
-    EXPECT_TRUE(cyclesEndWithoutTheUiThread(buffer, shown, 1, 6));
+    EXPECT_TRUE(runCycles(buffer, shown, 1, 6, Meanwhile::waitUnserved));
     expectServerShowsTheControls(boxes, "after frames from the monitor thread alone");
 
     // A control moved over the panel: frames go by the UI thread until it has shown anew, and
@@ -153,19 +155,10 @@ TEST_F(XServerTest, FramesOfPicturesAloneReachTheServerWithoutTheUiThread) {
     const toolkit::Rect bar = toolkit::controlRect(control::firstBar + 5);
     toolkit::moveControl(control::titleLabel, bar.x, bar.y, title.width, title.height);
     std::vector<float> moved = buffer;
-    std::atomic<bool> done{false};
-    std::thread monitor([&] {
-        for (int step = 7; step < 10; ++step) {
-            fillSpectrum(moved, step);
-            runMonitorCycle(moved.data(), shown);
-        }
-        done = true;
-    });
-    ASSERT_TRUE(serveUntil([&] { return done.load(); }, 5000));
-    monitor.join();
+    runCycles(moved, shown, 7, 3, Meanwhile::serve);
     serveUntil([] { return false; }, 100); // the label's own repaint
     expectServerShowsTheControls(boxes, "with a label over the panel");
-    EXPECT_TRUE(cyclesEndWithoutTheUiThread(moved, shown, 10, 3)) << "direct again";
+    EXPECT_TRUE(runCycles(moved, shown, 10, 3, Meanwhile::waitUnserved)) << "direct again";
     expectServerShowsTheControls(boxes, "direct again, with the label over the panel");
     toolkit::moveControl(control::titleLabel, title.x, title.y, title.width, title.height);
 }
