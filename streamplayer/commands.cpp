@@ -5,10 +5,10 @@
 #include "controls.h"
 #include "numbers.h"
 #include "playback.h"
-#include "playlist.h"
 #include "state.h"
 #include "station_search.h"
 #include "stations.h"
+#include "track_list.h"
 
 #include "audio/audio.h"
 #include "text/native_files.h"
@@ -27,7 +27,7 @@ void stepVolume(int step) {
 }
 
 void startEntry(int index) {
-    toolkit::listSelect(control::playlist, index);
+    toolkit::listSelect(control::trackList, index);
     startSelectedFile();
 }
 
@@ -36,9 +36,9 @@ void startEntry(int index) {
 int findChosenEntry() {
     const std::string name = fileNamePart(state().chosenFile);
     for (int i = 0; i < searchSteps; ++i) {
-        toolkit::listSelect(control::playlist, i);
-        if (toolkit::listSelectedText(control::playlist) == name) {
-            toolkit::listSelect(control::playlist, i);
+        toolkit::listSelect(control::trackList, i);
+        if (toolkit::listSelectedText(control::trackList) == name) {
+            toolkit::listSelect(control::trackList, i);
             return i;
         }
     }
@@ -75,8 +75,8 @@ void playQuickStation(int link) {
     toolkit::setText(control::captionLabel, station->name);
 }
 
-void showHidePlaylist() {
-    const int shown = flip(state().playlistShown);
+void showHideTrackList() {
+    const int shown = flip(state().trackListShown);
     toolkit::setClientHeight(window::player, shown ? shownHeight : hiddenHeight);
 }
 
@@ -110,13 +110,13 @@ void switchSpectrumColour() {
 
 void previousTrack() {
     auto& s = state();
-    s.trackIndex = toolkit::listSelection(control::playlist) - 1;
+    s.trackIndex = toolkit::listSelection(control::trackList) - 1;
     if (s.trackIndex >= 0 && s.trackIndex < s.trackCount) startEntry(s.trackIndex);
 }
 
 void nextTrack() {
     auto& s = state();
-    s.trackIndex = toolkit::listSelection(control::playlist) + 1;
+    s.trackIndex = toolkit::listSelection(control::trackList) + 1;
     if (s.trackIndex < s.trackCount) startEntry(s.trackIndex);
 }
 
@@ -139,7 +139,7 @@ void runCommand(const toolkit::Event& event) {
     case control::resultsList:
         resultRowChosen();
         break;
-    case control::playlist:
+    case control::trackList:
         if (event.type == toolkit::eventType::click) startSelectedFile();
         break;
     case control::siteLink:
@@ -161,8 +161,8 @@ void runCommand(const toolkit::Event& event) {
     case control::quickLugaRadio:
         playQuickStation(event.control);
         break;
-    case control::showHidePlaylist:
-        showHidePlaylist();
+    case control::showHideTrackList:
+        showHideTrackList();
         break;
     case control::openMp3:
         openMp3();

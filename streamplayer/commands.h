@@ -10,7 +10,7 @@ void runCommand(const toolkit::Event& event);
 void volumeDown();
 void volumeUp();
 void playQuickStation(int link);
-void showHidePlaylist();
+void showHideTrackList();
 void openMp3();
 void pauseOrResume();
 void switchLevelColour();

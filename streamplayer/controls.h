@@ -16,11 +16,11 @@ inline constexpr int environmentLink = 77;
 
 namespace control {
 // player window
-inline constexpr int folderLabel = 1, playlist = 2, autoAdvanceBox = 5;
+inline constexpr int folderLabel = 1, trackList = 2, autoAdvanceBox = 5;
 inline constexpr int volumeDown = 218, volumeUp = 219;
 inline constexpr int quickArock = 221, quickKissFm = 222, quickMakkirus = 223, quickRadio13 = 224,
                      quickLugaRadio = 225;
-inline constexpr int showHidePlaylist = 226, openMp3 = 227, playButton = 228, pauseButton = 229;
+inline constexpr int showHideTrackList = 226, openMp3 = 227, playButton = 228, pauseButton = 229;
 inline constexpr int titleLabel = 230, aboutLink = 231, levelColourSwitch = 232, elapsedLabel = 233,
                      spectrumColourSwitch = 234, totalLabel = 235;
 inline constexpr int previousTrack = 236, nextTrack = 237, captionLabel = 238;

@@ -15,7 +15,7 @@ namespace {
 
 constexpr int turnWaitMs = 10;
 
-// What a turn reads is the event, the check box, the playlist, the current stream and that
+// What a turn reads is the event, the check box, the track list, the current stream and that
 // stream's activity. Only events and commands change the first four, and the engine reports
 // every change of the last (the monitor's calls end the wait as well). So after a turn that
 // changed nothing, waiting for one of those is the same as turning every 10 ms meanwhile.
@@ -29,9 +29,9 @@ bool autoAdvanceCheck() {
     auto& s = state();
     if (!toolkit::isChecked(control::autoAdvanceBox)) return false;
     if (audio::activityOf(s.currentStream) != audio::activity::stopped) return false;
-    s.trackIndex = toolkit::listSelection(control::playlist) + 1;
+    s.trackIndex = toolkit::listSelection(control::trackList) + 1;
     if (s.trackIndex >= s.trackCount) return false; // the same again at every turn: no change
-    toolkit::listSelect(control::playlist, s.trackIndex);
+    toolkit::listSelect(control::trackList, s.trackIndex);
     startSelectedFile();
     return true;
 }
@@ -40,7 +40,7 @@ void handleClose(int window) {
     openSettings(settingsFileName);
     writeSetting(volumeKey(), toolkit::text(control::volumeLabel));
     writeSetting(pathKey(), state().chosenFile);
-    writeSetting(positionKey(), decimalText(toolkit::listSelection(control::playlist)));
+    writeSetting(positionKey(), decimalText(toolkit::listSelection(control::trackList)));
     closeSettings();
     toolkit::closeWindow(window);
 }

@@ -5,7 +5,7 @@
 
 namespace streamplayer {
 
-// Starts the entry after the selected one when the armed playlist's stream is not active.
+// Starts the entry after the selected one when the armed track list's stream is not active.
 // Returns whether it started one.
 bool autoAdvanceCheck();
 // Writes the settings file, then closes the window.

@@ -38,7 +38,7 @@ void clickAll(const std::vector<int>& clicks) {
 std::string sourceShown() {
     const std::string caption = toolkit::text(control::captionLabel);
     if (caption.find_first_not_of(' ') != std::string::npos) return caption;
-    return toolkit::listSelectedText(control::playlist);
+    return toolkit::listSelectedText(control::trackList);
 }
 
 } // namespace

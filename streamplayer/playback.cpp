@@ -2,8 +2,8 @@
 
 #include "controls.h"
 #include "numbers.h"
-#include "playlist.h"
 #include "state.h"
+#include "track_list.h"
 
 #include "audio/audio.h"
 #include "toolkit/toolkit.h"
@@ -39,7 +39,7 @@ audio::Handle stream() {
 void showTitle() {
     const auto tag = audio::tags(stream(), audio::tagKind::id3v1);
     if (!tag) {
-        toolkit::setText(control::titleLabel, toolkit::listSelectedText(control::playlist));
+        toolkit::setText(control::titleLabel, toolkit::listSelectedText(control::trackList));
         return;
     }
     placeLabels(taggedFileGeometry);
@@ -81,12 +81,12 @@ void startSelectedFile() {
     auto& s = state();
     audio::freeStream(s.currentStream);
     // The entry's own name: its text has "?" for what cp1251 cannot spell.
-    const std::string nativePath = entryNativePath(toolkit::listSelection(control::playlist));
+    const std::string nativePath = entryNativePath(toolkit::listSelection(control::trackList));
     if (!nativePath.empty()) {
         s.currentStream = audio::openNativeFile(nativePath);
     } else {
         const std::string path =
-            toolkit::text(control::folderLabel) + toolkit::listSelectedText(control::playlist);
+            toolkit::text(control::folderLabel) + toolkit::listSelectedText(control::trackList);
         s.currentStream = audio::openFile(path);
     }
     startFileStream();

@@ -8,7 +8,7 @@ namespace streamplayer {
 
 // Frees the held stream, opens and starts the network stream, shows its address.
 void startUrlStream(const std::string& url);
-// Frees the held stream and opens the selected playlist entry, then startFileStream.
+// Frees the held stream and opens the selected track list entry, then startFileStream.
 void startSelectedFile();
 // Starts the file stream just opened into currentStream and shows its length, title and
 // folder; arms auto-advance.

@@ -3,11 +3,11 @@
 #include "controls.h"
 #include "monitor.h"
 #include "numbers.h"
-#include "playlist.h"
 #include "settings.h"
 #include "skin/skin_data.h"
 #include "state.h"
 #include "stations.h"
+#include "track_list.h"
 #include "visual_constants.h"
 
 #include "audio/audio.h"
@@ -53,7 +53,7 @@ constexpr ControlSpec lowerControls[] = {
     {Kind::link, control::quickMakkirus, 180, 138, 70, 15, "Makkirus", greyText, skinDark},
     {Kind::link, control::quickRadio13, 260, 138, 70, 15, "Радио 13", greyText, skinDark},
     {Kind::link, control::quickLugaRadio, 330, 138, 70, 15, "Luga Radio", greyText, skinDark},
-    {Kind::link, control::showHidePlaylist, 20, 210, 180, 15, "Show / Hide playlist mp3", greyText,
+    {Kind::link, control::showHideTrackList, 20, 210, 180, 15, "Show / Hide playlist mp3", greyText,
      skinDark},
     {Kind::link, control::catalogueLink, 270, 163, 55, 15, "Playlist FM", blueText, skinDark},
     {Kind::link, control::loadFm, 340, 163, 55, 15, "Load FM", blueText, skinDark},
@@ -138,7 +138,7 @@ void createEntryAndList() {
     toolkit::createTextEntry(control::addressEntry, 132, 189, 270, 15, defaultStreamAddress(),
                              toolkit::entryOption::noBorder);
     toolkit::colourControl(control::addressEntry, greyText, skinDark);
-    toolkit::createList(control::playlist, 15, 253, 380, 330);
+    toolkit::createList(control::trackList, 15, 253, 380, 330);
 }
 
 void startAudio() {
@@ -150,7 +150,7 @@ void startAudio() {
     toolkit::afterFirstPaint(window::player, [] { audio::initialise(-1, 44100); });
 }
 
-void readStoredPlaylist() {
+void readStoredTrackList() {
     std::string position;
     if (openSettings(settingsFileName)) {
         state().chosenFile = readSetting(pathKey(), missingValue());
@@ -177,7 +177,7 @@ void startPlayer(const StartOptions& options) {
     startAudio();
     toolkit::createCheckBox(control::autoAdvanceBox, 0, 0, 0, 0, "");
     toolkit::setChecked(control::autoAdvanceBox, false);
-    readStoredPlaylist();
+    readStoredTrackList();
     scanPlaylistFolder();
     // Never stopped or awaited: the end of the process ends it.
     if (options.startMonitor) std::thread(monitorThread, 0).detach();

@@ -31,12 +31,12 @@ struct ProgramState {
     std::string chosenFile;
     int trackIndex = 0;
     int trackCount = 0;
-    // The file system's own name of each playlist entry, by list index: an entry whose name
+    // The file system's own name of each track list entry, by list index: an entry whose name
     // cp1251 cannot spell is shown with "?" but still opens its own file.
     std::vector<std::string> trackNativeNames;
 
     // Toggle flags, 0 or 1, never stored.
-    int playlistShown = 0;
+    int trackListShown = 0;
     int pauseFlag = 0;
     int levelColourFlag = 0;
     int spectrumColourFlag = 0;

@@ -1,10 +1,10 @@
-// The folder scan of the local playlist into the real list: 10,000 files; and 100,000 files
+// The folder scan of the track list into the real list: 10,000 files; and 100,000 files
 // with the list on the screen, up to the moment it has laid out and painted all it needs (the
 // UI thread's CPU time, which is what keeps it from answering meanwhile).
 #include "controls.h"
-#include "playlist.h"
 #include "startup.h"
 #include "state.h"
+#include "track_list.h"
 
 #include "toolkit/toolkit.h"
 
@@ -83,7 +83,7 @@ void shownList(benchmark::State& bench) {
     auto& s = streamplayer::state();
     s.chosenFile = (folder / "track 0.mp3").string();
     s.trackIndex = 50000;
-    toolkit::setClientHeight(streamplayer::window::player, 600); // the playlist shown
+    toolkit::setClientHeight(streamplayer::window::player, 600); // the track list shown
     toolkit::showWindow(streamplayer::window::player);
     turnUntilSettled();
     for (auto _ : bench) {

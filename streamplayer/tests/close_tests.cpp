@@ -110,13 +110,13 @@ TEST_F(CloseTest, RestartFindsVolumeFileAndPosition) {
     toolkit::replaceFileDialog(
         [&](const std::string&, const std::string&) { return music + "b.wav"; });
     click(control::openMp3);
-    const int chosen = toolkit::listSelection(control::playlist);
+    const int chosen = toolkit::listSelection(control::trackList);
     ASSERT_NE(chosen, -1);
     const int position = (chosen + 1) % 3;
-    toolkit::clickListEntry(control::playlist, position);
+    toolkit::clickListEntry(control::trackList, position);
     for (int i = 0; i < 3; ++i)
         runTurn(10);
-    ASSERT_EQ(toolkit::listSelection(control::playlist), position);
+    ASSERT_EQ(toolkit::listSelection(control::trackList), position);
     for (int i = 0; i < 7; ++i)
         click(control::volumeDown);
     EXPECT_FALSE(close(window::player));
@@ -129,8 +129,8 @@ TEST_F(CloseTest, RestartFindsVolumeFileAndPosition) {
     EXPECT_EQ(toolkit::text(control::volumeLabel), "36");
     EXPECT_FLOAT_EQ(audio::volume(), 0.36f);
     EXPECT_EQ(state().chosenFile, music + "b.wav");
-    EXPECT_EQ(toolkit::listSelection(control::playlist), position);
-    EXPECT_EQ(toolkit::listCount(control::playlist), 3);
+    EXPECT_EQ(toolkit::listSelection(control::trackList), position);
+    EXPECT_EQ(toolkit::listCount(control::trackList), 3);
 }
 
 } // namespace

@@ -36,10 +36,10 @@ class CommandTest : public PlayerTest {
         startWithSettings("Путь = " + music + files.front() + "\r\nПозиция = -1\r\n");
         return music;
     }
-    int selection() { return toolkit::listSelection(control::playlist); }
-    std::string selectedText() { return toolkit::listSelectedText(control::playlist); }
+    int selection() { return toolkit::listSelection(control::trackList); }
+    std::string selectedText() { return toolkit::listSelectedText(control::trackList); }
     int indexOf(const std::string& entry) {
-        const auto entries = playlistEntries();
+        const auto entries = trackListEntries();
         return int(std::find(entries.begin(), entries.end(), entry) - entries.begin());
     }
     std::string music;
@@ -88,7 +88,7 @@ TEST_F(CommandTest, ShowHidePlaylist) {
     start();
     const auto frame = toolkit::windowFrame(window::player);
     for (int height : {600, 230, 600, 230}) {
-        click(control::showHidePlaylist);
+        click(control::showHideTrackList);
         EXPECT_EQ(toolkit::clientHeight(window::player), height);
         EXPECT_EQ(toolkit::clientWidth(window::player), 410);
         EXPECT_EQ(toolkit::windowFrame(window::player).x, frame.x);
@@ -117,7 +117,7 @@ TEST_F(CommandTest, ColourSwitchesChangeOnlyTheirOwnColour) {
 
 TEST_F(CommandTest, PlayAndAListClickStartTheSelectedEntry) {
     startOnFolder({"a.wav", "b.wav", "c.wav"}, 5);
-    toolkit::clickListEntry(control::playlist, 1);
+    toolkit::clickListEntry(control::trackList, 1);
     for (int i = 0; i < 3; ++i) // the press and the release may each raise an event
         runTurn(10);
     EXPECT_EQ(selection(), 1);
@@ -152,7 +152,7 @@ TEST_F(CommandTest, PreviousAndNextAtBothEnds) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        toolkit::listSelect(control::playlist, c.selectedBefore);
+        toolkit::listSelect(control::trackList, c.selectedBefore);
         const auto before = state().currentStream.load();
         click(c.control);
         EXPECT_EQ(selection(), c.selectedAfter);
@@ -168,7 +168,7 @@ TEST_F(CommandTest, PreviousAndNextAtBothEnds) {
 
 TEST_F(CommandTest, PauseAndResume) {
     startOnFolder({"a.wav"}, 5);
-    toolkit::listSelect(control::playlist, 0);
+    toolkit::listSelect(control::trackList, 0);
     click(control::playButton);
     ASSERT_TRUE(playing());
     click(control::pauseButton);
@@ -181,7 +181,7 @@ TEST_F(CommandTest, PauseAndResume) {
 
 TEST_F(CommandTest, PausedStreamIsNeverAdvanced) {
     startOnFolder({"a.wav", "b.wav"}, 0.3);
-    toolkit::listSelect(control::playlist, 0);
+    toolkit::listSelect(control::trackList, 0);
     click(control::playButton);
     click(control::pauseButton);
     const auto stream = state().currentStream.load();
@@ -194,7 +194,7 @@ TEST_F(CommandTest, PausedStreamIsNeverAdvanced) {
 
 TEST_F(CommandTest, AutoAdvancePassesUnplayableEntriesOnePerTurn) {
     startOnFolder({"good1.wav", "bad1.mp3", "bad2.mid", "good2.wav", "bad3.wav.mp3"});
-    const auto entries = playlistEntries();
+    const auto entries = trackListEntries();
     const int count = int(entries.size());
     ASSERT_EQ(count, 5);
     // Nothing selected: the first turn with the box armed and no stream starts entry 0.
@@ -230,7 +230,7 @@ TEST_F(CommandTest, AutoAdvancePassesUnplayableEntriesOnePerTurn) {
 
 TEST_F(CommandTest, UnplayableEntryShowsZeroLength) {
     startOnFolder({"bad.mp3"});
-    toolkit::listSelect(control::playlist, 0);
+    toolkit::listSelect(control::trackList, 0);
     toolkit::setText(control::titleLabel, "before");
     click(control::playButton);
     EXPECT_EQ(state().currentStream, 0u);
@@ -273,13 +273,13 @@ TEST_F(CommandTest, OpenMp3PlaysAFileThatIsNotListed) {
 TEST_F(CommandTest, OpenMp3Cancelled) {
     startOnFolder({"a.wav"}, 5);
     testing::writeWav(folder.file("here.wav"), 5);
-    toolkit::listSelect(control::playlist, 0);
+    toolkit::listSelect(control::trackList, 0);
     click(control::playButton);
     ASSERT_TRUE(playing());
     toolkit::replaceFileDialog([](const std::string&, const std::string&) { return ""; });
     click(control::openMp3);
     EXPECT_EQ(state().chosenFile, "");
-    EXPECT_EQ(playlistEntries(), std::vector<std::string>{"here.wav"}); // the working folder
+    EXPECT_EQ(trackListEntries(), std::vector<std::string>{"here.wav"}); // the working folder
     EXPECT_EQ(toolkit::text(control::folderLabel), "");
     EXPECT_EQ(state().currentStream, 0u);
     EXPECT_EQ(selection(), -1); // the empty name matched past the end of the list
@@ -290,7 +290,7 @@ TEST_F(CommandTest, OpenMp3SearchesTheFirst1001Entries) {
     for (int i = 0; i < 1003; ++i)
         names.push_back("n" + std::to_string(i) + ".mid");
     startOnFolder(names);
-    const auto entries = playlistEntries();
+    const auto entries = trackListEntries();
     ASSERT_EQ(entries.size(), 1003u);
     // Entries after index 1000 are never found: the search ends on entry 1000, the last it
     // selected.
@@ -324,10 +324,10 @@ class ForeignNamesTest : public CommandTest {
 };
 
 TEST_F(ForeignNamesTest, EachEntryPlaysItsOwnFile) {
-    EXPECT_EQ(sorted(playlistEntries()), sorted({"caf?.wav", "??.wav", "caf?.wav", "?.wav"}));
+    EXPECT_EQ(sorted(trackListEntries()), sorted({"caf?.wav", "??.wav", "caf?.wav", "?.wav"}));
     std::multiset<std::string> played;
     for (int i = 0; i < 4; ++i) {
-        toolkit::listSelect(control::playlist, i);
+        toolkit::listSelect(control::trackList, i);
         click(control::playButton);
         EXPECT_TRUE(playing()) << i;
         EXPECT_EQ(toolkit::text(control::titleLabel), selectedText());
@@ -367,9 +367,9 @@ TEST_F(ForeignNamesTest, AScanOfAnotherFolderReplacesTheNames) {
     toolkit::replaceFileDialog(
         [&](const std::string&, const std::string&) { return other + "??.wav"; });
     click(control::openMp3);
-    ASSERT_EQ(playlistEntries(), std::vector<std::string>{"??.wav"});
+    ASSERT_EQ(trackListEntries(), std::vector<std::string>{"??.wav"});
     EXPECT_EQ(toolkit::text(control::totalLabel), totalOf(7));
-    toolkit::listSelect(control::playlist, 0);
+    toolkit::listSelect(control::trackList, 0);
     click(control::playButton);
     EXPECT_TRUE(playing());
     EXPECT_EQ(toolkit::text(control::totalLabel), totalOf(7));

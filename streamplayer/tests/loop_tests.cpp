@@ -31,7 +31,7 @@ class LoopTest : public PlayerTest {
         for (const char* name : {"a.wav", "b.wav", "c.wav"})
             testing::writeWav(music + name, 1);
         startWithSettings("Путь = " + music + "a.wav\r\nПозиция = 0\r\n");
-        const auto entries = playlistEntries();
+        const auto entries = trackListEntries();
         ASSERT_EQ(entries.size(), 3u);
         const double lengths[] = {first, second, third};
         for (int i = 0; i < 3; ++i) // the list holds names only: the contents may change
@@ -39,13 +39,13 @@ class LoopTest : public PlayerTest {
     }
 
     // Runs the real loop on this (the UI) thread while `user` acts on another; the player
-    // window is closed when `user` returns, and `selected` is the playlist's selection then.
+    // window is closed when `user` returns, and `selected` is the track list's selection then.
     // A loop that does not end even then stops the run.
     void runLoopWhile(const std::function<void()>& user) {
         std::atomic<bool> loopEnded{false};
         std::thread hand([&] {
             user();
-            selected = toolkit::listSelection(control::playlist); // the watching is over
+            selected = toolkit::listSelection(control::trackList); // the watching is over
             toolkit::requestClose(window::player);
             for (int i = 0; i < 20000 && !loopEnded; ++i)
                 std::this_thread::sleep_for(1ms);

@@ -127,14 +127,14 @@ TEST_F(MediaKeysTest, PauseAfterAFlagLeftSetStillPauses) {
 
 TEST_F(MediaKeysTest, NextAndPreviousMoveThePlaylistSelection) {
     startOn({"a.wav", "b.wav", "c.wav"});
-    ASSERT_EQ(toolkit::listSelection(control::playlist), 0);
+    ASSERT_EQ(toolkit::listSelection(control::trackList), 0);
     player("Next");
-    EXPECT_TRUE(turnUntil([] { return toolkit::listSelection(control::playlist) == 1; }));
+    EXPECT_TRUE(turnUntil([] { return toolkit::listSelection(control::trackList) == 1; }));
     EXPECT_TRUE(turnUntil([] { return playing(); }));
     player("Next");
-    EXPECT_TRUE(turnUntil([] { return toolkit::listSelection(control::playlist) == 2; }));
+    EXPECT_TRUE(turnUntil([] { return toolkit::listSelection(control::trackList) == 2; }));
     player("Previous");
-    EXPECT_TRUE(turnUntil([] { return toolkit::listSelection(control::playlist) == 1; }));
+    EXPECT_TRUE(turnUntil([] { return toolkit::listSelection(control::trackList) == 1; }));
     EXPECT_TRUE(propertyComesToHold("Metadata", "b.wav"));
 }
 

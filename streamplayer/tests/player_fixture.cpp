@@ -38,14 +38,14 @@ bool PlayerTest::turnUntil(const std::function<bool()>& done, int limitMs) {
     return true;
 }
 
-std::vector<std::string> PlayerTest::playlistEntries() {
+std::vector<std::string> PlayerTest::trackListEntries() {
     std::vector<std::string> entries;
-    const int selected = toolkit::listSelection(control::playlist);
-    for (int i = 0; i < toolkit::listCount(control::playlist); ++i) {
-        toolkit::listSelect(control::playlist, i);
-        entries.push_back(toolkit::listSelectedText(control::playlist));
+    const int selected = toolkit::listSelection(control::trackList);
+    for (int i = 0; i < toolkit::listCount(control::trackList); ++i) {
+        toolkit::listSelect(control::trackList, i);
+        entries.push_back(toolkit::listSelectedText(control::trackList));
     }
-    toolkit::listSelect(control::playlist, selected);
+    toolkit::listSelect(control::trackList, selected);
     return entries;
 }
 

@@ -38,8 +38,8 @@ class PlayerTest : public ::testing::Test {
     void click(int control);
     // Turns of the loop until `done` holds; false when it did not within about limitMs.
     bool turnUntil(const std::function<bool()>& done, int limitMs = 5000);
-    // The entries of the local playlist, in list order.
-    std::vector<std::string> playlistEntries();
+    // The entries of the track list, in list order.
+    std::vector<std::string> trackListEntries();
 
     static int activity() { return audio::activityOf(state().currentStream); }
     // Started and not paused: playing, or stalled while its first audio is on the way.

@@ -1,6 +1,6 @@
 // The folder scan of the start-up: which names are listed, and which entry is selected.
 #include "player_fixture.h"
-#include "playlist.h"
+#include "track_list.h"
 
 #include "text/native_files.h"
 
@@ -43,7 +43,7 @@ TEST_F(PlaylistTest, ListsExactlyThePlayableNames) {
                     "Blank.mp3 ", ".mp3", ".hidden.wav", "notes.txt"},
                    {"Live.mp3", "Other"});
     startWith(music + "Song.MP3", 0);
-    EXPECT_EQ(sorted(playlistEntries()),
+    EXPECT_EQ(sorted(trackListEntries()),
               sorted({"Song.MP3", "Intro.Wav", "Tune.MID", ".mp3", ".hidden.wav", "Live.mp3"}));
     EXPECT_EQ(state().trackCount, 6);
     EXPECT_EQ(toolkit::text(control::folderLabel), music);
@@ -59,7 +59,7 @@ TEST_F(PlaylistTest, KeepsTheFileSystemOrder) {
         if (isPlayableName(name)) delivered.push_back(name);
     });
     startWith(music + "x", 0);
-    EXPECT_EQ(playlistEntries(), delivered);
+    EXPECT_EQ(trackListEntries(), delivered);
 }
 
 TEST_F(PlaylistTest, SelectsTrackIndexWhenTheListHoldsIt) {
@@ -71,7 +71,7 @@ TEST_F(PlaylistTest, SelectsTrackIndexWhenTheListHoldsIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.position);
         startWith(music + "a.mp3", c.position);
-        EXPECT_EQ(toolkit::listSelection(control::playlist), c.selection);
+        EXPECT_EQ(toolkit::listSelection(control::trackList), c.selection);
         EXPECT_EQ(state().trackIndex, c.position);
         EXPECT_EQ(state().trackCount, 5);
         EXPECT_EQ(state().currentStream, 0u); // selecting starts nothing
@@ -84,26 +84,26 @@ TEST_F(PlaylistTest, NoPathListsTheWorkingFolder) {
         SCOPED_TRACE(settings);
         if (*settings) testing::writeFile("vol.pcs", cp(settings));
         start();
-        EXPECT_EQ(playlistEntries(), std::vector<std::string>{"here.mp3"});
+        EXPECT_EQ(trackListEntries(), std::vector<std::string>{"here.mp3"});
         EXPECT_EQ(toolkit::text(control::folderLabel), "");
-        EXPECT_EQ(toolkit::listSelection(control::playlist), 0);
+        EXPECT_EQ(toolkit::listSelection(control::trackList), 0);
     }
 }
 
 TEST_F(PlaylistTest, MissingFolderGivesAnEmptyList) {
     startWith("/no/such/folder/a.mp3", 0);
-    EXPECT_EQ(toolkit::listCount(control::playlist), 0);
+    EXPECT_EQ(toolkit::listCount(control::trackList), 0);
     EXPECT_EQ(state().trackCount, 0);
-    EXPECT_EQ(toolkit::listSelection(control::playlist), -1);
+    EXPECT_EQ(toolkit::listSelection(control::trackList), -1);
     EXPECT_EQ(toolkit::text(control::folderLabel), "/no/such/folder/");
 }
 
 TEST_F(PlaylistTest, FolderWithoutPlayableFiles) {
     const std::string music = makeFolder({"a.txt", "b.ogg"});
     startWith(music + "a.txt", 0);
-    EXPECT_EQ(toolkit::listCount(control::playlist), 0);
+    EXPECT_EQ(toolkit::listCount(control::trackList), 0);
     EXPECT_EQ(state().trackCount, 0);
-    EXPECT_EQ(toolkit::listSelection(control::playlist), -1);
+    EXPECT_EQ(toolkit::listSelection(control::trackList), -1);
 }
 
 TEST_F(PlaylistTest, CyrillicNamesAsProgramText) {
@@ -113,7 +113,7 @@ TEST_F(PlaylistTest, CyrillicNamesAsProgramText) {
     startWith("", 0);
     state().chosenFile = text::fromNativePath(music + "/Песня.mp3");
     scanPlaylistFolder();
-    EXPECT_EQ(playlistEntries(), std::vector<std::string>{cp("Песня.mp3")});
+    EXPECT_EQ(trackListEntries(), std::vector<std::string>{cp("Песня.mp3")});
     EXPECT_EQ(toolkit::text(control::folderLabel), text::fromNativePath(music + "/"));
 }
 

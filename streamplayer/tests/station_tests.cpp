@@ -197,7 +197,7 @@ TEST_F(StationTest, StationFailingAfterALocalFileAdvancesThePlaylist) {
     testing::writeWav(music + "a.wav", 5);
     testing::writeWav(music + "b.wav", 5);
     startWithSettings("Путь = " + music + "a.wav\r\nПозиция = 0\r\n");
-    const int first = toolkit::listSelection(control::playlist);
+    const int first = toolkit::listSelection(control::trackList);
     click(control::playButton);
     StreamServer refusing;
     refusing.setRefusing(true);
@@ -205,7 +205,7 @@ TEST_F(StationTest, StationFailingAfterALocalFileAdvancesThePlaylist) {
     click(control::loadFm);
     EXPECT_EQ(state().currentStream, 0u);
     runTurn(10);
-    EXPECT_EQ(toolkit::listSelection(control::playlist), first + 1);
+    EXPECT_EQ(toolkit::listSelection(control::trackList), first + 1);
     EXPECT_TRUE(playing());
 }
 

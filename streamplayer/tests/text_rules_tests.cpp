@@ -1,8 +1,8 @@
 // The player's small text rules: numbers, playable names, path parts, total time, ID3v1 text.
 #include "numbers.h"
 #include "playback.h"
-#include "playlist.h"
 #include "test_support.h"
+#include "track_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The stream player meeting hostile input through its own window, as a user would: damaged
-// files in the playlist, hostile settings files, a huge address, a huge folder, and stream
+// files in the track list, hostile settings files, a huge address, a huge folder, and stream
 // servers that misbehave. It carries on every time: the loop turns, the window paints,
 // auto-advance moves on, and the settings file loses nothing.
 #include "hostile_media.h"
@@ -47,7 +47,7 @@ class HostilePlayerTest : public PlayerTest {
         return music;
     }
 
-    int selection() { return toolkit::listSelection(control::playlist); }
+    int selection() { return toolkit::listSelection(control::trackList); }
     static int indexOf(const std::vector<std::string>& entries, const std::string& entry) {
         return int(std::find(entries.begin(), entries.end(), entry) - entries.begin());
     }
@@ -55,7 +55,7 @@ class HostilePlayerTest : public PlayerTest {
 
     // Plays the first entry, so that auto-advance is armed on a playing file.
     void playFirstEntry() {
-        toolkit::listSelect(control::playlist, 0);
+        toolkit::listSelect(control::trackList, 0);
         click(control::playButton);
         ASSERT_TRUE(playing());
         ASSERT_TRUE(toolkit::isChecked(control::autoAdvanceBox));
@@ -80,7 +80,7 @@ TEST_F(HostilePlayerTest, AutoAdvancePassesOverEveryDamagedEntry) {
     files.insert(files.begin(), {"good first.wav", good});
     files.push_back({"good last.wav", good});
     startOnFolder(files);
-    const auto entries = playlistEntries();
+    const auto entries = trackListEntries();
     const int count = int(entries.size());
     ASSERT_EQ(count, int(files.size()));
 
@@ -117,7 +117,7 @@ TEST_F(HostilePlayerTest, TenThousandFilesAreListed) {
     startWithSettings("Путь = " + music +
                       "track 0.mp3\r\nПозиция = " + std::to_string(playable - 1) + "\r\n");
     EXPECT_EQ(state().trackCount, playable);
-    EXPECT_EQ(toolkit::listCount(control::playlist), playable);
+    EXPECT_EQ(toolkit::listCount(control::trackList), playable);
     EXPECT_EQ(selection(), playable - 1);
     click(control::nextTrack); // past the end: nothing starts
     EXPECT_EQ(state().trackIndex, playable);
@@ -181,14 +181,14 @@ TEST_F(HostilePlayerTest, HundredThousandCharacterAddresses) {
         const std::string shown = toolkit::text(control::addressEntry);
         EXPECT_TRUE(shown.size() >= 32767 && address.starts_with(shown)) << shown.size();
         EXPECT_EQ(toolkit::text(control::totalLabel), "0:00  minute");
-        // The failed open hands on to the playlist at the next turn.
+        // The failed open hands on to the track list at the next turn.
         EXPECT_TRUE(turnUntil([&] { return selection() == 1 && playing(); }, 10000));
         EXPECT_TRUE(windowPaints());
     }
 }
 
 // Each server misbehaves in its own way; afterwards it goes away altogether, and the player
-// must then hand on to its playlist by itself.
+// must then hand on to its track list by itself.
 struct ServerCase {
     const char* name;
     std::function<void(StreamServer&)> setUp;
@@ -316,7 +316,7 @@ TEST_F(HostilePlayerTest, TitlesWithMarkupShowAsText) {
     const std::string wav = reliability::goodWav(20);
     const std::string tag = radiotest::id3v1Block("<b>x</b>", "<i>x</i>", "1999");
     startOnFolder({{"<b>x<b>.wav", wav}, {"tagged.wav", wav + tag}});
-    const auto entries = playlistEntries();
+    const auto entries = trackListEntries();
     const struct {
         const char* name;
         std::function<void()> play;
@@ -325,13 +325,13 @@ TEST_F(HostilePlayerTest, TitlesWithMarkupShowAsText) {
     } cases[] = {
         {"file name",
          [&] {
-             toolkit::listSelect(control::playlist, indexOf(entries, "<b>x<b>.wav"));
+             toolkit::listSelect(control::trackList, indexOf(entries, "<b>x<b>.wav"));
              click(control::playButton);
          },
          "<b>x<b>.wav", "x.wav"},
         {"ID3v1 fields",
          [&] {
-             toolkit::listSelect(control::playlist, indexOf(entries, "tagged.wav"));
+             toolkit::listSelect(control::trackList, indexOf(entries, "tagged.wav"));
              click(control::playButton);
          },
          "<i>x</i>   <b>x</b>   1999", "x   x   1999"},

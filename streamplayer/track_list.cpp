@@ -1,4 +1,4 @@
-#include "playlist.h"
+#include "track_list.h"
 
 #include "controls.h"
 #include "state.h"
@@ -46,7 +46,7 @@ void scanPlaylistFolder() {
     s.trackNativeNames.clear();
     const std::string folder = folderPart(s.chosenFile);
     toolkit::setText(control::folderLabel, folder);
-    toolkit::listClear(control::playlist);
+    toolkit::listClear(control::trackList);
     std::vector<std::string> names;
     const bool listed = text::listFolderEntries(folder, [&](const text::FolderEntry& entry) {
         const std::string& name = entry.name;
@@ -56,10 +56,10 @@ void scanPlaylistFolder() {
         ++s.trackCount;
     });
     // All at once: the list lays out once, not once an entry.
-    toolkit::listAddAll(control::playlist, names);
+    toolkit::listAddAll(control::trackList, names);
     // Selecting once at the end leaves the list as selecting after every entry would: the
     // entry is selected as soon as the list holds it, and selecting raises no event.
-    if (listed) toolkit::listSelect(control::playlist, s.trackIndex);
+    if (listed) toolkit::listSelect(control::trackList, s.trackIndex);
 }
 
 std::string entryNativePath(int index) {

@@ -1,5 +1,6 @@
 #pragma once
-// The local playlist: the playable files of the folder of the file last chosen.
+// The track list: the playable files of the folder of the file last chosen, listed in the
+// player window. (A playlist, in the web player and the platform, is an .m3u/.pls file.)
 #include <string>
 #include <string_view>
 
@@ -13,7 +14,7 @@ std::string fileNamePart(std::string_view path);
 // Ends in ".wav", ".mp3" or ".mid", ASCII letters in either case.
 bool isPlayableName(std::string_view name);
 
-// Lists the folder of chosenFile into the playlist, selects trackIndex when the list holds it
+// Lists the folder of chosenFile into the track list, selects trackIndex when the list holds it
 // and sets trackCount, the entries' native names and the folder label.
 void scanPlaylistFolder();
 
