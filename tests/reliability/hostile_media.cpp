@@ -7,6 +7,15 @@
 #include <random>
 
 namespace reliability {
+
+std::string randomBytes(std::size_t size, unsigned seed) {
+    std::mt19937 generator(seed);
+    std::string out(size, '\0');
+    for (auto& c : out)
+        c = char(generator() & 0xFF);
+    return out;
+}
+
 namespace {
 
 void putLittle(std::string& out, std::uint32_t value, int bytes) {
@@ -17,14 +26,6 @@ void putLittle(std::string& out, std::uint32_t value, int bytes) {
 void putBig(std::string& out, std::uint32_t value, int bytes) {
     for (int i = bytes - 1; i >= 0; --i)
         out.push_back(char(value >> (8 * i) & 0xFF));
-}
-
-std::string randomBytes(std::size_t size, unsigned seed) {
-    std::mt19937 generator(seed);
-    std::string out(size, '\0');
-    for (auto& c : out)
-        c = char(generator() & 0xFF);
-    return out;
 }
 
 // Random bytes with MPEG frame sync words scattered in, so the decoder keeps finding

@@ -4,6 +4,7 @@
 #include "settings.h"
 #include "settings_oracle.h"
 
+#include "hostile_media.h"
 #include "support/temp_dir.h"
 #include "support/test_media.h"
 #include "text/cp1251.h"
@@ -18,6 +19,8 @@
 namespace streamplayer {
 namespace {
 
+using reliability::randomBytes;
+
 using reliability::expectedAfterSave;
 using reliability::expectSameDocument;
 using reliability::Pair;
@@ -27,14 +30,6 @@ std::string readAll(const std::string& path) {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
-}
-
-std::string randomBytes(std::size_t size, unsigned seed) {
-    std::mt19937 generator(seed);
-    std::string out(size, '\0');
-    for (auto& c : out)
-        c = char(generator() & 0xFF);
-    return out;
 }
 
 struct HostileSettings {
