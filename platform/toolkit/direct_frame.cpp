@@ -51,13 +51,6 @@ Published& published() {
     return *p;
 }
 
-bool plainRows(const QImage& image) {
-    const QImage::Format format = image.format();
-    return image.depth() == 32 && image.devicePixelRatio() == 1.0 &&
-           (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
-            format == QImage::Format_ARGB32_Premultiplied);
-}
-
 std::size_t layerIndex(const std::vector<Layer>& layers, const QWidget* widget) {
     const auto at = std::find_if(layers.begin(), layers.end(),
                                  [widget](const Layer& layer) { return layer.widget == widget; });
@@ -69,7 +62,7 @@ std::unique_ptr<DirectWindow> directWindowOf(QWidget* widget) {
     auto* window = dynamic_cast<Window*>(widget);
     QBackingStore* store = window ? exposedStore(window) : nullptr;
     auto* rows = store ? dynamic_cast<QImage*>(store->paintDevice()) : nullptr;
-    if (!rows || !plainRows(*rows)) return nullptr;
+    if (!rows || !hasPlainRows(*rows)) return nullptr;
     XTarget* target = xTargetOf(window);
     if (!target) return nullptr;
     auto direct = std::make_unique<DirectWindow>();

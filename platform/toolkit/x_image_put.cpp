@@ -171,14 +171,14 @@ XTarget* targetFor(QWindow* handle, xcb_connection_t* c) {
     return new XTarget(handle, c, id);
 }
 
-bool storeRows(const QImage& pixels) {
+} // namespace
+
+bool hasPlainRows(const QImage& pixels) {
     const QImage::Format format = pixels.format();
     return pixels.depth() == 32 && pixels.devicePixelRatio() == 1.0 &&
            (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
             format == QImage::Format_ARGB32_Premultiplied);
 }
-
-} // namespace
 
 XTarget* xTargetOf(QWidget* window) {
     QWindow* handle = window->windowHandle();
@@ -197,7 +197,7 @@ bool putRows(XTarget& target, const PixelRows& rows, std::span<const QRect> rect
 }
 
 bool putOnXWindow(QWidget* window, const QImage& pixels, std::span<const QRect> rects) {
-    if (!storeRows(pixels)) return false;
+    if (!hasPlainRows(pixels)) return false;
     XTarget* target = xTargetOf(window);
     return target && target->put({pixels.constBits(), pixels.bytesPerLine(), pixels.size()}, rects);
 }

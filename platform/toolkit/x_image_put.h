@@ -21,6 +21,9 @@ struct PixelRows {
     QSize size;
 };
 
+// Whether the picture's rows are 32-bit pixels, one device pixel each, as a window takes them.
+bool hasPlainRows(const QImage& pixels);
+
 // What PutImage needs for one X window; it lives with the window's platform window.
 class XTarget;
 
