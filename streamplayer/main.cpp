@@ -1,4 +1,5 @@
 // Velunara: an internet-radio and local-file player in one skinned window.
+#include "controls.h"
 #include "event_loop.h"
 #include "media_control.h"
 #include "shutdown.h"
@@ -13,8 +14,12 @@ int main() {
     const desktop::WindowIcon windowIcon(icons::streamplayer());
     streamplayer::decodeSkinAhead();
     toolkit::initialise();
-    desktop::presentProgram("streamplayer", windowIcon);
+    desktop::presentProgram("streamplayer");
     streamplayer::startPlayer();
+    // Made with its icon, the window would first send the icon's six sizes to the window system
+    // and convert them; the window manager takes them as well once the window has painted.
+    toolkit::afterFirstPaint(streamplayer::window::player,
+                             [&windowIcon] { desktop::giveWindowsIcon(windowIcon); });
     {
         // Media keys answer while the window is there.
         const streamplayer::MediaControlFromFirstPaint mediaControl;

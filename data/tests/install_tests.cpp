@@ -247,7 +247,7 @@ TEST_F(InstalledTest, WebplayerCopiesItsPagesIntoThePerUserFolder) {
     EXPECT_FALSE(fs::exists(prefix + "/bin/" + pages[0]));
 }
 
-TEST_F(InstalledTest, EachWindowCarriesItsProgramsOwnClass) {
+TEST_F(InstalledTest, EachWindowCarriesItsProgramsOwnClassAndIcon) {
     if (run("command -v xvfb-run && command -v xprop && command -v xdotool").first != 0)
         GTEST_SKIP() << "xvfb-run, xprop or xdotool missing";
     radiotest::TempDir work;
@@ -266,6 +266,11 @@ TEST_F(InstalledTest, EachWindowCarriesItsProgramsOwnClass) {
         EXPECT_NE(text.find(std::string("WM_CLASS(STRING) = \"") + w.program + "\", \"" +
                             w.program + "\""),
                   std::string::npos)
+            << text;
+        EXPECT_NE(
+            text.find("icon sizes: Icon (16 x 16) Icon (24 x 24) Icon (32 x 32) Icon (48 x 48) "
+                      "Icon (64 x 64) Icon (128 x 128) "),
+            std::string::npos)
             << text;
     }
 }

@@ -58,25 +58,35 @@ const std::vector<std::optional<image::Pixels>>& WindowIcon::sizes() const {
 }
 
 namespace {
-void present(const std::string& name, const std::vector<std::optional<image::Pixels>>& sizes) {
+void giveIcon(const std::vector<std::optional<image::Pixels>>& sizes) {
     if (!qApp) return;
-    nameWindowsClass(name);
     QIcon icon;
     for (const auto& size : sizes)
         if (size)
             if (const QPixmap pixmap = iconPixmap(*size); !pixmap.isNull()) icon.addPixmap(pixmap);
     if (!icon.isNull()) QApplication::setWindowIcon(icon);
-    loadStockDialogTranslations();
 }
 } // namespace
 
+void presentProgram(const std::string& name) {
+    if (!qApp) return;
+    nameWindowsClass(name);
+    loadStockDialogTranslations();
+}
+
+void giveWindowsIcon(const WindowIcon& icon) {
+    giveIcon(icon.sizes());
+}
+
 void presentProgram(const std::string& name, const WindowIcon& icon) {
-    present(name, icon.sizes());
+    presentProgram(name);
+    giveWindowsIcon(icon);
 }
 
 void presentProgram(const std::string& name,
                     const std::vector<std::span<const std::uint8_t>>& iconPngs) {
-    present(name, decodedSizes(iconPngs));
+    presentProgram(name);
+    giveIcon(decodedSizes(iconPngs));
 }
 
 } // namespace desktop

@@ -31,8 +31,17 @@ class WindowIcon {
 };
 
 // After toolkit::initialise: every window the program opens carries `name` as both parts of
-// its X11 window class and `icon` as its icon, and the stock dialogs speak the desktop's
-// language. Nothing a window draws changes.
+// its X11 window class, and the stock dialogs speak the desktop's language. Nothing a window
+// draws changes.
+void presentProgram(const std::string& name);
+
+// Every window of the program, open or opened later, carries `icon` as its icon. A window made
+// with an icon sends all its sizes to the window system before it can show; given once the
+// first window has painted, the icon reaches the window manager a moment later instead, which
+// takes it as it comes.
+void giveWindowsIcon(const WindowIcon& icon);
+
+// Both at once.
 void presentProgram(const std::string& name, const WindowIcon& icon);
 void presentProgram(const std::string& name,
                     const std::vector<std::span<const std::uint8_t>>& iconPngs);
