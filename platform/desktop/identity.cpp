@@ -78,11 +78,6 @@ void giveWindowsIcon(const WindowIcon& icon) {
     giveIcon(icon.sizes());
 }
 
-void presentProgram(const std::string& name, const WindowIcon& icon) {
-    presentProgram(name);
-    giveWindowsIcon(icon);
-}
-
 void presentProgram(const std::string& name,
                     const std::vector<std::span<const std::uint8_t>>& iconPngs) {
     presentProgram(name);

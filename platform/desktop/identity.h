@@ -41,8 +41,7 @@ void presentProgram(const std::string& name);
 // takes it as it comes.
 void giveWindowsIcon(const WindowIcon& icon);
 
-// Both at once.
-void presentProgram(const std::string& name, const WindowIcon& icon);
+// Both at once, the icon decoded from one PNG per size.
 void presentProgram(const std::string& name,
                     const std::vector<std::span<const std::uint8_t>>& iconPngs);
 
