@@ -5,7 +5,8 @@
 #   1. launch -> window mapped, and -> its first answer (the ping a window manager sends, answered
 #      by the same event handling that answers input), against a bare Qt Widgets window of the
 #      same size; then how long later pings wait while start-up work goes on, and each thread's
-#      CPU time and wake-ups up to the first answer.
+#      CPU time and wake-ups up to the first answer. The same bare window holding the texts of
+#      the player's first frame as plain labels ("labelled") shows what Qt's text alone costs.
 #   2. launch -> first sample of the "Kiss FM" link clicked the moment the window maps, against
 #      mpv's launch -> first sample of the same stream (both through SDL's disk output), on a
 #      local Icecast at 127.0.0.1:8000 (the port of that station's address).
@@ -19,14 +20,15 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${BUILD_DIR:-$root/build}
 baseline=${BASELINE_BUILD_DIR:-}
 cmake --build "$build" --target streamplayer streamplayer_startup_probe streamplayer_bare_window \
-  streamplayer_scan_bench >/dev/null
+  streamplayer_labelled_window streamplayer_scan_bench >/dev/null
 [ -z "$baseline" ] || cmake --build "$baseline" --target streamplayer >/dev/null
 probe=$build/bench/streamplayer/streamplayer_startup_probe
 players=(streamplayer="$build/streamplayer/streamplayer")
 [ -z "$baseline" ] || players+=(baseline="$baseline/streamplayer/streamplayer")
 
 echo "== launch to window mapped and answering =="
-"$probe" window "$rounds" bare="$build/bench/streamplayer/streamplayer_bare_window" "${players[@]}"
+"$probe" window "$rounds" bare="$build/bench/streamplayer/streamplayer_bare_window" \
+  labelled="$build/bench/streamplayer/streamplayer_labelled_window" "${players[@]}"
 
 echo "== launch to first sample =="
 export LOCAL_STATION_PORT=8000
