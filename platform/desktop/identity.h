@@ -17,8 +17,9 @@ namespace desktop {
 void nameProgram(const std::string& name);
 
 // A program's window icon (one PNG per size), decoded on a worker thread from the moment it is
-// made: made after nameProgram and before toolkit::initialise, the icon is ready by the time
-// the application object is, which mostly waits for the window system meanwhile.
+// made: made after nameProgram and before toolkit::initialise, it is decoded while the
+// application object is made, which mostly waits for the window system, and never on the way
+// to the first paint or after it.
 class WindowIcon {
   public:
     explicit WindowIcon(std::vector<std::span<const std::uint8_t>> pngs);
