@@ -107,12 +107,21 @@ bool Connection::readAhead(std::size_t size) {
         ahead_.resize(at + std::size_t(got > 0 ? got : 0));
         if (ahead_.size() >= size) break;
         // Short: either the body ended, or the connection broke off (which FFmpeg also marks
-        // as the end, with an error beside it).
-        if (io_->error && io_->error != AVERROR_EOF) return false;
-        if (got < 0 && got != AVERROR_EOF) return false;
+        // as the end, with an error beside it). A body of no stated length (HTTP/1.0 without
+        // Content-Length, as Icecast sends its playlists) ends where the server closes, which
+        // FFmpeg's http reports as a premature end all the same: there it is the end.
+        const bool broke =
+            (io_->error && io_->error != AVERROR_EOF) || (got < 0 && got != AVERROR_EOF);
+        if (broke && (ahead_.empty() || !endsAtClose())) return false;
         ended_ = true;
     }
     return true;
+}
+
+bool Connection::endsAtClose() const {
+    // AVSEEK_SIZE asks the protocol for the stated length without moving; http answers -1
+    // when the head gave none.
+    return io_->seek && io_->seek(io_->opaque, 0, AVSEEK_SIZE) < 0;
 }
 
 AVIOContext* Connection::releaseIo() {

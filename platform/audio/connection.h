@@ -55,6 +55,7 @@ class Connection {
 
   private:
     Connection() = default;
+    bool endsAtClose() const; // the answer stated no length, so its body ends with the connection
 
     std::unique_ptr<Interrupt> interrupt_;
     AVIOContext* io_ = nullptr;

@@ -4,6 +4,7 @@
 #include "playback.h"
 #include "player_fixture.h"
 
+#include "support/playlist_cases.h"
 #include "support/stream_server.h"
 #include "support/temp_dir.h"
 #include "support/test_media.h"
@@ -179,6 +180,23 @@ TEST_F(DirectorySearchTest, StationsFoundAreShownAndARowPlaysAndIsReported) {
     // directory hears of the station once.
     turnUntil([] { return false; }, 300);
     EXPECT_EQ(directoryServer().requestCount("/json/url/1111-aaaa"), 1);
+}
+
+// Many stations give the directory their Icecast's .m3u of a mount as their address.
+TEST_F(DirectorySearchTest, ARowNamingAnIcecastPlaylistPlaysItsMount) {
+    StreamServer icecast;
+    icecast.addStream("/mount");
+    icecast.addRaw("/mount.m3u", radiotest::icecastPlaylistAnswer(icecast.url("/mount")));
+    answer("[{\"stationuuid\":\"3333-cccc\",\"name\":\"Mount\",\"url\":\"" +
+           icecast.url("/mount.m3u") + "\",\"url_resolved\":\"" + icecast.url("/mount.m3u") +
+           "\"}]");
+    openCatalogue();
+    searchFor("mount");
+    ASSERT_TRUE(searchFinished());
+    ASSERT_EQ(toolkit::rowCount(control::resultsList), 1);
+    toolkit::clickListEntry(control::resultsList, 0);
+    ASSERT_TRUE(turnUntil([] { return playing(); }));
+    EXPECT_TRUE(turnUntil([&] { return icecast.requestCount("/mount") >= 1; }));
 }
 
 TEST_F(DirectorySearchTest, EveryOutcomeHasItsLine) {

@@ -1,5 +1,6 @@
 #include "server_modes.h"
 
+#include "support/playlist_cases.h"
 #include "support/test_media.h"
 
 #include <cctype>
@@ -223,12 +224,26 @@ std::vector<ServerMode> playlistModes() {
     };
 }
 
+// The playlist answers of real servers, each naming the stream that must play.
+std::vector<ServerMode> playlistShapeModes() {
+    std::vector<ServerMode> modes;
+    for (const auto& shape : radiotest::playlistShapes()) {
+        modes.push_back({shape.name,
+                         [](StreamServer& s) {
+                             s.addStream("/live");
+                             radiotest::servePlaylistShapes(s, s.url("/live"));
+                         },
+                         shape.path, true});
+    }
+    return modes;
+}
+
 } // namespace
 
 std::vector<ServerMode> hostileServerModes() {
     std::vector<ServerMode> modes;
     for (auto group : {connectionModes(), bodyModes(), statusModes(), redirectModes(),
-                       headerModes(), playlistModes()})
+                       headerModes(), playlistModes(), playlistShapeModes()})
         modes.insert(modes.end(), group.begin(), group.end());
     return modes;
 }

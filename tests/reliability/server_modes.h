@@ -15,6 +15,9 @@ struct ServerMode {
     std::string name; // words and digits; shown as the test's name
     std::function<void(radiotest::StreamServer&)> setUp;
     std::string path = "/s";
+    // The address leads to the server's "/live" stream, which must play: the row is a server
+    // that is odd, not broken.
+    bool plays = false;
 };
 
 std::vector<ServerMode> hostileServerModes();

@@ -26,7 +26,74 @@ std::string m3u(const std::vector<std::string>& entries) {
     return body;
 }
 
+// A whole answer as a server writes it: the status line, these header lines, the body.
+std::string answer(const std::string& version, const std::vector<std::string>& headers,
+                   const std::string& body) {
+    std::string bytes = version + " 200 OK\r\n";
+    for (const auto& header : headers)
+        bytes += header + "\r\n";
+    return bytes + "\r\n" + body;
+}
+
+// The body in chunks of at most `size` bytes, so that chunks end inside a line and inside its
+// CR LF, then the last chunk.
+std::string chunked(const std::string& body, std::size_t size) {
+    static const char* digits = "0123456789abcdef";
+    std::string bytes;
+    for (std::size_t at = 0; at < body.size(); at += size) {
+        const std::string piece = body.substr(at, size);
+        bytes += std::string(1, digits[piece.size()]) + "\r\n" + piece + "\r\n";
+    }
+    return bytes + "0\r\n\r\n";
+}
+
 } // namespace
+
+std::string icecastPlaylistAnswer(const std::string& entry) {
+    return answer("HTTP/1.0",
+                  {"Server: Icecast 2.4.4", "Connection: Close", "Content-Type: audio/x-mpegurl",
+                   "Cache-Control: no-cache, no-store", "Pragma: no-cache"},
+                  entry + "\r\n");
+}
+
+void servePlaylistShapes(StreamServer& server, const std::string& entry) {
+    const std::string line = entry + "\r\n";
+    const std::string type = "Content-Type: audio/x-mpegurl";
+    const std::string length = "Content-Length: " + std::to_string(line.size());
+    const std::string icecast = icecastPlaylistAnswer(entry);
+    server.addRaw("/shape/icecast.m3u", icecast);
+    server.addRaw("/shape/icecast-lf.m3u",
+                  answer("HTTP/1.0", {"Connection: Close", type}, entry + "\n"));
+    server.addRaw("/shape/icecast-bytes.m3u", icecast, false, 1);
+    server.addRaw("/shape/http10-length-bytes.m3u", answer("HTTP/1.0", {type, length}, line), false,
+                  1);
+    server.addRaw("/shape/http11-close.m3u", answer("HTTP/1.1", {type, "Connection: close"}, line));
+    server.addRaw("/shape/http11-no-close.m3u", answer("HTTP/1.1", {type}, line), false, 5);
+    server.addRaw("/shape/http11-length-kept-open.m3u", answer("HTTP/1.1", {type, length}, line),
+                  true, 3);
+    server.addRaw("/shape/http11-chunked-kept-open.m3u",
+                  answer("HTTP/1.1", {type, "Transfer-Encoding: chunked"}, chunked(line, 7)), true,
+                  4);
+    server.addRaw("/shape/pls",
+                  answer("HTTP/1.0", {"Content-Type: audio/x-scpls"},
+                         "[playlist]\r\nNumberOfEntries=1\r\nFile1=" + line),
+                  false, 2);
+}
+
+std::vector<PlaylistShape> playlistShapes() {
+    return {
+        {"an Icecast m3u with head and body in one segment", "/shape/icecast.m3u"},
+        {"an m3u of LF lines without a length", "/shape/icecast-lf.m3u"},
+        {"an Icecast m3u a byte at a time", "/shape/icecast-bytes.m3u"},
+        {"an HTTP 1 0 m3u with a length a byte at a time", "/shape/http10-length-bytes.m3u"},
+        {"an HTTP 1 1 m3u closed at its end", "/shape/http11-close.m3u"},
+        {"an HTTP 1 1 m3u without length or close", "/shape/http11-no-close.m3u"},
+        {"an HTTP 1 1 m3u with a length kept open", "/shape/http11-length-kept-open.m3u"},
+        {"an HTTP 1 1 m3u chunked inside its lines kept open",
+         "/shape/http11-chunked-kept-open.m3u"},
+        {"an HTTP 1 0 pls without a length in pieces", "/shape/pls"},
+    };
+}
 
 std::vector<PlaylistCase> servePlaylistCases(StreamServer& server) {
     serveStreams(server);
@@ -81,8 +148,9 @@ std::vector<PlaylistCase> servePlaylistCases(StreamServer& server) {
     StreamOptions endless;
     endless.endlessHeaders = true;
     server.addStream("/endless-head", endless);
+    servePlaylistShapes(server, high);
 
-    return {
+    std::vector<PlaylistCase> cases{
         {"m3u", "/list.m3u", highTone, F::any},
         {"pls", "/list.pls", highTone, F::any},
         {"asx_with_entities", "/list.asx", highTone, F::any},
@@ -106,6 +174,9 @@ std::vector<PlaylistCase> servePlaylistCases(StreamServer& server) {
         {"head_without_end", "/endless-head", 0, F::noAnswer},
         {"not_found", "/nothing.m3u", 0, F::notFound},
     };
+    for (const auto& shape : playlistShapes())
+        cases.push_back({shape.name, shape.path, highTone, F::any});
+    return cases;
 }
 
 } // namespace radiotest

@@ -22,6 +22,21 @@ struct PlaylistCase {
 // The pitches of the two streams the playlists name.
 inline constexpr int lowTone = 440, highTone = 880;
 
+// A playlist answer shaped as a real server writes it: HTTP/1.0 or 1.1, with or without a
+// length, chunked, closed at its end or held open, in one segment with its head or a few bytes
+// at a time.
+struct PlaylistShape {
+    const char* name; // words and digits
+    std::string path;
+};
+
+std::vector<PlaylistShape> playlistShapes();
+// What Icecast 2.4 answers for a mount's .m3u: HTTP/1.0 without a length, to be sent with
+// addRaw (head and body in one write) and closed.
+std::string icecastPlaylistAnswer(const std::string& entry);
+// Adds the route of every shape to `server`, each a playlist naming `entry`.
+void servePlaylistShapes(StreamServer& server, const std::string& entry);
+
 // Adds every case's routes to `server` and returns the cases.
 std::vector<PlaylistCase> servePlaylistCases(StreamServer& server);
 

@@ -5,6 +5,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -28,6 +29,7 @@ struct StreamServer::Route {
     std::uint64_t metadataVersion = 0;
     bool raw = false; // body is the whole answer, head included
     bool holdOpen = false;
+    std::size_t sendSize = 0; // raw bytes per send; 0: all at once
 };
 
 // The server's account of what its threads cost: a running thread is read from /proc, and one
@@ -189,10 +191,12 @@ void StreamServer::addRedirect(const std::string& path, const std::string& locat
     addResponse(path, "text/html", "", status, {{"Location", location}});
 }
 
-void StreamServer::addRaw(const std::string& path, std::string bytes, bool holdOpen) {
+void StreamServer::addRaw(const std::string& path, std::string bytes, bool holdOpen,
+                          std::size_t sendSize) {
     auto route = std::make_shared<Route>();
     route->raw = true;
     route->holdOpen = holdOpen;
+    route->sendSize = sendSize;
     route->body = std::move(bytes);
     std::lock_guard guard(lock_);
     routes_[path] = std::move(route);
@@ -328,6 +332,18 @@ bool StreamServer::sendAll(Connection& c, const std::string& bytes) {
     return true;
 }
 
+// Each piece is pushed out on its own (no coalescing) and given a moment on the wire before the
+// next, so that the reader meets the answer split at every piece.
+bool StreamServer::sendInPieces(Connection& c, const std::string& bytes, std::size_t size) {
+    const int on = 1;
+    ::setsockopt(c.fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    for (std::size_t at = 0; at < bytes.size(); at += size) {
+        if (!sendAll(c, bytes.substr(at, size))) return false;
+        if (!waitFor(c, 1)) return false;
+    }
+    return true;
+}
+
 void StreamServer::serve(std::shared_ptr<Connection> connection) {
     Connection& c = *connection;
     std::string head;
@@ -379,7 +395,9 @@ void StreamServer::serve(std::shared_ptr<Connection> connection) {
         return;
     }
     if (route->raw) {
-        if (sendAll(c, route->body) && route->holdOpen)
+        const bool sent = route->sendSize ? sendInPieces(c, route->body, route->sendSize)
+                                          : sendAll(c, route->body);
+        if (sent && route->holdOpen)
             while (waitFor(c, 1000)) {
             }
         return;

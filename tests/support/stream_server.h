@@ -62,8 +62,10 @@ class StreamServer {
     // A redirect to another address.
     void addRedirect(const std::string& path, const std::string& location, int status = 302);
     // Exactly these bytes as the whole answer, then the connection is closed, or with holdOpen
-    // kept open without another byte until dropConnections or the server's end.
-    void addRaw(const std::string& path, std::string bytes, bool holdOpen = false);
+    // kept open without another byte until dropConnections or the server's end. With a
+    // sendSize, they go out that many at a time, each piece its own segment on the wire.
+    void addRaw(const std::string& path, std::string bytes, bool holdOpen = false,
+                std::size_t sendSize = 0);
 
     // The title in the next metadata block of every listener of the stream.
     void setTitle(const std::string& path, const std::string& title);
@@ -93,6 +95,7 @@ class StreamServer {
     void serveStream(Connection& c, const std::string& path, Route route, bool wantsMetadata);
     std::string takeMetadataBlock(const std::string& path, std::uint64_t& seenVersion);
     bool sendAll(Connection& c, const std::string& bytes);
+    bool sendInPieces(Connection& c, const std::string& bytes, std::size_t size);
     bool waitFor(Connection& c, int milliseconds);
 
     std::uint16_t port_ = 0;

@@ -3,6 +3,7 @@
 #include "audio/audio.h"
 #include "controls.h"
 #include "support.h"
+#include "support/playlist_cases.h"
 #include "support/stream_server.h"
 #include "toolkit/toolkit.h"
 #include "webview/webview.h"
@@ -16,6 +17,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -68,6 +71,26 @@ TEST_F(PlayTest, AnotherAddressReplacesTheOneThatPlays) {
     EXPECT_TRUE(advances(playerStream()));
     EXPECT_NE(second.lastRequest().find("GET /two "), std::string::npos);
     EXPECT_TRUE(serveUntil(10000, [&] { return first.openConnections() == 0; }));
+}
+
+// ShamRock's link names an .m3u on the station's Icecast, which answers as Icecast does.
+TEST_F(PlayTest, AStationLinkToAnIcecastPlaylistPlaysItsMount) {
+    std::unique_ptr<radiotest::StreamServer> icecast;
+    serveUntil(10000, [&] { // another suite may hold the station's port for a moment
+        try {
+            icecast = std::make_unique<radiotest::StreamServer>(8000);
+        } catch (const std::runtime_error&) {
+        }
+        return icecast != nullptr;
+    });
+    ASSERT_TRUE(icecast) << "port 8000 stayed busy";
+    icecast->addStream("/folk128");
+    icecast->addRaw("/folk128.m3u", radiotest::icecastPlaylistAnswer(icecast->url("/folk128")));
+    ASSERT_EQ(click(control::shamRock), Next::carryOn);
+    ASSERT_TRUE(serveUntil(20000, [] { return playerStream() != 0; }))
+        << webview::playerStatus(control::playerView);
+    EXPECT_TRUE(advances(playerStream()));
+    EXPECT_EQ(icecast->requestCount("/folk128"), 1);
 }
 
 // A file system mounted over a folder for one test, and taken away again.

@@ -44,6 +44,16 @@ TEST_F(Icecast, TheMountPlaysTheSine) {
     EXPECT_NEAR(static_cast<double>(peak), 440.0 / (44100.0 / 2048), 1.0);
 }
 
+// Icecast writes the playlist it makes for a mount as HTTP/1.0 without a length, its head and
+// body in one segment, and closes.
+TEST_F(Icecast, TheMountsOwnPlaylistPlaysTheMount) {
+    handle_ = audio::openUrl(ice::url() + ".m3u");
+    ASSERT_NE(handle_, 0u);
+    ASSERT_TRUE(audio::play(handle_));
+    EXPECT_TRUE(waitUntil(
+        [&] { return audio::bytesToSeconds(handle_, audio::positionBytes(handle_)) > 0.3; }, 5000));
+}
+
 TEST_F(Icecast, AdminTitleUpdatesArriveAsMetadata) {
     handle_ = audio::openUrl(ice::url());
     ASSERT_NE(handle_, 0u);

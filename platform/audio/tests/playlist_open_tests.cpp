@@ -63,7 +63,8 @@ TEST_F(PlaylistAddresses, PlayTheRightEntryOrFailWithinTheConnectTimeout) {
             }
             continue;
         }
-        ASSERT_NE(h, 0u);
+        EXPECT_NE(h, 0u);
+        if (!h) continue;
         EXPECT_EQ(failure, audio::urlFailure::unknown);
         EXPECT_NEAR(double(peakBin(h)), radiotest::toneBin(c.tone), 1.0);
         audio::freeStream(h);

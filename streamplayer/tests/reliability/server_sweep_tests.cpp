@@ -1,9 +1,11 @@
 // The stream player against every hostile server mode, through its own command: the address
 // typed into the entry and "Load FM" clicked. Whatever the server does, the window keeps
-// answering, the player does not spin, does not hammer the server and does not swell.
+// answering, the player does not spin, does not hammer the server and does not swell; a server
+// that is only odd gets played.
 #include "server_modes.h"
 #include "sweep_meters.h"
 
+#include "icecast/icecast_fixture.h"
 #include "monitor.h"
 #include "player_fixture.h"
 
@@ -56,6 +58,10 @@ TEST_P(ServerSweep, LoadFm) {
     }
     const double cpuShare = cpu.share();
     const int connections = server.connectionCount();
+    if (mode.plays) {
+        EXPECT_GE(server.requestCount("/live"), 1) << "the stream the address leads to";
+        EXPECT_TRUE(playing()) << "activity " << activity();
+    }
 
     watchdog.step("a grab and a click afterwards");
     const int grabMs = reliability::timedMs([] {
@@ -83,6 +89,18 @@ TEST_P(ServerSweep, LoadFm) {
 INSTANTIATE_TEST_SUITE_P(HostileServers, ServerSweep,
                          ::testing::ValuesIn(reliability::hostileServerModes()),
                          [](const auto& info) { return reliability::testName(info.param); });
+
+// A real Icecast's own playlist of its mount, typed in as listeners copy it from its pages.
+using IcecastPlaylist = testing::PlayerTest;
+
+TEST_F(IcecastPlaylist, LoadFmPlaysTheMount) {
+    start();
+    toolkit::setText(control::addressEntry, radiotest::icecast::url() + ".m3u");
+    click(control::loadFm);
+    ASSERT_TRUE(turnUntil([] { return playing(); }));
+    const audio::Handle h = state().currentStream;
+    EXPECT_TRUE(turnUntil([&] { return audio::bytesToSeconds(h, audio::positionBytes(h)) > 0.3; }));
+}
 
 } // namespace
 } // namespace streamplayer

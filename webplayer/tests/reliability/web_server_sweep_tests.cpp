@@ -1,16 +1,19 @@
 // The web player against every hostile server mode, through its own commands: the address
 // typed into the entry, "Загрузить" clicked, and after a while "Стоп". Whatever the server
 // does, the window keeps answering, and neither the program nor the web engine's processes
-// spin, hammer the server or swell; after "Стоп" nothing keeps working on the station.
+// spin, hammer the server or swell; after "Стоп" nothing keeps working on the station. A
+// server that is only odd gets played.
 #include "server_modes.h"
 #include "sweep_meters.h"
 
 #include "controls.h"
+#include "icecast/icecast_fixture.h"
 #include "support.h"
 
 #include "audio/audio.h"
 #include "toolkit/testing.h"
 #include "toolkit/toolkit.h"
+#include "webview/webview.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +68,11 @@ TEST_P(WebServerSweep, LoadThenStop) {
     const int loadMs = reliability::timedMs([&] { click(control::load); });
     serveFor(reliability::cpuWindowMs, residentPeak);
     const double loadShare = afterLoad.share();
+    if (mode.plays) {
+        EXPECT_GE(server.requestCount("/live"), 1) << "the stream the address leads to";
+        EXPECT_NE(webview::playingStream(control::playerView), 0u)
+            << webview::playerStatus(control::playerView);
+    }
 
     watchdog.step("Стоп");
     const reliability::CpuWindow afterStop(server);
@@ -103,6 +111,20 @@ TEST_P(WebServerSweep, LoadThenStop) {
 INSTANTIATE_TEST_SUITE_P(HostileServers, WebServerSweep,
                          ::testing::ValuesIn(reliability::hostileServerModes()),
                          [](const auto& info) { return reliability::testName(info.param); });
+
+// A real Icecast's own playlist of its mount, typed in as listeners copy it from its pages.
+using IcecastPlaylist = testing::ProgramTest;
+
+TEST_F(IcecastPlaylist, LoadPlaysTheMount) {
+    toolkit::setText(control::addressEntry, radiotest::icecast::url() + ".m3u\"");
+    ASSERT_EQ(click(control::load), Next::carryOn);
+    const auto stream = [] { return webview::playingStream(control::playerView); };
+    ASSERT_TRUE(testing::serveUntil(20000, [&] { return stream() != 0; }))
+        << webview::playerStatus(control::playerView);
+    const std::int64_t before = audio::positionBytes(stream());
+    EXPECT_TRUE(
+        testing::serveUntil(10000, [&] { return audio::positionBytes(stream()) > before + 8192; }));
+}
 
 } // namespace
 } // namespace webplayer
