@@ -5,6 +5,7 @@
 #include "numbers.h"
 #include "playback.h"
 #include "settings.h"
+#include "shutdown.h"
 #include "state.h"
 #include "station_search.h"
 
@@ -43,6 +44,15 @@ void handleClose(int window) {
     writeSetting(positionKey(), decimalText(toolkit::listSelection(control::trackList)));
     closeSettings();
     toolkit::closeWindow(window);
+}
+
+void closeOnSignal() {
+    // The loop may be held by a connect or a dialog: the close runs from within that wait, at
+    // once, and the process ends in it, so nothing returns into what it interrupted.
+    toolkit::runTogether([] {
+        handleClose(window::player);
+        shutdownPlayer();
+    });
 }
 
 TurnOutcome runTurnFor(const toolkit::Event& event) {

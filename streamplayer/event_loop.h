@@ -10,6 +10,9 @@ namespace streamplayer {
 bool autoAdvanceCheck();
 // Writes the settings file, then closes the window.
 void handleClose(int window);
+// Ctrl-C, kill, the end of the session: the player window's close and the shutdown, carried
+// out on the UI thread wherever it is; the process ends there. Any thread.
+void closeOnSignal();
 
 struct TurnOutcome {
     bool goOn = true;            // false once the player window has been closed

@@ -6,10 +6,12 @@
 #include "startup.h"
 
 #include "desktop/identity.h"
+#include "process/close_signals.h"
 #include "program_icons.h"
 #include "toolkit/toolkit.h"
 
 int main() {
+    process::holdCloseSignals();
     desktop::nameProgram("streamplayer");
     const desktop::WindowIcon windowIcon(icons::streamplayer());
     streamplayer::decodeSkinAhead();
@@ -23,6 +25,7 @@ int main() {
     {
         // Media keys answer while the window is there.
         const streamplayer::MediaControlFromFirstPaint mediaControl;
+        process::whenCloseAsked(&streamplayer::closeOnSignal);
         streamplayer::runEventLoop();
     }
     streamplayer::shutdownPlayer();

@@ -1,29 +1,136 @@
 // The real streamplayer program on a virtual X display: it shows its window, and closing the
-// window from outside, as a window manager does, writes the settings file and exits with 0.
+// window from outside, as a window manager does, writes the settings file and exits with 0;
+// so do Ctrl-C, kill and a hang-up, also through a sound server and while a stream connects.
 #include "test_support.h"
 #include "x_session.h"
 
+#include "support/process.h"
+#include "support/sound_server.h"
+#include "support/stream_server.h"
+
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <thread>
 
 namespace streamplayer {
 namespace {
 
 using testing::cp;
 
-TEST(EndToEnd, WindowShownThenClosedExitsWithZero) {
+// What the close writes for a run that started from "Громкость = 64" and chose nothing.
+std::string settingsAfterClose() {
+    return cp("Громкость = 64\r\nПуть = Нет\r\nПозиция = -1\r\n");
+}
+
+// The program in a folder of its own, with a stations file of its own (none unless written),
+// on a display of its own.
+class RealPlayer : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+        ASSERT_TRUE(watcher.connected());
+        testing::writeFile(folder.file("vol.pcs"), cp("Громкость = 64\r\n"));
+        std::filesystem::create_directories(folder.file("config/radioplayers"));
+    }
+
+    void start(testing::ProgramRun::Environment extra = {}) {
+        extra.emplace_back("XDG_CONFIG_HOME", folder.file("config"));
+        program.emplace(std::vector<std::string>{STREAMPLAYER_BINARY}, folder.path(),
+                        display.name(), extra, folder.file("output.txt"));
+        window = watcher.waitForMap(20000);
+        ASSERT_NE(window, 0u) << "no window was shown";
+    }
+
+    // As a user with the mouse and keyboard: xdotool over the player window.
+    int xdotool(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), {"env", "DISPLAY=" + display.name(), "xdotool"});
+        return radiotest::runProgram(arguments, 10000);
+    }
+
+    void playTypedAddress(const std::string& address) {
+        const std::string id = std::to_string(window);
+        // The address entry, then "Load FM".
+        ASSERT_EQ(xdotool({"mousemove", "--window", id, "200", "196", "click", "1", "key", "ctrl+a",
+                           "type", "--delay", "5", address}),
+                  0);
+        ASSERT_EQ(xdotool({"mousemove", "--window", id, "360", "170", "click", "1"}), 0);
+    }
+
     testing::TempFolder folder;
-    testing::writeFile(folder.file("vol.pcs"), cp("Громкость = 64\r\n"));
     testing::VirtualDisplay display;
-    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
-    testing::WindowWatcher watcher(display.name());
-    ASSERT_TRUE(watcher.connected());
-    testing::ProgramRun program(STREAMPLAYER_BINARY, folder.path(), display.name());
-    const auto window = watcher.waitForMap(20000);
-    ASSERT_NE(window, 0u) << "no window was shown";
+    testing::WindowWatcher watcher{display.name()};
+    std::optional<testing::ProgramRun> program;
+    std::uint32_t window = 0;
+};
+
+TEST_F(RealPlayer, WindowShownThenClosedExitsWithZero) {
+    start();
     watcher.requestClose(window);
-    EXPECT_EQ(program.wait(20000), 0);
-    EXPECT_EQ(testing::readFile(folder.file("vol.pcs")),
-              cp("Громкость = 64\r\nПуть = Нет\r\nПозиция = -1\r\n"));
+    EXPECT_EQ(program->wait(20000), 0);
+    EXPECT_EQ(testing::readFile(folder.file("vol.pcs")), settingsAfterClose());
+}
+
+class SignalledPlayer : public RealPlayer, public ::testing::WithParamInterface<int> {};
+
+// Ctrl-C in the terminal, kill, the end of the session: each closes the player as its close
+// button does.
+TEST_P(SignalledPlayer, ClosesAsItsCloseButtonDoes) {
+    start();
+    ::kill(program->pid(), GetParam());
+    EXPECT_EQ(program->wait(20000), 0);
+    EXPECT_EQ(testing::readFile(folder.file("vol.pcs")), settingsAfterClose());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachCloseSignal, SignalledPlayer,
+                         ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+// Through a sound server the audio output is a client of it; the signal still closes the
+// player.
+TEST_F(RealPlayer, SignalClosesItWhilePlayingThroughASoundServer) {
+    radiotest::SoundServer sound;
+    if (!sound.running()) GTEST_SKIP() << "pulseaudio is not installed (scripts/setup)";
+    start({{"SDL_AUDIODRIVER", "pulseaudio"}, {"PULSE_SERVER", sound.address()}});
+    ASSERT_TRUE(sound.waitForSinkInput("application.name", 20000))
+        << "the player's output did not reach the sound server";
+    ::kill(program->pid(), SIGTERM);
+    EXPECT_EQ(program->wait(20000), 0);
+    EXPECT_EQ(testing::readFile(folder.file("vol.pcs")), settingsAfterClose());
+}
+
+// The desktop's sound settings list the stream under the name the launcher shows, as music.
+TEST_F(RealPlayer, TheSoundServerListsItsStreamUnderItsNameAsMusic) {
+    radiotest::SoundServer sound;
+    if (!sound.running()) GTEST_SKIP() << "pulseaudio is not installed (scripts/setup)";
+    start({{"SDL_AUDIODRIVER", "pulseaudio"}, {"PULSE_SERVER", sound.address()}});
+    ASSERT_TRUE(sound.waitForSinkInput("application.name", 20000))
+        << "the player's output did not reach the sound server";
+    const std::string listed = sound.sinkInputs();
+    EXPECT_NE(listed.find("application.name = \"Velunara\""), std::string::npos) << listed;
+    EXPECT_NE(listed.find("media.role = \"music\""), std::string::npos) << listed;
+    watcher.requestClose(window);
+    EXPECT_EQ(program->wait(20000), 0);
+}
+
+// A server that takes the request and holds its answer keeps the connect waiting up to its
+// timeout (5 s); Ctrl-C meanwhile closes the player at once, not when the connect gives up.
+TEST_F(RealPlayer, SignalClosesItWhileAStreamConnects) {
+    radiotest::StreamServer server;
+    server.addStream("/live");
+    server.setHolding(true);
+    start();
+    playTypedAddress(server.url("/live"));
+    for (int i = 0; i < 400 && server.requestCount("/live") == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    ASSERT_EQ(server.requestCount("/live"), 1) << "the typed address was not played";
+    ::kill(program->pid(), SIGINT);
+    EXPECT_EQ(program->wait(3000), 0) << "still waiting for the connect";
+    EXPECT_NE(testing::readFile(folder.file("vol.pcs")).find(cp("Громкость = 64\r\n")),
+              std::string::npos);
+    server.setHolding(false);
 }
 
 } // namespace

@@ -195,6 +195,9 @@ ProgramRun::ProgramRun(const std::vector<std::string>& command, const std::strin
     pid_ = ::fork();
     if (pid_ != 0) return;
     if (::chdir(folder.c_str()) != 0) ::_exit(126);
+    // As a terminal starts it, whatever the test runner ignores.
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP})
+        ::signal(sig, SIG_DFL);
     ::setenv("DISPLAY", display.c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "xcb", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
