@@ -5,11 +5,11 @@
 #include "numbers.h"
 #include "playback.h"
 #include "settings.h"
-#include "shutdown.h"
 #include "state.h"
 #include "station_search.h"
 
 #include "audio/audio.h"
+#include "process/process_end.h"
 
 namespace streamplayer {
 namespace {
@@ -37,21 +37,26 @@ bool autoAdvanceCheck() {
     return true;
 }
 
-void handleClose(int window) {
+void writeSettingsOfClose() {
     openSettings(settingsFileName);
     writeSetting(volumeKey(), toolkit::text(control::volumeLabel));
     writeSetting(pathKey(), state().chosenFile);
     writeSetting(positionKey(), decimalText(toolkit::listSelection(control::trackList)));
     closeSettings();
+}
+
+void handleClose(int window) {
+    writeSettingsOfClose();
     toolkit::closeWindow(window);
 }
 
 void closeOnSignal() {
-    // The loop may be held by a connect or a dialog: the close runs from within that wait, at
-    // once, and the process ends in it, so nothing returns into what it interrupted.
+    // The loop may be held by a connect or a dialog: this runs from within that wait, at once,
+    // and the process ends in it, so nothing returns into what it interrupted. The windows go
+    // with the process: one may hold the open dialog this runs under.
     toolkit::runTogether([] {
-        handleClose(window::player);
-        shutdownPlayer();
+        writeSettingsOfClose();
+        process::endNow(0);
     });
 }
 

@@ -8,10 +8,12 @@ namespace streamplayer {
 // Starts the entry after the selected one when the armed track list's stream is not active.
 // Returns whether it started one.
 bool autoAdvanceCheck();
+// What every close writes: the volume, the chosen file and the track list's selection.
+void writeSettingsOfClose();
 // Writes the settings file, then closes the window.
 void handleClose(int window);
-// Ctrl-C, kill, the end of the session: the player window's close and the shutdown, carried
-// out on the UI thread wherever it is; the process ends there. Any thread.
+// Ctrl-C, kill, the end of the session: the settings file written as the player window's close
+// writes it, on the UI thread wherever it is, then the end with exit code 0. Any thread.
 void closeOnSignal();
 
 struct TurnOutcome {

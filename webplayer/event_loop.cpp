@@ -2,6 +2,8 @@
 
 #include "controls.h"
 
+#include "process/process_end.h"
+
 namespace webplayer {
 
 Next handleEvent(const toolkit::Event& event) {
@@ -11,6 +13,13 @@ Next handleEvent(const toolkit::Event& event) {
         if (event.window == window::player) return Next::end;
     }
     return Next::carryOn;
+}
+
+void closeOnSignal() {
+    // The window's close keeps nothing, so the end is all there is to do. On the UI thread,
+    // from within whatever wait holds it (a message box among them): the process ends there,
+    // and the windows with it, so nothing returns into what it interrupted.
+    toolkit::runTogether([] { process::endNow(0); });
 }
 
 void runEventLoop() {

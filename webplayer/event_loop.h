@@ -9,6 +9,10 @@ namespace webplayer {
 // One event as the loop handles it: commands, and closing the window asked to close.
 Next handleEvent(const toolkit::Event& event);
 
+// Ctrl-C, kill, the end of the session: the program ends with exit code 0 as the web player
+// window's close ends it, on the UI thread wherever it is. Any thread.
+void closeOnSignal();
+
 // Until the web player window closes (or the program is to end otherwise).
 void runEventLoop();
 

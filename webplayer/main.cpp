@@ -4,15 +4,18 @@
 #include "shutdown.h"
 #include "startup.h"
 
+#include "process/close_signals.h"
 #include "text/native_files.h"
 
 int main() {
     using namespace webplayer;
+    process::holdCloseSignals();
     initialisePlatform();
     startPlayer(text::programFilePath());
     {
         // Media keys answer while the window is there.
         const auto mediaControl = startMediaControl();
+        process::whenCloseAsked(&closeOnSignal);
         runEventLoop();
     }
     shutdownPlayer();

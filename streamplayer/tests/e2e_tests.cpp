@@ -133,5 +133,18 @@ TEST_F(RealPlayer, SignalClosesItWhileAStreamConnects) {
     server.setHolding(false);
 }
 
+// The open-file dialog holds the loop in its own wait until it is answered; a signal meanwhile
+// closes the player all the same.
+TEST_F(RealPlayer, SignalClosesItWhileTheOpenFileDialogIsUp) {
+    start();
+    ASSERT_EQ(
+        xdotool({"mousemove", "--window", std::to_string(window), "130", "118", "click", "1"}),
+        0); // "Open mp3"
+    ASSERT_NE(watcher.waitForMap(20000), 0u) << "no dialog was shown";
+    ::kill(program->pid(), SIGTERM);
+    EXPECT_EQ(program->wait(20000), 0);
+    EXPECT_EQ(testing::readFile(folder.file("vol.pcs")), settingsAfterClose());
+}
+
 } // namespace
 } // namespace streamplayer
