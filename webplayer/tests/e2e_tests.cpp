@@ -2,12 +2,14 @@
 // plays a station on this machine; a missing list file ends the program with exit code 0.
 #include "processes.h"
 #include "support.h"
+#include "support/sound_server.h"
 #include "support/stream_server.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -55,11 +57,24 @@ class RealProgramTest : public ::testing::Test {
     std::string programFolder() const { return temp.path() + "program/"; }
     std::string workFolder() const { return temp.path() + "work/"; }
 
-    void start() {
-        program.emplace(
-            Launch{{programFolder() + "webplayer"},
-                   {display.environment(), "QT_QPA_PLATFORM=xcb", "SDL_AUDIODRIVER=dummy"},
-                   workFolder()});
+    void start(const std::vector<std::string>& extra = {}) {
+        std::vector<std::string> environment{display.environment(), "QT_QPA_PLATFORM=xcb",
+                                             "SDL_AUDIODRIVER=dummy"};
+        environment.insert(environment.end(), extra.begin(), extra.end());
+        program.emplace(Launch{{programFolder() + "webplayer"}, environment, workFolder()});
+    }
+
+    // Through a private sound server, MixFm (link 41) playing from a station on this machine.
+    void startPlayingThrough(const radiotest::SoundServer& sound,
+                             radiotest::StreamServer& station) {
+        station.addStream("/");
+        start({"SDL_AUDIODRIVER=pulseaudio", "PULSE_SERVER=" + sound.address()});
+        const std::string window = mainWindow();
+        ASSERT_FALSE(window.empty()) << "the window did not show";
+        ASSERT_TRUE(showsBothPages(window));
+        clickAt(window, 165, 207);
+        ASSERT_TRUE(sound.waitForSinkInput("application.name", 30000))
+            << "the player's output did not reach the sound server";
     }
 
     std::optional<std::string> xdotool(std::vector<std::string> arguments) {
@@ -180,6 +195,64 @@ TEST_F(RealProgramTest, MissingListFileShowsTheMessageThenTheProgramEndsWithCode
     ASSERT_TRUE(code.has_value()) << "still running after the message";
     EXPECT_EQ(*code, 0);
     EXPECT_FALSE(fileExists(workFolder() + "список.txt"));
+}
+
+class SignalledProgramTest : public RealProgramTest, public ::testing::WithParamInterface<int> {};
+
+// Ctrl-C in the terminal, kill, the end of the session: each ends the program with exit code 0,
+// as the window's close does.
+TEST_P(SignalledProgramTest, EndsAsItsCloseButtonDoes) {
+    start();
+    ASSERT_FALSE(mainWindow().empty()) << "the window did not show";
+    ::kill(program->pid(), GetParam());
+    EXPECT_EQ(program->waitForExit(20000), std::optional<int>(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachCloseSignal, SignalledProgramTest,
+                         ::testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+// Once a station has played through a sound server the audio output is its client; a signal
+// still ends the program.
+TEST_F(RealProgramTest, SignalEndsItAfterPlayingThroughASoundServer) {
+    radiotest::SoundServer sound;
+    if (!sound.running()) GTEST_SKIP() << "pulseaudio is not installed (scripts/setup)";
+    const auto station = stationOnPort(8128); // MixFm: http://127.0.0.1:8128/
+    ASSERT_TRUE(station) << "port 8128 stayed busy";
+    startPlayingThrough(sound, *station);
+    ::kill(program->pid(), SIGTERM);
+    EXPECT_EQ(program->waitForExit(20000), std::optional<int>(0));
+}
+
+// The desktop's sound settings list the stream under the name the launcher shows, as music.
+TEST_F(RealProgramTest, TheSoundServerListsItsStreamUnderItsNameAsMusic) {
+    radiotest::SoundServer sound;
+    if (!sound.running()) GTEST_SKIP() << "pulseaudio is not installed (scripts/setup)";
+    const auto station = stationOnPort(8128);
+    ASSERT_TRUE(station) << "port 8128 stayed busy";
+    startPlayingThrough(sound, *station);
+    const std::string listed = sound.sinkInputs();
+    EXPECT_NE(listed.find("application.name = \"FM radio\""), std::string::npos) << listed;
+    EXPECT_NE(listed.find("media.role = \"music\""), std::string::npos) << listed;
+}
+
+// A station that takes the request and holds its answer: a signal meanwhile ends the program
+// without waiting for the connect to give up (5 s).
+TEST_F(RealProgramTest, SignalEndsItWhileAStationConnects) {
+    const auto station = stationOnPort(8128);
+    ASSERT_TRUE(station) << "port 8128 stayed busy";
+    station->addStream("/");
+    station->setHolding(true);
+    start();
+    const std::string window = mainWindow();
+    ASSERT_FALSE(window.empty()) << "the window did not show";
+    ASSERT_TRUE(showsBothPages(window));
+    clickAt(window, 165, 207);
+    ASSERT_TRUE(waitFor(20000, [&] { return station->requestCount("/") > 0; }))
+        << "the station was not asked";
+    ::kill(program->pid(), SIGINT);
+    EXPECT_EQ(program->waitForExit(3000), std::optional<int>(0)) << "still waiting";
+    station->setHolding(false);
 }
 
 // A first run has no player page yet: the player view is the dark strip an empty page would

@@ -18,6 +18,9 @@ using Clock = std::chrono::steady_clock;
 
 [[noreturn]] void runChild(const Launch& launch, int standardOutput) {
     if (!launch.folder.empty() && ::chdir(launch.folder.c_str()) != 0) ::_exit(126);
+    // As a terminal starts it, whatever the test runner ignores.
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP})
+        ::signal(sig, SIG_DFL);
     for (const std::string& entry : launch.environment) {
         const auto equals = entry.find('=');
         ::setenv(entry.substr(0, equals).c_str(), entry.substr(equals + 1).c_str(), 1);
