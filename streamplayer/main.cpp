@@ -12,7 +12,7 @@
 
 int main() {
     process::holdCloseSignals();
-    desktop::nameProgram("streamplayer");
+    desktop::nameProgram("streamplayer", "Velunara");
     const desktop::WindowIcon windowIcon(icons::streamplayer());
     streamplayer::decodeSkinAhead();
     toolkit::initialise();

@@ -97,7 +97,7 @@ void createViews(const std::string& programFolder) {
 } // namespace
 
 void initialisePlatform() {
-    desktop::nameProgram("webplayer");
+    desktop::nameProgram("webplayer", "FM radio");
     webview::prepareWebEngine(); // must come before the toolkit's application object
     toolkit::initialise();
     desktop::presentProgram("webplayer", icons::webplayer());

@@ -39,13 +39,18 @@ QPixmap iconPixmap(const image::Pixels& decoded) {
 
 } // namespace
 
-void nameProgram(const std::string& name) {
+void nameProgram(const std::string& name, const std::string& shownName) {
     const QString qname = QString::fromStdString(name);
     QCoreApplication::setApplicationName(qname); // X11 window class; kept by the application
     QGuiApplication::setDesktopFileName(qname);  // Wayland app id, the launcher entry it matches
-    // The sound server reads this when the audio output connects; SDL has no hint for the
-    // icon. A value the user has set stays.
+    // Read when the audio output connects, which may be on any thread later: set now, while
+    // nothing else reads the environment. SDL takes its hint for the client's name from here
+    // (the output's own default is the file name); its PulseAudio output passes no role and
+    // has no hint for the icon, so the sound server's own variables carry those. A value the
+    // user has set stays.
+    ::setenv("SDL_AUDIO_DEVICE_APP_NAME", shownName.c_str(), 0);
     ::setenv("PULSE_PROP_application.icon_name", name.c_str(), 0);
+    ::setenv("PULSE_PROP_media.role", "music", 0);
 }
 
 WindowIcon::WindowIcon(std::vector<std::span<const std::uint8_t>> pngs)

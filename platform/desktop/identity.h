@@ -13,8 +13,9 @@
 namespace desktop {
 
 // Before toolkit::initialise, while the process has a single thread: the application name and
-// the Wayland app id become `name`, and the sound server is told the icon's name.
-void nameProgram(const std::string& name);
+// the Wayland app id become `name`; the sound server lists the program's stream under
+// `shownName`, the name its launcher entry shows, as music, with the icon of `name`.
+void nameProgram(const std::string& name, const std::string& shownName);
 
 // A program's window icon (one PNG per size), decoded on a worker thread from the moment it is
 // made: made after nameProgram and before toolkit::initialise, it is decoded while the
