@@ -1,7 +1,7 @@
 // The listener's stations.conf over the built-in values. A line it cannot use (no "=", an
-// unknown key, a host that is no host name, a directory base that is no http(s) host) costs one
-// warning on standard error naming the file and the line, and changes nothing; a missing file is no
-// error.
+// unknown key, a host that is no host name, a directory base that is no http(s) host) changes
+// nothing; the first few cost a warning each on standard error naming the file and the line, the
+// rest one line that counts them. A missing file is no error.
 #include "station_setting.h"
 
 #include "station_hosts.h"
@@ -18,6 +18,9 @@ namespace {
 
 constexpr std::string_view userFile = "radioplayers/stations.conf";
 constexpr std::size_t maxFileBytes = 1 << 20; // a few hundred lines are plenty
+// Enough to find the mistake; a file of nothing but bad lines would otherwise print one line of
+// standard error for each of its lines at every start.
+constexpr int maxLineWarnings = 10;
 
 using Overrides = std::map<std::string_view, std::string, std::less<>>;
 
@@ -75,6 +78,11 @@ void warn(const std::string& path, const char* what) {
     std::fprintf(stderr, "%s: %s\n", path.c_str(), what);
 }
 
+void warnOfTheRest(const std::string& path, int passedOver) {
+    std::fprintf(stderr, "%s: %d more lines cannot be used and are ignored\n", path.c_str(),
+                 passedOver);
+}
+
 // The reason a line is refused, or nothing when `overrides` took it.
 const char* takeLine(std::string_view line, Overrides& overrides) {
     const auto equals = line.find('=');
@@ -102,13 +110,17 @@ Overrides readOverrides() {
         return overrides;
     }
     std::string_view rest = *content;
+    int refusedLines = 0;
     for (int number = 1; !rest.empty(); ++number) {
         const auto end = rest.find('\n');
         const std::string_view line = trimmed(rest.substr(0, end));
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         if (line.empty() || line.front() == '#') continue;
-        if (const char* refused = takeLine(line, overrides)) warn(path, number, refused);
+        const char* refused = takeLine(line, overrides);
+        if (!refused) continue;
+        if (++refusedLines <= maxLineWarnings) warn(path, number, refused);
     }
+    if (refusedLines > maxLineWarnings) warnOfTheRest(path, refusedLines - maxLineWarnings);
     return overrides;
 }
 

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <sstream>
 #include <thread>
 
 namespace streamplayer {
@@ -144,6 +145,29 @@ TEST_F(RealPlayer, SignalClosesItWhileTheOpenFileDialogIsUp) {
     ::kill(program->pid(), SIGTERM);
     EXPECT_EQ(program->wait(20000), 0);
     EXPECT_EQ(testing::readFile(folder.file("vol.pcs")), settingsAfterClose());
+}
+
+// A stations file of nothing but lines it cannot use: the first few are named, the rest counted
+// in one line, rather than one line of standard error each at every start.
+TEST_F(RealPlayer, AStationsFileFullOfBadLinesCostsAFewWarningsAndACount) {
+    std::string lines;
+    for (int i = 0; i < 1000; ++i)
+        lines += "hostNoSuchStation = 127.0.0.5\n";
+    const std::string file = folder.file("config/radioplayers/stations.conf");
+    testing::writeFile(file, lines);
+    start();
+    watcher.requestClose(window);
+    ASSERT_EQ(program->wait(20000), 0);
+
+    std::vector<std::string> named;
+    std::istringstream output(testing::readFile(folder.file("output.txt")));
+    for (std::string line; std::getline(output, line);)
+        if (line.starts_with(file)) named.push_back(line);
+    ASSERT_EQ(named.size(), 11u) << testing::readFile(folder.file("output.txt")).substr(0, 2000);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_TRUE(named[i].starts_with(file + ":" + std::to_string(i + 1) + ": unknown key"))
+            << named[i];
+    EXPECT_EQ(named.back(), file + ": 990 more lines cannot be used and are ignored");
 }
 
 } // namespace
