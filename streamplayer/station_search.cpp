@@ -52,10 +52,13 @@ std::string statusText(directory::Outcome outcome) {
     return "";
 }
 
+// Beside the catalogue, not centred over it: its search band stays in reach for the next search.
 void openResultsWindow() {
     toolkit::decodeImage(image::catalogueHeader, skin::catalogueHeaderJpeg());
     toolkit::openWindow(window::searchResults, 0, 0, windowWidth, windowHeight,
-                        text::cp("Каталог радиостанций"), windowOptions);
+                        text::cp("Каталог радиостанций"),
+                        windowOptions | toolkit::windowOption::hidden);
+    toolkit::placeBeside(window::searchResults, window::catalogue);
     toolkit::setWindowBackgroundColour(window::searchResults, background);
     toolkit::createImageControl(control::resultsHeader, 0, 0, image::catalogueHeader);
     toolkit::createColumnList(control::resultsList, listX, listY, listWidth, listHeight,
@@ -65,6 +68,7 @@ void openResultsWindow() {
     toolkit::createLabel(control::resultsStatus, statusX, bandY, statusWidth, bandHeight,
                          statusText(directory::Outcome::running));
     toolkit::colourControl(control::resultsStatus, bandText, background);
+    toolkit::showWindow(window::searchResults);
 }
 
 // The directory's fields are clean program text without line feeds, so each is one cell.

@@ -193,4 +193,23 @@ bool saveScreenshot(int window, const std::string& pngPath) {
     });
 }
 
+Rect clientOnScreen(int window) {
+    return onUi(Rect{}, [&] {
+        auto* shown = findWindow(window);
+        if (!shown) return Rect{};
+        const QPoint origin = shown->mapToGlobal(QPoint(0, 0));
+        return Rect{origin.x(), origin.y(), shown->width(), shown->height()};
+    });
+}
+
+Rect workArea(int window) {
+    return onUi(Rect{}, [&] {
+        auto* shown = findWindow(window);
+        auto* screen = shown && shown->screen() ? shown->screen() : nullptr;
+        if (!screen) return Rect{};
+        const QRect area = screen->availableGeometry();
+        return Rect{area.x(), area.y(), area.width(), area.height()};
+    });
+}
+
 } // namespace toolkit

@@ -38,6 +38,11 @@ Colour screenPixel(int window, int x, int y);
 // The same for the whole client area (0xFFRRGGBB, row after row).
 std::vector<std::uint32_t> grabScreen(int window, int& width, int& height);
 bool saveScreenshot(int window, const std::string& pngPath);
+// The part of the screen that window `window` is on where windows may go (the screen less the
+// desktop's panels); empty for an unknown window.
+Rect workArea(int window);
+// Where window `window`'s client area is on the screen; empty for an unknown window.
+Rect clientOnScreen(int window);
 // The texts of a window's controls that the control's font cannot draw whole inside the room
 // their box gives them (tests: nothing is cut off). Each has the room and the pixels the text
 // inks, in control coordinates. A label, a link and an entry show one text; a list with

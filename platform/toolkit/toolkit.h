@@ -52,6 +52,11 @@ inline constexpr std::uint32_t hidden = 0x10000000;   // created hidden
 void openWindow(int number, int x, int y, int clientWidth, int clientHeight, const Text& caption,
                 std::uint32_t options);
 void showWindow(int number);
+// Places window `number` beside window `other` instead of centring it: right of it where the
+// work area has room, else left of it, level with its top; else in the work area's top corner
+// on the wider side. Always inside the work area. A centred window otherwise opens over another
+// centred window of its size. Centred as before when `other` is not open.
+void placeBeside(int number, int other);
 // Calls `then` once, on the UI thread, after window `number` has first been painted on the
 // screen (soon, when it has been already); not at all when the window closes before, or when
 // no window has that number. For work that must not hold up the window's first appearance.
@@ -60,7 +65,8 @@ void closeWindow(int number);  // closes it with its controls; unknown numbers a
 void requestClose(int window); // as the title bar's close button
 bool isWindowOpen(int number);
 bool isWindowVisible(int number);
-// Client height changes; position and client width stay.
+// Client height changes; client width and position stay, except that a window whose frame
+// would then run past the foot of the work area moves up just enough (never above its top).
 void setClientHeight(int window, int height);
 int clientWidth(int window);
 int clientHeight(int window);

@@ -21,6 +21,11 @@ class Window : public QWidget {
     void setFill(const QColor& colour);
     // Places the outer frame centred on the screen, cut to the screen first.
     void centre();
+    // Keeps the window beside window `other` from now on (see placeBeside in toolkit.h).
+    void setBeside(int other);
+    // A new client height; the window keeps its place unless its frame would then end below
+    // the work area, and is not centred again after that.
+    void setClientHeight(int height);
     // Runs `then` on this thread once the window has been painted and its pixels handed to
     // the screen; soon when that has happened already.
     void afterFirstPaint(std::function<void()> then);
@@ -35,10 +40,16 @@ class Window : public QWidget {
     std::uint32_t options_;
     QPixmap tile_;
     std::optional<QColor> fill_;
+    std::optional<int> beside_; // the window it is placed beside, instead of centred
     bool recentred_ = false;
+    bool resized_ = false;
     bool painted_ = false;
     std::vector<std::function<void()>> afterFirstPaint_;
     void runAfterPaintSoon();
+    QMargins frame();
+    QRect workArea() const;
+    void place();
+    void placeBeside();
     void paintTile(QPainter& painter, const QRegion& region);
 };
 

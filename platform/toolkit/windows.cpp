@@ -110,11 +110,9 @@ void Window::closeEvent(QCloseEvent* event) {
     postEvent(Event{eventKind::close, number_, -1, 0});
 }
 
-void Window::centre() {
-    if (!has(options_, windowOption::centre)) return;
-    auto* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect area = screen->geometry();
+// The frame the window manager draws around this window: its own once it is shown, otherwise
+// what the platform window says, otherwise what the last framed window had.
+QMargins Window::frame() {
     winId(); // the platform window knows its frame, on some platforms even before it is shown
     QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
     if (frame.isNull()) frame = knownFrame();
@@ -124,6 +122,30 @@ void Window::centre() {
                          outer.right() - inner.right(), outer.bottom() - inner.bottom());
         knownFrame() = frame;
     }
+    return frame;
+}
+
+// Where windows may go: the screen less the panels and docks the desktop keeps for itself.
+QRect Window::workArea() const {
+    auto* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+void Window::place() {
+    if (resized_) return; // placed by its own rule when the program changed its size
+    if (beside_) {
+        placeBeside();
+    } else {
+        centre();
+    }
+}
+
+void Window::centre() {
+    if (!has(options_, windowOption::centre)) return;
+    auto* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->geometry();
+    const QMargins frame = this->frame();
     int outerWidth = width() + frame.left() + frame.right();
     int outerHeight = height() + frame.top() + frame.bottom();
     if (outerWidth > area.width() || outerHeight > area.height()) {
@@ -137,6 +159,64 @@ void Window::centre() {
     move(x, y); // a top-level's position is that of its frame
 }
 
+namespace {
+// The start of a span of `length` that lies in [low, high) when it can, as close to `wanted` as
+// that allows; at `low` when it is longer than the whole room.
+int clampSpan(int wanted, int length, int low, int high) {
+    return std::max(low, std::min(wanted, high - length));
+}
+} // namespace
+
+// Right of the other window where the work area has room, else left of it, tops level; with
+// room on neither side, in the top corner of the wider side, as far from the other as the work
+// area allows, so that the foot and one side of the other stay in sight. Inside the work area.
+void Window::placeBeside() {
+    Window* other = findWindow(*beside_);
+    if (!other || other == this) {
+        beside_.reset();
+        centre();
+        return;
+    }
+    const QRect area = workArea();
+    const QRect next = other->frameGeometry();
+    const QMargins frame = this->frame();
+    const int outerWidth = width() + frame.left() + frame.right();
+    const int outerHeight = height() + frame.top() + frame.bottom();
+    const int roomRight = area.right() + 1 - (next.right() + 1);
+    const int roomLeft = next.left() - area.left();
+    int x = 0, y = next.top();
+    if (roomRight >= outerWidth) {
+        x = next.right() + 1;
+    } else if (roomLeft >= outerWidth) {
+        x = next.left() - outerWidth;
+    } else {
+        x = roomRight >= roomLeft ? area.right() + 1 - outerWidth : area.left();
+        y = area.top();
+    }
+    move(clampSpan(x, outerWidth, area.left(), area.right() + 1),
+         clampSpan(y, outerHeight, area.top(), area.bottom() + 1));
+}
+
+void Window::setBeside(int other) {
+    beside_ = other;
+    placeBeside();
+}
+
+// A window grown by the program keeps its top, unless its frame would then run past the foot of
+// the work area: then it moves up just enough, never above the work area's top.
+void Window::setClientHeight(int height) {
+    resized_ = true;
+    const QPoint position = pos();
+    setFixedSize(width(), std::max(height, 0));
+    move(position);
+    const QRect area = workArea();
+    if (area.isEmpty()) return;
+    const QMargins frame = this->frame();
+    const int outerHeight = this->height() + frame.top() + frame.bottom();
+    if (position.y() + outerHeight <= area.bottom() + 1) return;
+    move(position.x(), clampSpan(position.y(), outerHeight, area.top(), area.bottom() + 1));
+}
+
 bool Window::event(QEvent* event) {
     if (event->type() == QEvent::Show || event->type() == QEvent::Move) followPointer(this);
     if (event->type() == QEvent::Show && !recentred_) {
@@ -145,7 +225,7 @@ bool Window::event(QEvent* event) {
         QPointer<Window> self(this);
         for (int delay : {0, 100, 300}) {
             QTimer::singleShot(delay, this, [self] {
-                if (self) self->centre();
+                if (self) self->place();
             });
         }
     }
@@ -196,6 +276,12 @@ void showWindow(int number) {
     });
 }
 
+void placeBeside(int number, int other) {
+    callOnUi([&] {
+        if (auto* window = findWindow(number)) window->setBeside(other);
+    });
+}
+
 void afterFirstPaint(int number, std::function<void()> then) {
     callOnUi([&] {
         if (auto* window = findWindow(number)) window->afterFirstPaint(std::move(then));
@@ -225,11 +311,7 @@ bool isWindowVisible(int number) {
 
 void setClientHeight(int number, int height) {
     callOnUi([&] {
-        if (auto* window = findWindow(number)) {
-            const QPoint position = window->pos();
-            window->setFixedSize(window->width(), std::max(height, 0));
-            window->move(position);
-        }
+        if (auto* window = findWindow(number)) window->setClientHeight(height);
     });
 }
 

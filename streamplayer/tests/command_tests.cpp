@@ -84,15 +84,23 @@ TEST_F(CommandTest, EachVolumePressShowsTheNewValue) {
     EXPECT_FLOAT_EQ(audio::volume(), 0.48f);
 }
 
+// The window keeps its place, except that the taller one moves up just as far as its foot
+// needs to stay on the screen.
 TEST_F(CommandTest, ShowHidePlaylist) {
     start();
-    const auto frame = toolkit::windowFrame(window::player);
+    const auto first = toolkit::windowFrame(window::player);
+    const auto area = toolkit::workArea(window::player);
+    const int frameHeight = first.height - 230;
+    const int tallTop =
+        std::max(area.y, std::min(first.y, area.y + area.height - 600 - frameHeight));
     for (int height : {600, 230, 600, 230}) {
         click(control::showHideTrackList);
         EXPECT_EQ(toolkit::clientHeight(window::player), height);
         EXPECT_EQ(toolkit::clientWidth(window::player), 410);
-        EXPECT_EQ(toolkit::windowFrame(window::player).x, frame.x);
-        EXPECT_EQ(toolkit::windowFrame(window::player).y, frame.y);
+        const auto frame = toolkit::windowFrame(window::player);
+        EXPECT_EQ(frame.x, first.x);
+        EXPECT_EQ(frame.y, tallTop);
+        EXPECT_LE(frame.y + frame.height, area.y + area.height);
     }
 }
 

@@ -122,6 +122,34 @@ TEST_F(DirectorySearchTest, TheSearchBandSitsUnderTheCatalogueList) {
     EXPECT_EQ(toolkit::rowCount(control::catalogueList), 54);
 }
 
+bool overlaps(const toolkit::Rect& a, const toolkit::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
+
+// The results window opens beside the catalogue, not over it: both on the screen, and the
+// catalogue's search band left in sight for the next search, also when it is opened anew.
+TEST_F(DirectorySearchTest, TheResultsWindowLeavesTheSearchBandInSight) {
+    openCatalogue();
+    const auto area = toolkit::workArea(window::catalogue);
+    const auto catalogue = toolkit::clientOnScreen(window::catalogue);
+    toolkit::Rect band{catalogue.x, catalogue.y + 450, catalogue.width, 30};
+    for (const char* name : {"jazz", "rock"}) {
+        SCOPED_TRACE(name);
+        answer("[]");
+        searchFor(name);
+        ASSERT_TRUE(searchFinished());
+        ASSERT_TRUE(toolkit::isWindowVisible(window::searchResults));
+        const auto results = toolkit::windowFrame(window::searchResults);
+        EXPECT_FALSE(overlaps(results, band));
+        EXPECT_GE(results.x, area.x);
+        EXPECT_GE(results.y, area.y);
+        EXPECT_LE(results.x + results.width, area.x + area.width);
+        EXPECT_LE(results.y + results.height, area.y + area.height);
+    }
+    EXPECT_EQ(toolkit::clientOnScreen(window::catalogue).x, catalogue.x);
+}
+
 TEST_F(DirectorySearchTest, StationsFoundAreShownAndARowPlaysAndIsReported) {
     StreamServer stations;
     stations.addStream("/jazz");

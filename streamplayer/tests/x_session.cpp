@@ -57,7 +57,7 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name) {
 
 } // namespace
 
-VirtualDisplay::VirtualDisplay() {
+VirtualDisplay::VirtualDisplay(const std::string& screen) {
     int ends[2];
     if (::pipe(ends) != 0) return;
     pid_ = ::fork();
@@ -67,7 +67,7 @@ VirtualDisplay::VirtualDisplay() {
         ::dup2(devNull, 1);
         ::dup2(devNull, 2);
         const std::string fd = std::to_string(ends[1]);
-        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
                  "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
         ::_exit(127);
     }
@@ -177,6 +177,19 @@ bool WindowWatcher::pingAnswered(std::uint32_t window, int timeoutMs) {
         if (xcb_connection_has_error(connection_)) return false;
         if (::poll(&p, 1, remainingMs(end)) <= 0) return false;
     }
+}
+
+WindowWatcher::Geometry WindowWatcher::geometry(std::uint32_t window) {
+    if (!connection_) return {};
+    xcb_get_geometry_reply_t* size =
+        xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr);
+    xcb_translate_coordinates_reply_t* place = xcb_translate_coordinates_reply(
+        connection_, xcb_translate_coordinates(connection_, window, root_, 0, 0), nullptr);
+    Geometry result;
+    if (size && place) result = {place->dst_x, place->dst_y, size->width, size->height};
+    std::free(size);
+    std::free(place);
+    return result;
 }
 
 ProgramRun::ProgramRun(const std::string& program, const std::string& folder,

@@ -14,7 +14,8 @@ namespace streamplayer::testing {
 // An Xvfb server on a free display number; stopped by the destructor.
 class VirtualDisplay {
   public:
-    VirtualDisplay();
+    // screen: Xvfb's width x height x depth
+    explicit VirtualDisplay(const std::string& screen = "1280x1024x24");
     ~VirtualDisplay();
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;
@@ -41,6 +42,11 @@ class WindowWatcher {
     // A window manager's "are you responding?" (_NET_WM_PING): the program answers it from the
     // same event handling that answers input. False when no answer came within timeoutMs.
     bool pingAnswered(std::uint32_t window, int timeoutMs);
+    // Where the window is on the root window and its size; all 0 when it is gone.
+    struct Geometry {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    Geometry geometry(std::uint32_t window);
 
   private:
     ::xcb_connection_t* connection_ = nullptr;

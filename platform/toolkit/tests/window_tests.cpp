@@ -92,16 +92,99 @@ TEST_F(Windows, HiddenUntilShown) {
 }
 
 TEST_F(Windows, ClientHeightChangesKeepingPositionAndWidth) {
-    openWindow(0, 0, 0, 410, 230, "x", 0xCA0001);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    openWindow(0, area.x() + 10, area.y() + 10, 410, 230, "x", windowOption::fixedTitle);
     const Rect before = windowFrame(0);
-    setClientHeight(0, 600);
-    EXPECT_EQ(clientHeight(0), 600);
+    ASSERT_LE(before.y + before.height - 230 + 330, area.y() + area.height());
+    setClientHeight(0, 330);
+    EXPECT_EQ(clientHeight(0), 330);
     EXPECT_EQ(clientWidth(0), 410);
     const Rect after = windowFrame(0);
     EXPECT_EQ(after.x, before.x);
     EXPECT_EQ(after.y, before.y);
     setClientHeight(0, 230);
     EXPECT_EQ(clientHeight(0), 230);
+    EXPECT_EQ(windowFrame(0).y, before.y);
+}
+
+// A window the program makes taller stays where it is while it fits the work area; one that
+// would run past its foot moves up just enough, and one taller than the whole area stands at
+// its top. Its left edge never moves.
+TEST_F(Windows, AGrownWindowMovesUpJustEnoughToStayOnTheScreen) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* what;
+        int top;    // of the frame, from the work area's top
+        int height; // the new client height
+        int expectedTop;
+    };
+    const int foot = area.height();
+    const Case cases[] = {
+        {"fits with a pixel to spare", 20, foot - 21, 20},
+        {"fits exactly", 20, foot - 20, 20},
+        {"one pixel too tall", 20, foot - 19, 19},
+        {"far too low", foot - 100, 300, foot - 300},
+        {"taller than the work area", 50, foot + 40, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        openWindow(0, area.x() + 30, area.y() + c.top, 410, 80, "x", windowOption::fixedTitle);
+        const Rect before = windowFrame(0);
+        const int frameHeight = before.height - 80;
+        setClientHeight(0, c.height - frameHeight);
+        const Rect after = windowFrame(0);
+        EXPECT_EQ(after.y - area.y(), c.expectedTop);
+        EXPECT_EQ(after.x, before.x);
+        EXPECT_EQ(clientHeight(0), c.height - frameHeight);
+    }
+}
+
+// A second window of the same kind opens beside the first, not centred over it: right of it
+// where there is room, else left of it, level with it; else in the top corner of the wider
+// side. Always inside the work area. With the first one gone it is centred.
+TEST_F(Windows, AWindowPlacedBesideAnotherLeavesItInSight) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    enum class Place { rightOfIt, leftOfIt, atRightEdge, atLeftEdge };
+    struct Case {
+        const char* what;
+        int firstX, firstY, width; // the first window's place and both windows' client width
+        Place expected;
+    };
+    const int right = area.width(), bottom = area.height();
+    const Case cases[] = {
+        {"room on the right", 10, 40, 200, Place::rightOfIt},
+        {"room on the left only", right - 230, 40, 200, Place::leftOfIt},
+        {"room on neither side, more on the right", right / 2 - 300, 40, right / 2,
+         Place::atRightEdge},
+        {"room on neither side, more on the left", right / 2 - 100, 40, right / 2,
+         Place::atLeftEdge},
+        {"low on the screen", 10, bottom - 100, 200, Place::rightOfIt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        openWindow(60, area.x() + c.firstX, area.y() + c.firstY, c.width, 150, "first",
+                   windowOption::fixedTitle);
+        openWindow(61, 0, 0, c.width, 150, "second", 0xCA0001);
+        placeBeside(61, 60);
+        const Rect first = windowFrame(60), second = windowFrame(61);
+        const int expectedX = c.expected == Place::rightOfIt  ? first.x + first.width
+                              : c.expected == Place::leftOfIt ? first.x - second.width
+                              : c.expected == Place::atRightEdge
+                                  ? area.x() + area.width() - second.width
+                                  : area.x();
+        EXPECT_EQ(second.x, expectedX);
+        const bool beside = c.expected == Place::rightOfIt || c.expected == Place::leftOfIt;
+        EXPECT_EQ(second.y,
+                  beside ? std::min(first.y, area.y() + area.height() - second.height) : area.y());
+        EXPECT_TRUE(area.contains(QRect(second.x, second.y, second.width, second.height)));
+        EXPECT_EQ(first.x - area.x(), c.firstX);
+    }
+    closeWindow(60);
+    openWindow(61, 0, 0, 200, 150, "second", 0xCA0001);
+    placeBeside(61, 60);
+    const Rect alone = windowFrame(61);
+    EXPECT_EQ(alone.x, area.x() + (area.width() - alone.width) / 2);
+    EXPECT_EQ(alone.y, area.y() + (area.height() - alone.height) / 2);
 }
 
 TEST_F(Windows, CloseRequestRaisesACloseEventAndTheWindowStays) {
