@@ -1,5 +1,6 @@
 // Numbered controls: creation on the window opened last, text, colours, geometry, fonts.
 #include "direct_frame.h"
+#include "named_faces.h"
 #include "state.h"
 #include "toolkit_qt.h"
 #include "widgets.h"
@@ -326,7 +327,7 @@ bool controlExists(int control) {
 
 void createFont(int number, const Text& face, int points, std::uint32_t flags) {
     callOnUi([&] {
-        QFont font(toQt(face));
+        QFont font(familyForFace(toQt(face)));
         font.setPointSize(std::max(points, 1));
         font.setBold(flags & fontFlag::bold);
         font.setItalic(flags & fontFlag::italic);

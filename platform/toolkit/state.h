@@ -75,6 +75,7 @@ struct State {
     std::map<int, QPointer<Window>> windows;
     std::map<int, Control> controls;
     std::map<int, QFont> fonts;
+    std::map<std::string, QString> fontFiles; // font files registered, with their family
     int lastWindow = -1;
     std::deque<Event> events;
     std::mutex answersMutex; // tests may set the answers before initialise

@@ -192,6 +192,29 @@ WindowWatcher::Geometry WindowWatcher::geometry(std::uint32_t window) {
     return result;
 }
 
+std::vector<std::uint32_t> WindowWatcher::pixels(std::uint32_t window, int& width, int& height) {
+    const Geometry size = geometry(window);
+    width = size.width;
+    height = size.height;
+    if (!connection_ || width == 0 || height == 0) return {};
+    xcb_get_image_reply_t* image =
+        xcb_get_image_reply(connection_,
+                            xcb_get_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0,
+                                          std::uint16_t(width), std::uint16_t(height), ~0u),
+                            nullptr);
+    std::vector<std::uint32_t> result;
+    const auto count = std::size_t(width) * std::size_t(height);
+    if (image && std::size_t(xcb_get_image_data_length(image)) >= count * 4) {
+        const std::uint8_t* data = xcb_get_image_data(image);
+        result.resize(count);
+        for (std::size_t i = 0; i < count; ++i) // B, G, R, unused
+            result[i] = std::uint32_t(data[4 * i + 2]) << 16 | std::uint32_t(data[4 * i + 1]) << 8 |
+                        data[4 * i];
+    }
+    std::free(image);
+    return result;
+}
+
 ProgramRun::ProgramRun(const std::string& program, const std::string& folder,
                        const std::string& display)
     : ProgramRun({std::filesystem::absolute(program).string()}, folder, display, {}) {}

@@ -47,6 +47,8 @@ class WindowWatcher {
         int x = 0, y = 0, width = 0, height = 0;
     };
     Geometry geometry(std::uint32_t window);
+    // What the window shows, 0xRRGGBB row after row (24-bit screens); empty when it is gone.
+    std::vector<std::uint32_t> pixels(std::uint32_t window, int& width, int& height);
 
   private:
     ::xcb_connection_t* connection_ = nullptr;

@@ -1,0 +1,17 @@
+#pragma once
+// The font faces the programs name, each drawn from font files the project installs.
+#include <QString>
+
+namespace toolkit::detail {
+
+// The family that draws face `name`: the project's font for that name (metric-compatible with
+// it), taken from the files the project installs, whatever else fontconfig offers under that
+// name; a name the project has no font for gets its sans face. Empty only when none of those
+// files can be read. UI thread; needs the application object.
+QString familyForFace(const QString& name);
+
+// The family a font file declares, once the file is registered with the application; empty
+// when it cannot be read. Each file is registered once.
+QString registeredFamily(const char* file);
+
+} // namespace toolkit::detail
