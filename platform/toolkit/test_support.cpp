@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QWheelEvent>
 
 namespace toolkit::detail {
 namespace {
@@ -29,6 +30,18 @@ void click(QWidget* target, QPoint at, bool twice) {
     if (!twice) return;
     if (guard) sendMouse(target, QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
     if (guard) sendMouse(target, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+}
+
+// Press and release, with the character a printable key types, as a keyboard sends them.
+void sendKey(QWidget* widget, int qtKey) {
+    const QString typed = qtKey >= 0x20 && qtKey <= 0x7E ? QString(QChar(qtKey)).toLower() : "";
+    const auto modifiers = qtKey == Qt::Key_Plus ? Qt::ShiftModifier : Qt::NoModifier;
+    QPointer<QWidget> guard(widget);
+    QKeyEvent press(QEvent::KeyPress, qtKey, modifiers, typed);
+    QApplication::sendEvent(widget, &press);
+    if (!guard) return;
+    QKeyEvent release(QEvent::KeyRelease, qtKey, modifiers, typed);
+    QApplication::sendEvent(widget, &release);
 }
 
 QWidget* inputTarget(QWidget* widget) {
@@ -136,12 +149,25 @@ void pressKey(int control, int qtKey) {
         QWidget* widget = widgetOf(control);
         if (!widget) return;
         widget->setFocus(Qt::OtherFocusReason);
-        QPointer<QWidget> guard(widget);
-        QKeyEvent press(QEvent::KeyPress, qtKey, Qt::NoModifier);
-        QApplication::sendEvent(widget, &press);
-        if (!guard) return;
-        QKeyEvent release(QEvent::KeyRelease, qtKey, Qt::NoModifier);
-        QApplication::sendEvent(widget, &release);
+        sendKey(widget, qtKey);
+    });
+}
+
+void pressWindowKey(int window, int qtKey) {
+    callOnUi([&] {
+        if (auto* w = findWindow(window)) sendKey(w, qtKey);
+    });
+}
+
+void turnWheel(int window, int control, int notches) {
+    callOnUi([&] {
+        QWidget* target = control < 0 ? findWindow(window) : widgetOf(control);
+        if (!target) return;
+        target = inputTarget(target);
+        const QPointF at = QPointF(target->rect().center());
+        QWheelEvent event(at, QPointF(target->mapToGlobal(at)), QPoint(), QPoint(0, notches * 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &event);
     });
 }
 

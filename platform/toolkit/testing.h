@@ -28,7 +28,12 @@ void replaceQuestionBox(QuestionAnswer answer);
 void clickControl(int control);              // press and release the left button on it
 void hoverControl(int control, bool inside); // move the pointer onto / away from it
 void clickListEntry(int control, int index, bool doubleClick = false);
-void pressKey(int control, int qtKey); // a key press on the control (Qt key code)
+// A key press on the control (Qt key code; a printable ASCII key types its character).
+void pressKey(int control, int qtKey);
+// A key press in the window with none of its controls in the way.
+void pressWindowKey(int window, int qtKey);
+// Turns the wheel over the control (-1: over the window's own area) by `notches` notches.
+void turnWheel(int window, int control, int notches);
 // Renders the window's client area as the user would see it (0xFFRRGGBB, row after row).
 std::vector<std::uint32_t> grabWindow(int window, int& width, int& height);
 Colour grabPixel(int window, int x, int y);

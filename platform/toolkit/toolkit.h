@@ -178,6 +178,14 @@ void setFrontColour(int image, Colour colour);
 // ---- Events ---------------------------------------------------------------------------------
 namespace eventKind {
 inline constexpr int none = 0, control = 13100, close = 16;
+// A key press in a window: its window, the control that has the focus (-1: none of the
+// program's), and as type the key's printable ASCII code, letters as capitals (' ', '+', '-').
+// Only keys without Ctrl, Alt or Meta, and none that an entry or an editor takes as typing.
+inline constexpr int key = 256;
+// The wheel turned over a window: its window, the control under the pointer (-1: none of the
+// program's), and as type the signed number of notches, one step per notch, positive away from
+// the user. Not over a list or an editor, which scroll with it.
+inline constexpr int wheel = 522;
 } // namespace eventKind
 namespace eventType {
 inline constexpr int click = 0, rightClick = 1, doubleClick = 2, rightDoubleClick = 3;

@@ -2,6 +2,7 @@
 #include "default_font.h"
 #include "direct_frame.h"
 #include "direct_paint.h"
+#include "input_events.h"
 #include "state.h"
 #include "toolkit_qt.h"
 #include "window.h"
@@ -171,7 +172,7 @@ void createApplication() {
         // fontconfig reads its files while the application object is made; the reader is
         // joined before the first font is set.
         const auto fontConfiguration = readFontConfigurationAhead();
-        s.app = std::make_unique<QApplication>(argc, argv);
+        s.app = makeApplication(argc, argv);
     }
     s.sessionBusAhead = connectSessionBusAhead();
     QApplication::setQuitOnLastWindowClosed(false);
