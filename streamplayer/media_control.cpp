@@ -1,6 +1,7 @@
 #include "media_control.h"
 
 #include "controls.h"
+#include "monitor.h"
 #include "state.h"
 
 #include "audio/audio.h"
@@ -17,6 +18,7 @@ using desktop::Command;
 using desktop::Playback;
 
 constexpr int volumeStep = 2;
+constexpr std::string_view artistJoint = " - ";
 constexpr int mostVolumeClicks = 100 / volumeStep + 1;
 
 bool sounds(int activity) {
@@ -72,6 +74,21 @@ int volumeClicksFor(double fraction, int volumeLevel) {
     return static_cast<int>(std::clamp(steps, double(-mostVolumeClicks), double(mostVolumeClicks)));
 }
 
+TitleParts titleParts(std::string_view title) {
+    const auto trimmed = [](std::string_view text) {
+        const auto first = text.find_first_not_of(' ');
+        if (first == std::string_view::npos) return std::string();
+        return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+    };
+    const auto joint = title.find(artistJoint);
+    if (joint != std::string_view::npos) {
+        TitleParts parts{trimmed(title.substr(0, joint)),
+                         trimmed(title.substr(joint + artistJoint.size()))};
+        if (!parts.artist.empty() && !parts.title.empty()) return parts;
+    }
+    return {"", trimmed(title)};
+}
+
 desktop::NowPlaying nowPlaying() {
     const audio::Handle stream = state().currentStream.load();
     const int activity = audio::activityOf(stream);
@@ -80,7 +97,14 @@ desktop::NowPlaying nowPlaying() {
                    : activity == audio::activity::paused ? Playback::paused
                                                          : Playback::stopped;
     now.track = stream;
-    now.title = toolkit::text(control::titleLabel);
+    // The label shows at most 40 characters of a stream's title; the desktop gets all of it.
+    if (const auto metadata = audio::tags(stream, audio::tagKind::meta)) {
+        TitleParts parts = titleParts(streamTitle(*metadata));
+        now.title = std::move(parts.title);
+        now.artist = std::move(parts.artist);
+    } else {
+        now.title = toolkit::text(control::titleLabel);
+    }
     now.source = sourceShown();
     now.volume = std::clamp(state().volumeLevel / 100.0, 0.0, 1.0);
     return now;

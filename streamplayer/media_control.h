@@ -4,6 +4,8 @@
 #include "desktop/media_player.h"
 
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace streamplayer {
@@ -15,7 +17,15 @@ std::vector<int> clicksFor(desktop::Command command, int activity, int pauseFlag
 // Clicks of "Vol +" (positive) or "Vol -" (negative) that bring the volume level nearest to
 // `fraction` (0..1), as the buttons step it; at most one full sweep of the range.
 int volumeClicksFor(double fraction, int volumeLevel);
-// What the title and caption labels, the stream and the volume say now.
+// A title read as "Artist - Title": the text before the first " - " and the text after it,
+// each without its outer blanks. A title without two such parts is all title, with no artist.
+struct TitleParts {
+    std::string artist, title;
+    bool operator==(const TitleParts&) const = default;
+};
+TitleParts titleParts(std::string_view title);
+// What the stream announces (its whole title, split as above) or, for a stream that announces
+// nothing, the title label; the caption label, the stream and the volume, as they are now.
 desktop::NowPlaying nowPlaying();
 
 // On the session bus until the returned object goes; nothing without a bus.

@@ -28,6 +28,7 @@ constexpr int levelDividerLines = 101;
 constexpr int levelCellWidth = 8;
 constexpr std::size_t titleSkip = 13; // "StreamTitle='" in ICY metadata
 constexpr std::size_t titleLength = 40;
+constexpr std::string_view titleEnd = "';";
 constexpr std::string_view titlePadding = "     ";
 constexpr auto cyclePause = std::chrono::milliseconds(50);
 
@@ -154,11 +155,17 @@ void drawLevelStrip(std::uint32_t levelWord) {
     drawLevelPicture(levelPictureFor(levelWord, state().levelColour.load()));
 }
 
-std::string titleFromMetadata(std::string_view metadata) {
-    // The engine's text stands for a zero-terminated one: nothing after a zero byte shows.
+std::string_view streamTitle(std::string_view metadata) {
+    // The engine's text stands for a zero-terminated one: nothing after a zero byte counts.
     metadata = metadata.substr(0, metadata.find('\0'));
-    const std::string_view cut =
-        metadata.size() > titleSkip ? metadata.substr(titleSkip, titleLength) : std::string_view{};
+    if (metadata.size() <= titleSkip) return {};
+    const std::string_view value = metadata.substr(titleSkip);
+    // The title's closing apostrophe and semicolon end it; the next field is not the title.
+    return value.substr(0, value.find(titleEnd));
+}
+
+std::string titleFromMetadata(std::string_view metadata) {
+    const std::string_view cut = streamTitle(metadata).substr(0, titleLength);
     std::string title;
     title.reserve(cut.size() + 2 * titlePadding.size());
     title.append(titlePadding).append(cut).append(titlePadding);

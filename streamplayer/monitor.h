@@ -50,9 +50,12 @@ int barHeightFor(float magnitude);
 void drawBar(float magnitude);
 void drawLevelStrip(std::uint32_t levelWord);
 
-// Title label text for a stream's metadata text: the characters from the 14th on, at most 40,
-// between five blanks on each side. A text of 13 characters or fewer has nothing to cut, so the
-// label shows the ten blanks alone.
+// The title a stream's metadata text announces: the characters from the 14th on (after
+// "StreamTitle='"), up to its closing "';", or to the text's end (or a zero byte) when it has
+// none. A text of 13 characters or fewer announces nothing.
+std::string_view streamTitle(std::string_view metadata);
+// Title label text for a stream's metadata text: at most 40 characters of its streamTitle,
+// between five blanks on each side; the ten blanks alone when it announces nothing.
 std::string titleFromMetadata(std::string_view metadata);
 
 // "m:ss", minutes unlimited.

@@ -129,9 +129,14 @@ QVariantMap MediaPlayer::Service::metadata() const {
                                       : QString("/org/mpris/MediaPlayer2/TrackList/NoTrack");
     map["mpris:trackid"] = QVariant::fromValue(QDBusObjectPath(track));
     const QString title = utf8(shown.title), source = utf8(shown.source);
+    const QString artist = utf8(shown.artist);
     if (!title.isEmpty() || !source.isEmpty())
         map["xesam:title"] = title.isEmpty() ? source : title;
-    if (!source.isEmpty()) map["xesam:artist"] = QStringList{source};
+    if (!artist.isEmpty()) {
+        map["xesam:artist"] = QStringList{artist};
+    } else if (!source.isEmpty()) {
+        map["xesam:artist"] = QStringList{source};
+    }
     return map;
 }
 
@@ -144,7 +149,8 @@ void MediaPlayer::Service::refresh() {
     shown = now;
     QVariantMap changed;
     if (now.playback != before.playback) changed["PlaybackStatus"] = playbackStatus();
-    if (now.title != before.title || now.source != before.source || now.track != before.track)
+    if (now.title != before.title || now.artist != before.artist || now.source != before.source ||
+        now.track != before.track)
         changed["Metadata"] = metadata();
     if (now.volume != before.volume) changed["Volume"] = now.volume;
     if (changed.isEmpty()) return;

@@ -16,6 +16,7 @@ struct NowPlaying {
     Playback playback = Playback::stopped;
     std::string title;       // cp1251; "" when there is none
     std::string source;      // cp1251: the station or the file; "" when there is none
+    std::string artist;      // cp1251: who the title names as its artist; "" when it names none
     std::uint64_t track = 0; // another number when another stream plays
     double volume = 1.0;     // 0..1
     bool operator==(const NowPlaying&) const = default;

@@ -154,6 +154,32 @@ TEST_F(MediaKeysTest, TheAnnouncedTitleReachesTheMetadata) {
     EXPECT_NE(property("Metadata").find("Bluemars"), std::string::npos);
 }
 
+// A station that sends its title with a StreamUrl field after it, as most do.
+TEST_F(MediaKeysTest, ATitleBeforeAnotherFieldReachesLabelAndDesktopAsArtistAndTitle) {
+    radiotest::StreamServer server;
+    server.addStream("/live");
+    server.setMetadataBlock("/live", "StreamTitle='Кино - Группа крови';StreamUrl='';");
+    startOn({"a.wav"}, true);
+    toolkit::setText(control::addressEntry, server.url("/live"));
+    click(control::loadFm);
+    ASSERT_TRUE(turnUntil([] { return playing(); }, 10000));
+    const std::string label = "     " + cp("Кино - Группа крови") + "     ";
+    EXPECT_TRUE(turnUntil([&] { return toolkit::text(control::titleLabel) == label; }, 10000))
+        << text::cp1251ToUtf8(toolkit::text(control::titleLabel));
+    EXPECT_TRUE(propertyComesToHold("Metadata", "'xesam:title': <'Группа крови'>"))
+        << property("Metadata");
+    EXPECT_TRUE(propertyComesToHold("Metadata", "'xesam:artist': <['Кино']>"))
+        << property("Metadata");
+    EXPECT_EQ(property("Metadata").find("StreamUrl"), std::string::npos);
+    // Longer than the label's forty characters: the desktop has it whole.
+    const std::string longTitle = "Ансамбль песни и пляски - Очень длинное название песни";
+    server.setMetadataBlock("/live", "StreamTitle='" + longTitle + "';StreamUrl='';");
+    EXPECT_TRUE(propertyComesToHold("Metadata", "'xesam:title': <'Очень длинное название песни'>"))
+        << property("Metadata");
+    EXPECT_TRUE(propertyComesToHold("Metadata", "'xesam:artist': <['Ансамбль песни и пляски']>"))
+        << property("Metadata");
+}
+
 TEST_F(MediaKeysTest, VolumeMovesTheLabelAsTheButtonsWouldAndIsSavedAtClose) {
     const struct {
         const char* sent;
@@ -221,6 +247,26 @@ TEST(MediaKeyClicks, EachCommandIsTheClickItStandsFor) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(clicksFor(c.command, c.activity, c.pauseFlag), c.clicks) << c.name;
+}
+
+TEST(MediaKeyTitles, ArtistAndTitleWhereTheTitleReadsSo) {
+    const struct {
+        const char* title;
+        TitleParts parts;
+    } cases[] = {
+        {"Artist - Song", {"Artist", "Song"}},
+        {"  Artist  -  Song  ", {"Artist", "Song"}},
+        {"A - B - C", {"A", "B - C"}},   // the first joint splits
+        {"Song", {"", "Song"}},          // no joint: all title
+        {"Jay-Z", {"", "Jay-Z"}},        // a hyphen without blanks is no joint
+        {" - Song", {"", "- Song"}},     // no artist before it
+        {"Artist - ", {"", "Artist -"}}, // no title after it
+        {" - ", {"", "-"}},
+        {"", {"", ""}},
+        {"     ", {"", ""}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(titleParts(c.title), c.parts) << c.title;
 }
 
 TEST(MediaKeyClicks, VolumeStepsAreTheButtonsStepsAndBounded) {

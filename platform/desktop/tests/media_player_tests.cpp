@@ -166,6 +166,23 @@ TEST(MediaPlayer, WhatPlaysReachesTheClientAsUtf8) {
     EXPECT_EQ(volume, 0.0);
 }
 
+TEST(MediaPlayer, AnArtistNamedByTheTitleStandsForTheSource) {
+    Recorded r;
+    desktop::MediaPlayer player(setupFor(r));
+    const QString service = "org.mpris.MediaPlayer2.radiotest";
+    r.now.playback = desktop::Playback::playing;
+    r.now.title = text::utf8ToCp1251("Группа крови");
+    r.now.artist = text::utf8ToCp1251("Кино");
+    r.now.source = text::utf8ToCp1251("Радио 13");
+    player.refresh();
+    const auto metadata = asClient([&](QDBusConnection& bus) {
+        return qdbus_cast<QVariantMap>(property(bus, service, "Metadata"));
+    });
+    EXPECT_EQ(metadata.value("xesam:title").toString(), QString::fromUtf8("Группа крови"));
+    EXPECT_EQ(metadata.value("xesam:artist").toStringList(),
+              QStringList{QString::fromUtf8("Кино")});
+}
+
 TEST(MediaPlayer, ANameTakenByAnotherPlayerGivesAnInstanceName) {
     QDBusConnection other = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "other");
     ASSERT_TRUE(other.registerService("org.mpris.MediaPlayer2.taken"));

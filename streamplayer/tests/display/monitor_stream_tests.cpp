@@ -28,13 +28,13 @@ class MonitorStreamTest : public ::testing::Test {
     std::vector<float> buffer_ = std::vector<float>(spectrumBufferSize, 0.0f);
 };
 
-TEST_F(MonitorStreamTest, AnnouncedTitleShowsBetweenBlanksWithTheClosingApostrophe) {
+TEST_F(MonitorStreamTest, AnnouncedTitleShowsBetweenBlanksWithoutItsClosing) {
     radiotest::StreamOptions options;
     options.title = "Artist - Song";
     server_.addStream("/live", options);
     startUrlStream(server_.url("/live"));
     ASSERT_NE(state().currentStream.load(), 0u);
-    const std::string expected = "     Artist - Song';     ";
+    const std::string expected = "     Artist - Song     ";
     EXPECT_TRUE(cycleUntil([&] { return title() == expected; }, 5000)) << title();
 
     // A new title replaces it at the next cycles; elapsed time counts meanwhile.
@@ -53,7 +53,7 @@ TEST_F(MonitorStreamTest, TheTitleComesBackAfterTheUiThreadWroteOverIt) {
     server_.addStream("/live", options);
     startUrlStream(server_.url("/live"));
     ASSERT_NE(state().currentStream.load(), 0u);
-    const std::string expected = "     Artist - Song';     ";
+    const std::string expected = "     Artist - Song     ";
     ASSERT_TRUE(cycleUntil([&] { return title() == expected; }, 5000)) << title();
     toolkit::setText(control::titleLabel, "written on the UI thread");
     EXPECT_TRUE(cycleUntil([&] { return title() == expected; }, 5000)) << title();
@@ -65,7 +65,7 @@ TEST_F(MonitorStreamTest, Utf8TitleShowsAsProgramText) {
     server_.addStream("/live", options);
     startUrlStream(server_.url("/live"));
     ASSERT_NE(state().currentStream.load(), 0u);
-    const std::string expected = "     " + text::cp("Кино - Группа крови") + "';     ";
+    const std::string expected = "     " + text::cp("Кино - Группа крови") + "     ";
     EXPECT_TRUE(cycleUntil([&] { return title() == expected; }, 5000));
 }
 

@@ -3,6 +3,7 @@
 #include "monitor.h"
 
 #include "support/test_media.h"
+#include "text/cp1251.h"
 
 #include <array>
 #include <cmath>
@@ -162,21 +163,35 @@ TEST_P(TitleCut, SkipsThirteenKeepsFortyPadsWithFiveBlanks) {
 const std::string blanks = "     ";
 INSTANTIATE_TEST_SUITE_P(
     Metadata, TitleCut,
-    ::testing::Values(TitleCase{"ShortTitleShowsApostropheAndNextField",
-                                "StreamTitle='Artist - Song';StreamUrl='http://example.org/';",
-                                blanks + "Artist - Song';StreamUrl='http://example" + blanks},
-                      TitleCase{"LongTitleKeepsItsFirstForty",
-                                "StreamTitle='0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJ';",
-                                blanks + "0123456789abcdefghijklmnopqrstuvwxyzABCD" + blanks},
-                      TitleCase{"EmptyTitle", "StreamTitle='';", blanks + "';" + blanks},
-                      TitleCase{"ExactlyThirteenLeavesTheBlanks", "StreamTitle='", blanks + blanks},
-                      TitleCase{"ShorterThanThirteenLeavesTheBlanks", "Title", blanks + blanks},
-                      TitleCase{"EmptyText", "", blanks + blanks},
-                      TitleCase{"Cp1251BytesStandAsTheyAre", "StreamTitle='\xCF\xE5\xF1\xED\xFF';",
-                                blanks + "\xCF\xE5\xF1\xED\xFF';" + blanks},
-                      TitleCase{"NothingAfterAZeroByte",
-                                std::string("StreamTitle='Song';\0\0junk", 25),
-                                blanks + "Song';" + blanks}),
+    ::testing::Values(
+        TitleCase{"ShortTitleEndsAtItsClosingNotAtTheNextField",
+                  "StreamTitle='Artist - Song';StreamUrl='http://example.org/';",
+                  blanks + "Artist - Song" + blanks},
+        TitleCase{"Cp1251TitleBeforeAnEmptyStreamUrl",
+                  text::utf8ToCp1251("StreamTitle='Кино - Группа крови';StreamUrl='';"),
+                  blanks + text::utf8ToCp1251("Кино - Группа крови") + blanks},
+        TitleCase{"AnApostropheInsideTheTitleStays", "StreamTitle='Guns N' Roses - Don't Cry';",
+                  blanks + "Guns N' Roses - Don't Cry" + blanks},
+        TitleCase{"WithoutItsClosingTheFortyCutStays",
+                  "StreamTitle='Artist - Song StreamUrl=http://example.org/",
+                  blanks + "Artist - Song StreamUrl=http://example.o" + blanks},
+        TitleCase{"LongTitleBeforeItsClosingKeepsItsFirstForty",
+                  "StreamTitle='0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJ';"
+                  "StreamUrl='';",
+                  blanks + "0123456789abcdefghijklmnopqrstuvwxyzABCD" + blanks},
+        TitleCase{"LongTitleKeepsItsFirstForty",
+                  "StreamTitle='0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJ';",
+                  blanks + "0123456789abcdefghijklmnopqrstuvwxyzABCD" + blanks},
+        TitleCase{"EmptyTitle", "StreamTitle='';StreamUrl='x';", blanks + blanks},
+        TitleCase{"ExactlyThirteenLeavesTheBlanks", "StreamTitle='", blanks + blanks},
+        TitleCase{"ShorterThanThirteenLeavesTheBlanks", "Title", blanks + blanks},
+        TitleCase{"EmptyText", "", blanks + blanks},
+        TitleCase{"Cp1251BytesStandAsTheyAre", "StreamTitle='\xCF\xE5\xF1\xED\xFF';",
+                  blanks + "\xCF\xE5\xF1\xED\xFF" + blanks},
+        TitleCase{"NothingAfterAZeroByte", std::string("StreamTitle='Song';\0\0junk", 25),
+                  blanks + "Song" + blanks},
+        TitleCase{"AClosingAfterAZeroByteDoesNotCount", std::string("StreamTitle='Song\0';", 20),
+                  blanks + "Song" + blanks}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ElapsedText, MinutesColonTwoDigitSeconds) {
