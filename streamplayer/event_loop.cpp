@@ -2,6 +2,7 @@
 
 #include "commands.h"
 #include "controls.h"
+#include "keys_and_wheel.h"
 #include "numbers.h"
 #include "playback.h"
 #include "settings.h"
@@ -66,6 +67,13 @@ TurnOutcome runTurnFor(const toolkit::Event& event) {
     const bool searched = showFinishedSearch();
     if (event.kind == toolkit::eventKind::control) {
         runCommand(event);
+        return {};
+    }
+    if (event.kind == toolkit::eventKind::key || event.kind == toolkit::eventKind::wheel) {
+        // The same path as the clicks they stand for.
+        for (const int clicked : clicksForKeyOrWheel(event))
+            runCommand(
+                {toolkit::eventKind::control, window::player, clicked, toolkit::eventType::click});
         return {};
     }
     if (event.kind == toolkit::eventKind::close) {

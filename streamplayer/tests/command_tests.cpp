@@ -20,6 +20,8 @@ std::vector<std::string> sorted(std::vector<std::string> v) {
     return v;
 }
 
+constexpr int keyEnd = 0x01000011; // Qt::Key_End; a printable key's code is its character
+
 class CommandTest : public PlayerTest {
   protected:
     // A folder "music" with these files (".wav": playable, of `seconds`; others: junk), chosen
@@ -82,6 +84,70 @@ TEST_F(CommandTest, EachVolumePressShowsTheNewValue) {
     click(control::volumeDown);
     EXPECT_EQ(toolkit::text(control::volumeLabel), "48");
     EXPECT_FLOAT_EQ(audio::volume(), 0.48f);
+}
+
+// Space, + and - and the wheel over the player window are the clicks on "Pause", "Vol +" and
+// "Vol -"; in the address entry the keys type.
+TEST_F(CommandTest, SpacePlusMinusAndTheWheelAreThePlayersButtons) {
+    testing::writeWav(folder.file("a.wav"), 5);
+    startWithSettings("Громкость = 50\r\nПуть = " + folder.file("a.wav") + "\r\nПозиция = 0\r\n");
+    toolkit::listSelect(control::trackList, 0);
+    click(control::playButton);
+    ASSERT_TRUE(playing());
+    const auto key = [](int qtKey) {
+        toolkit::pressWindowKey(window::player, qtKey);
+        runTurn(0);
+    };
+    const auto wheel = [](int over, int notches) {
+        toolkit::turnWheel(window::player, over, notches);
+        runTurn(0);
+    };
+    const auto volume = [] { return toolkit::text(control::volumeLabel); };
+
+    key(' ');
+    EXPECT_EQ(activity(), audio::activity::paused);
+    EXPECT_EQ(state().pauseFlag, 1);
+    key(' ');
+    EXPECT_TRUE(playing());
+    EXPECT_EQ(state().pauseFlag, 0);
+
+    key('+');
+    EXPECT_EQ(volume(), "52");
+    key('-');
+    key('-');
+    EXPECT_EQ(volume(), "48");
+    EXPECT_FLOAT_EQ(audio::volume(), 0.48f);
+    wheel(-1, 3);
+    EXPECT_EQ(volume(), "54");
+    wheel(control::titleLabel, -1);
+    EXPECT_EQ(volume(), "52");
+    wheel(-1, 1000); // stops at the top as the button does
+    EXPECT_EQ(volume(), "100");
+    EXPECT_EQ(state().volumeLevel, 100);
+    wheel(-1, -1000);
+    EXPECT_EQ(volume(), "0");
+
+    // Typing an address: the keys go into the entry and nothing else happens.
+    toolkit::setText(control::addressEntry, "http://a");
+    toolkit::pressKey(control::addressEntry, keyEnd);
+    for (const int typed : {int(' '), int('+'), int('-')}) {
+        toolkit::pressKey(control::addressEntry, typed);
+        runTurn(0);
+    }
+    EXPECT_EQ(toolkit::text(control::addressEntry), "http://a +-");
+    EXPECT_EQ(volume(), "0");
+    EXPECT_TRUE(playing());
+
+    // Over the track list the wheel scrolls it; other windows keep their keys.
+    wheel(control::trackList, 2);
+    EXPECT_EQ(volume(), "0");
+    click(control::catalogueLink);
+    toolkit::pressWindowKey(window::catalogue, ' ');
+    toolkit::turnWheel(window::catalogue, -1, 1);
+    runTurn(0);
+    runTurn(0);
+    EXPECT_TRUE(playing());
+    EXPECT_EQ(volume(), "0");
 }
 
 // The window keeps its place, except that the taller one moves up just as far as its foot
