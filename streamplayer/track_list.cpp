@@ -2,11 +2,13 @@
 
 #include "controls.h"
 #include "state.h"
+#include "track_order.h"
 
 #include "text/characters.h"
 #include "text/native_files.h"
 #include "toolkit/toolkit.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -17,6 +19,15 @@ namespace {
 std::size_t afterLastSeparator(std::string_view path) {
     const auto separator = path.find_last_of("\\/");
     return separator == std::string_view::npos ? 0 : separator + 1;
+}
+
+// Names that cp1251 cannot spell whole look alike in the list; their own names tell them apart.
+void sortByName(std::vector<text::FolderEntry>& entries) {
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        if (comesBefore(a.name, b.name)) return true;
+        if (comesBefore(b.name, a.name)) return false;
+        return a.nativeName < b.nativeName;
+    });
 }
 
 } // namespace
@@ -47,14 +58,20 @@ void scanPlaylistFolder() {
     const std::string folder = folderPart(s.chosenFile);
     toolkit::setText(control::folderLabel, folder);
     toolkit::listClear(control::trackList);
-    std::vector<std::string> names;
+    std::vector<text::FolderEntry> found;
     const bool listed = text::listFolderEntries(folder, [&](const text::FolderEntry& entry) {
         const std::string& name = entry.name;
         if (name == "." || name == ".." || !isPlayableName(name)) return;
-        names.push_back(name);
-        s.trackNativeNames.push_back(entry.nativeName);
-        ++s.trackCount;
+        found.push_back(entry);
     });
+    sortByName(found);
+    std::vector<std::string> names;
+    names.reserve(found.size());
+    for (auto& entry : found) {
+        names.push_back(std::move(entry.name));
+        s.trackNativeNames.push_back(std::move(entry.nativeName));
+        ++s.trackCount;
+    }
     // All at once: the list lays out once, not once an entry.
     toolkit::listAddAll(control::trackList, names);
     // Selecting once at the end leaves the list as selecting after every entry would: the

@@ -1,7 +1,9 @@
 // The folder scan of the start-up: which names are listed, and which entry is selected.
 #include "player_fixture.h"
 #include "track_list.h"
+#include "track_order.h"
 
+#include "text/cp1251.h"
 #include "text/native_files.h"
 
 #include <algorithm>
@@ -49,17 +51,58 @@ TEST_F(PlaylistTest, ListsExactlyThePlayableNames) {
     EXPECT_EQ(toolkit::text(control::folderLabel), music);
 }
 
-TEST_F(PlaylistTest, KeepsTheFileSystemOrder) {
-    std::vector<std::string> names;
-    for (int i = 0; i < 20; ++i)
-        names.push_back("t" + std::to_string(i * 7 % 20) + ".mp3");
-    const std::string music = makeFolder(names);
-    std::vector<std::string> delivered;
-    text::listFolder(music, [&](const std::string& name) {
-        if (isPlayableName(name)) delivered.push_back(name);
-    });
-    startWith(music + "x", 0);
-    EXPECT_EQ(trackListEntries(), delivered);
+// Made in an order of their own, listed as a file manager lists them; the stored position then
+// names the same file whatever order the folder gives them in.
+TEST_F(PlaylistTest, ListsByNameAsAFileManagerDoes) {
+    const std::vector<std::string> made = {"05.mp3", "10.mp3", "02.mp3", "b.mp3", "1.mp3",
+                                           "A.mp3",  "9.mp3",  "a.mp3",  "01.mp3"};
+    const std::string music = makeFolder(made);
+    startWith(music + "x", 3);
+    const std::vector<std::string> shown = {"1.mp3",  "01.mp3", "02.mp3", "05.mp3", "9.mp3",
+                                            "10.mp3", "A.mp3",  "a.mp3",  "b.mp3"};
+    EXPECT_EQ(trackListEntries(), shown);
+    EXPECT_EQ(toolkit::listSelectedText(control::trackList), "05.mp3");
+    // Files come and go; each entry still plays its own file.
+    std::filesystem::remove(music + "10.mp3");
+    testing::writeFile(music + "03.mp3", "");
+    scanPlaylistFolder();
+    EXPECT_EQ(trackListEntries(),
+              (std::vector<std::string>{"1.mp3", "01.mp3", "02.mp3", "03.mp3", "05.mp3", "9.mp3",
+                                        "A.mp3", "a.mp3", "b.mp3"}));
+    for (int i = 0; i < state().trackCount; ++i)
+        EXPECT_EQ(entryNativePath(i), music + trackListEntries()[i]);
+}
+
+TEST(TrackOrder, NamesInTheOrderAFileManagerShows) {
+    // Each row: the names in the order they must be listed.
+    const std::vector<std::vector<std::string>> rows = {
+        {"2.mp3", "10.mp3", "100.mp3"},
+        {"track2.mp3", "Track10.mp3", "track11.mp3"},
+        {"a.mp3", "B.mp3", "c.mp3"},
+        {"ABC.mp3", "Abc.mp3", "abc.mp3"}, // equal but for case: by bytes, stable
+        {"0.mp3", "00.mp3", "1.mp3", "01.mp3", "001.mp3", "2.mp3"}, // fewer zeros first
+        {"18446744073709551615.mp3", "18446744073709551616.mp3",    // beyond 64 bits
+         "99999999999999999999999999999.mp3", "100000000000000000000000000000.mp3"},
+        {"1.mp3", "1a.mp3", "1b.mp3", "2.mp3"},
+        {"disc1 2.mp3", "disc1 10.mp3", "disc2 1.mp3"},
+        {"x.mp3", "x1.mp3", "x01a.mp3", "x1b.mp3"},
+        {"Zebra.mp3", cp("Ёлка.mp3"), cp("жук.mp3")},                  // Latin, then Cyrillic
+        {cp("ёж.mp3"), cp("ЕЖИК.mp3"), cp("ежик.mp3"), cp("Ель.mp3")}, // Ё is Е, case aside
+        {cp("Песня 2.mp3"), cp("песня 10.mp3"), cp("Песня 11.mp3")},
+        {"", "0", "a"},
+    };
+    for (const auto& row : rows) {
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            for (std::size_t k = 0; k < row.size(); ++k) {
+                EXPECT_EQ(comesBefore(row[i], row[k]), i < k)
+                    << text::cp1251ToUtf8(row[i]) << " / " << text::cp1251ToUtf8(row[k]);
+            }
+        }
+        std::vector<std::string> shuffled(row.rbegin(), row.rend());
+        std::rotate(shuffled.begin(), shuffled.begin() + 1, shuffled.end());
+        std::sort(shuffled.begin(), shuffled.end(), comesBefore);
+        EXPECT_EQ(shuffled, row);
+    }
 }
 
 TEST_F(PlaylistTest, SelectsTrackIndexWhenTheListHoldsIt) {
