@@ -82,7 +82,10 @@ void showHideTrackList() {
 
 void openMp3() {
     auto& s = state();
-    s.chosenFile = toolkit::openFileDialog("", "", "*.*|*.*");
+    std::string chosen = toolkit::openFileDialog("", "", "*.*|*.*");
+    // Cancelled: what plays, the list and the stored path stay as they were.
+    if (chosen.empty()) return;
+    s.chosenFile = std::move(chosen);
     scanPlaylistFolder();
     const int entry = findChosenEntry();
     audio::freeStream(s.currentStream);

@@ -344,19 +344,28 @@ TEST_F(CommandTest, OpenMp3PlaysAFileThatIsNotListed) {
     EXPECT_EQ(toolkit::text(control::titleLabel), "");
 }
 
-TEST_F(CommandTest, OpenMp3Cancelled) {
-    startOnFolder({"a.wav"}, 5);
+TEST_F(CommandTest, OpenMp3CancelledChangesNothing) {
+    startOnFolder({"a.wav", "b.wav"}, 5);
     testing::writeWav(folder.file("here.wav"), 5);
-    toolkit::listSelect(control::trackList, 0);
+    toolkit::listSelect(control::trackList, 1);
     click(control::playButton);
     ASSERT_TRUE(playing());
+    const auto stream = state().currentStream.load();
+    const std::string chosen = state().chosenFile;
     toolkit::replaceFileDialog([](const std::string&, const std::string&) { return ""; });
     click(control::openMp3);
-    EXPECT_EQ(state().chosenFile, "");
-    EXPECT_EQ(trackListEntries(), std::vector<std::string>{"here.wav"}); // the working folder
-    EXPECT_EQ(toolkit::text(control::folderLabel), "");
-    EXPECT_EQ(state().currentStream, 0u);
-    EXPECT_EQ(selection(), -1); // the empty name matched past the end of the list
+    EXPECT_EQ(state().chosenFile, chosen);
+    EXPECT_EQ(trackListEntries(), (std::vector<std::string>{"a.wav", "b.wav"}));
+    EXPECT_EQ(toolkit::text(control::folderLabel), music);
+    EXPECT_EQ(state().currentStream, stream);
+    EXPECT_TRUE(playing());
+    EXPECT_EQ(selection(), 1);
+    // The close after it stores the folder and the entry as they were.
+    toolkit::requestClose(window::player);
+    EXPECT_FALSE(runTurn(10));
+    const std::string stored = testing::readFile("vol.pcs");
+    EXPECT_NE(stored.find(cp("Путь = ") + chosen + "\r\n"), std::string::npos) << stored;
+    EXPECT_NE(stored.find(cp("Позиция = 1\r\n")), std::string::npos) << stored;
 }
 
 TEST_F(CommandTest, OpenMp3SearchesTheFirst1001Entries) {

@@ -1,6 +1,8 @@
 // The real streamplayer program on a virtual X display: it shows its window, and closing the
 // window from outside, as a window manager does, writes the settings file and exits with 0;
 // so do Ctrl-C, kill and a hang-up, also through a sound server and while a stream connects.
+// xdotool clicks and types as a user would; the sound it plays goes to a file (SDL's disk
+// output), where the test hears whether music goes on.
 #include "test_support.h"
 #include "x_session.h"
 
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -168,6 +171,82 @@ TEST_F(RealPlayer, AStationsFileFullOfBadLinesCostsAFewWarningsAndACount) {
         EXPECT_TRUE(named[i].starts_with(file + ":" + std::to_string(i + 1) + ": unknown key"))
             << named[i];
     EXPECT_EQ(named.back(), file + ": 990 more lines cannot be used and are ignored");
+}
+
+bool xdotool(const std::string& display, std::vector<std::string> words) {
+    words.insert(words.begin(), {"env", "DISPLAY=" + display, "xdotool"});
+    return radiotest::runProgram(words, 10000) == 0;
+}
+
+bool clickAt(const std::string& display, std::uint32_t window, int x, int y) {
+    return xdotool(display, {"mousemove", "--window", std::to_string(window), std::to_string(x),
+                             std::to_string(y), "click", "1"});
+}
+
+// Whether the sound written to `output` from byte `from` on holds anything but silence.
+bool soundsFrom(const std::string& output, std::size_t from) {
+    const std::string written = testing::readFile(output);
+    if (written.size() <= from) return false;
+    return std::any_of(written.begin() + std::ptrdiff_t(from), written.end(),
+                       [](char byte) { return byte != 0; });
+}
+
+std::size_t writtenSoFar(const std::string& output) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(output, error);
+    return error ? 0 : std::size_t(size);
+}
+
+bool within(int ms, const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+// "Open mp3", then Cancel in the real dialog: the file plays on, and the close after it stores
+// the folder and the entry as they were.
+TEST(EndToEnd, OpenMp3CancelledLeavesMusicListAndStoredPath) {
+    testing::TempFolder folder;
+    const std::string music = folder.file("music") + "/";
+    std::filesystem::create_directory(music);
+    testing::writeWav(music + "a.wav", 30);
+    testing::writeWav(music + "b.wav", 30);
+    const std::string settings =
+        cp("Громкость = 50\r\nПуть = " + music + "b.wav\r\nПозиция = 1\r\n");
+    testing::writeFile(folder.file("vol.pcs"), settings);
+    const std::string output = folder.file("sound.raw");
+    testing::VirtualDisplay display;
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    testing::WindowWatcher watcher(display.name());
+    ASSERT_TRUE(watcher.connected());
+    testing::ProgramRun program({std::filesystem::absolute(STREAMPLAYER_BINARY).string()},
+                                folder.path(), display.name(),
+                                {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", output}});
+    const auto window = watcher.waitForMap(20000);
+    ASSERT_NE(window, 0u) << "no window was shown";
+
+    ASSERT_TRUE(within(10000, [&] {
+        return clickAt(display.name(), window, 57, 118) &&
+               within(1000, [&] { return soundsFrom(output, 0); });
+    })) << "\"Play\" played nothing";
+    ASSERT_TRUE(clickAt(display.name(), window, 137, 118)); // "Open mp3"
+    const auto dialog = watcher.waitForMap(20000);
+    ASSERT_NE(dialog, 0u) << "no open-file dialog";
+    EXPECT_TRUE(xdotool(display.name(), {"windowfocus", "--sync", std::to_string(dialog)}));
+    EXPECT_TRUE(xdotool(display.name(), {"key", "--clearmodifiers", "Escape"}));
+    // Whatever the cancel did has been done after a second; what is written after that is
+    // what plays now.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const std::size_t afterCancel = writtenSoFar(output);
+    EXPECT_TRUE(within(5000, [&] { return soundsFrom(output, afterCancel + 44100 * 4 / 2); }))
+        << "the music stopped";
+
+    watcher.requestClose(window);
+    EXPECT_EQ(program.wait(20000), 0);
+    EXPECT_EQ(testing::readFile(folder.file("vol.pcs")), settings);
 }
 
 } // namespace
