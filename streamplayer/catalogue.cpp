@@ -146,7 +146,7 @@ void catalogueRowChosen() {
                      toolkit::cellText(control::catalogueList, row, nameColumn));
     const std::string address =
         row < 0 ? std::string() : toolkit::cellText(control::catalogueList, row, addressColumn);
-    startUrlStream(address);
+    startRowStream(control::catalogueList, row, address);
 }
 
 } // namespace streamplayer

@@ -77,6 +77,19 @@ void startUrlStream(const std::string& url) {
     placeLabels(urlGeometry);
 }
 
+void startRowStream(int list, int row, const std::string& url) {
+    auto& s = state();
+    auto& last = s.lastRowStart;
+    const int activity = audio::activityOf(s.currentStream);
+    const bool sounding =
+        activity == audio::activity::playing || activity == audio::activity::stalled;
+    if (sounding && last.list == list && last.row == row && last.address == url &&
+        last.stream == s.currentStream)
+        return;
+    startUrlStream(url);
+    last = {list, row, url, s.currentStream};
+}
+
 void startSelectedFile() {
     auto& s = state();
     audio::freeStream(s.currentStream);

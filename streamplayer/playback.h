@@ -8,6 +8,10 @@ namespace streamplayer {
 
 // Frees the held stream, opens and starts the network stream, shows its address.
 void startUrlStream(const std::string& url);
+// startUrlStream for row `row` of list control `list`, unless the stream last started from that
+// row, with that address, is the one held and it plays or is stalled: a click raises a selection
+// change and then the click itself, and a second connection would cut the first.
+void startRowStream(int list, int row, const std::string& url);
 // Frees the held stream and opens the selected track list entry, then startFileStream.
 void startSelectedFile();
 // Starts the file stream just opened into currentStream and shows its length, title and

@@ -35,6 +35,14 @@ struct ProgramState {
     // cp1251 cannot spell is shown with "?" but still opens its own file.
     std::vector<std::string> trackNativeNames;
 
+    // The stream last started from a row of the catalogue or the results window: its list, row,
+    // address and handle (UI thread only).
+    struct RowStart {
+        int list = -1;
+        int row = -1;
+        std::string address;
+        audio::Handle stream = 0;
+    } lastRowStart;
     // Toggle flags, 0 or 1, never stored.
     int trackListShown = 0;
     int pauseFlag = 0;

@@ -138,7 +138,7 @@ void resultRowChosen() {
     toolkit::setText(control::captionLabel,
                      toolkit::cellText(control::resultsList, row, nameColumn));
     const bool known = row >= 0 && row < int(results.size());
-    startUrlStream(known ? results[row].address : std::string());
+    startRowStream(control::resultsList, row, known ? results[row].address : std::string());
     if (known) reportStarted(results[row]);
 }
 

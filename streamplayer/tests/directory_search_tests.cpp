@@ -204,10 +204,12 @@ TEST_F(DirectorySearchTest, StationsFoundAreShownAndARowPlaysAndIsReported) {
         turnUntil([] { return directoryServer().requestCount("/json/url/1111-aaaa") == 1; }));
     EXPECT_NE(directoryServer().lastRequest().find("\r\nUser-Agent: Velunara/1.0.0\r\n"),
               std::string::npos);
-    // The click's selection change and release play the row twice, as in the catalogue; the
-    // directory hears of the station once.
+    // The click's selection change and release play the row once, as in the catalogue: one
+    // connection to the station; the directory hears of it once.
     turnUntil([] { return false; }, 300);
     EXPECT_EQ(directoryServer().requestCount("/json/url/1111-aaaa"), 1);
+    EXPECT_EQ(stations.requestCount("/jazz"), 1);
+    EXPECT_EQ(stations.openConnections(), 1);
 }
 
 // Many stations give the directory their Icecast's .m3u of a mount as their address.

@@ -120,6 +120,35 @@ TEST_F(StationTest, QuickStationsAndTheDefaultAddress) {
     EXPECT_EQ(activity(), audio::activity::paused);
 }
 
+// A click on a catalogue row raises a selection change and the click itself; the station hears
+// one connection. Another row, or the same one once its stream has ended, connects anew.
+TEST_F(StationTest, OneClickOnACatalogueRowIsOneConnection) {
+    constexpr int clubRow = 28; // "FM - Club", port 8060, no path
+    const auto club = serverOnPort(8060);
+    ASSERT_TRUE(club);
+    club->addStream("/");
+    start();
+    click(control::catalogueLink);
+    toolkit::clickListEntry(control::catalogueList, clubRow);
+    ASSERT_TRUE(turnUntil([] { return playing(); }, 10000));
+    turnUntil([] { return false; }, 500); // every event of the click handled
+    EXPECT_EQ(club->connectionCount(), 1);
+    EXPECT_EQ(club->openConnections(), 1);
+    EXPECT_EQ(toolkit::text(control::captionLabel), "FM - Club");
+    // Clicked again while it plays: it plays on.
+    toolkit::clickListEntry(control::catalogueList, clubRow, true);
+    turnUntil([] { return false; }, 500);
+    EXPECT_EQ(club->connectionCount(), 1);
+    // Once another row has played, the row connects again, once.
+    toolkit::clickListEntry(control::catalogueList, 0); // a blank row: silence
+    turnUntil([] { return false; }, 300);
+    EXPECT_FALSE(playing());
+    toolkit::clickListEntry(control::catalogueList, clubRow);
+    ASSERT_TRUE(turnUntil([] { return playing(); }, 10000));
+    turnUntil([] { return false; }, 500);
+    EXPECT_EQ(club->connectionCount(), 2);
+}
+
 TEST_F(StationTest, LoadFmPlaysATypedAddressUnderBluemars) {
     start();
     StreamServer server;
