@@ -25,7 +25,11 @@ void checkTitle(std::string_view metadata) {
     const std::string_view shown = metadata.substr(0, metadata.find('\0'));
     const std::string_view middle =
         std::string_view(title).substr(padding.size(), title.size() - 2 * padding.size());
-    if (middle != (shown.size() > 13 ? shown.substr(13, 40) : std::string_view{})) __builtin_trap();
+    // From the 14th character to the value's closing "';" (or the end), at most 40 of them.
+    std::string_view value = shown.size() > 13 ? shown.substr(13) : std::string_view{};
+    value = value.substr(0, value.find("';"));
+    if (middle != value.substr(0, 40)) __builtin_trap();
+    if (middle.find("';") != std::string_view::npos) __builtin_trap();
 }
 
 void checkConversion(const std::string& raw) {
