@@ -319,6 +319,39 @@ TEST_F(NativeFiles, ReadStopsAtTheBound) {
     EXPECT_EQ(readWholeFile(folder + "sparse").value_or("").size(), 3 * bound);
 }
 
+TEST_F(NativeFiles, ReadSaysWhyAFileWasNotRead) {
+    using Result = WholeFile::Result;
+    constexpr std::size_t bound = 1024 * 1024;
+    makeSparse(dir / "at-bound", bound);
+    makeSparse(dir / "over", bound + 1);
+    makeSparse(dir / "huge", off_t(300) << 20);
+    makeFile(dir / "small", "abc");
+    makeFile(dir / "locked", "abc");
+    ::chmod((dir / "locked").c_str(), 0);
+    const bool root = ::geteuid() == 0; // root reads a file without read bits
+    const struct {
+        const char* name;
+        Result result;
+        std::size_t size;
+    } cases[] = {
+        {"small", Result::read, 3},
+        {"at-bound", Result::read, bound},
+        {"over", Result::tooLarge, 0},
+        {"huge", Result::tooLarge, 0},
+        {"missing", Result::missing, 0},
+        {"missing/below", Result::missing, 0},
+        {"small/below", Result::unreadable, 0}, // a file is no folder
+        {".", Result::unreadable, 0},
+        {"locked", root ? Result::read : Result::unreadable, root ? 3u : 0u},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const WholeFile file = readFileUpTo(folder + c.name, bound);
+        EXPECT_EQ(file.result, c.result);
+        EXPECT_EQ(file.content.size(), c.size);
+    }
+}
+
 // A small tmpfs of our own shows a full disk and a read-only file system for real; where
 // mounting is not allowed the test is skipped.
 class SmallFileSystem : public NativeFiles {

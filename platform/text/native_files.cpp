@@ -137,29 +137,38 @@ std::string fromNativePath(std::string_view native) {
     return utf8ToCp1251(native);
 }
 
-std::optional<std::string> readWholeFile(std::string_view cp1251Path, std::size_t maxBytes) {
+WholeFile readFileUpTo(std::string_view cp1251Path, std::size_t maxBytes) {
+    using Result = WholeFile::Result;
     // Non-blocking, so that a FIFO's open returns at once; the descriptor's own type then
     // decides, since the name may have been swapped after any earlier look.
     const int fd =
         ::open(nativePath(cp1251Path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0) return {errno == ENOENT ? Result::missing : Result::unreadable, {}};
     FdCloser closer{fd};
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) return std::nullopt;
-    std::string content;
-    content.reserve(static_cast<std::size_t>(st.st_size));
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    // Told from the size alone, so that a huge file costs nothing to refuse.
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) return {Result::tooLarge, {}};
+    WholeFile file{Result::read, {}};
+    file.content.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[readChunk];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return std::nullopt;
+        if (n < 0) return {};
         if (n == 0) break;
         // The file may grow while it is read.
-        if (static_cast<std::size_t>(n) > maxBytes - content.size()) return std::nullopt;
-        content.append(buffer, static_cast<std::size_t>(n));
+        if (static_cast<std::size_t>(n) > maxBytes - file.content.size())
+            return {Result::tooLarge, {}};
+        file.content.append(buffer, static_cast<std::size_t>(n));
     }
-    return content;
+    return file;
+}
+
+std::optional<std::string> readWholeFile(std::string_view cp1251Path, std::size_t maxBytes) {
+    WholeFile file = readFileUpTo(cp1251Path, maxBytes);
+    if (file.result != WholeFile::Result::read) return std::nullopt;
+    return std::move(file.content);
 }
 
 bool replaceFile(std::string_view cp1251Path, std::string_view content) {

@@ -23,6 +23,14 @@ inline constexpr std::size_t noSizeLimit = static_cast<std::size_t>(-1);
 std::optional<std::string> readWholeFile(std::string_view cp1251Path,
                                          std::size_t maxBytes = noSizeLimit);
 
+// The same, saying why a file was not read, for a program that tells its user.
+struct WholeFile {
+    enum class Result { read, missing, tooLarge, unreadable };
+    Result result = Result::unreadable;
+    std::string content; // when read
+};
+WholeFile readFileUpTo(std::string_view cp1251Path, std::size_t maxBytes);
+
 // Writes the content to a new file beside the target, flushes it to disk and renames it over
 // the target, so readers see the old or the new content, never a part. A symbolic link is
 // followed and its final target replaced in the target's own folder, so the link stays a
