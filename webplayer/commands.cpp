@@ -19,7 +19,7 @@ Next runCommand(int number) {
         playAddressEntry();
         break;
     case control::playlist:
-        if (!openListWindow()) return Next::end;
+        openListWindow();
         break;
     case control::listLoad:
         loadListFromChosenFile();

@@ -28,10 +28,21 @@ void createListControls(const std::string& listText) {
     }
 }
 
+void showListWindow(const std::string& listText) {
+    toolkit::openWindow(window::list, 100, 100, 450, 560, text::cp("Плейлист"), listWindowOptions);
+    toolkit::setWindowBackgroundImage(window::list, image::listSkin);
+    createListControls(listText);
+}
+
+// Said as the window's other failures are; what the editor holds stays.
+void refuseLargeFile() {
+    toolkit::messageBox("", text::cp("Фаил не загружен: больше 1 МБ"), toolkit::MessageIcon::stop);
+}
+
 // The editor never had what follows a zero byte of the list file ("Плейлист" cuts it there),
 // so saving over such a file loses it: only when the user says so.
 bool userAcceptsTheCut() {
-    const auto onDisk = text::readWholeFile(listFileName());
+    const auto onDisk = text::readWholeFile(listFileName(), maxListBytes);
     if (!onDisk || onDisk->find('\0') == std::string::npos) return true;
     return toolkit::askYesNo("",
                              text::cp("Список обрезан на нулевом байте. Сохранить укороченным?"),
@@ -44,17 +55,25 @@ std::string listFileName() {
     return text::cp("список.txt");
 }
 
-bool openListWindow() {
-    const auto content = text::readWholeFile(listFileName());
-    if (!content) {
+void openListWindow() {
+    const text::WholeFile list = text::readFileUpTo(listFileName(), maxListBytes);
+    switch (list.result) {
+    case text::WholeFile::Result::read:
+        showListWindow(list.content.substr(0, list.content.find('\0')));
+        return;
+    case text::WholeFile::Result::missing:
+        // A first run has no list yet: the window opens empty, and its save makes the file.
         toolkit::messageBox("", text::cp("Плейлист не обноружен!"), toolkit::MessageIcon::stop);
-        return false;
+        showListWindow("");
+        return;
+    case text::WholeFile::Result::tooLarge:
+        refuseLargeFile();
+        return;
+    case text::WholeFile::Result::unreadable:
+        // There is a list, but not for us: an empty window would save over it.
+        toolkit::messageBox("", text::cp("Плейлист не обноружен!"), toolkit::MessageIcon::stop);
+        return;
     }
-    const std::string listText = content->substr(0, content->find('\0'));
-    toolkit::openWindow(window::list, 100, 100, 450, 560, text::cp("Плейлист"), listWindowOptions);
-    toolkit::setWindowBackgroundImage(window::list, image::listSkin);
-    createListControls(listText);
-    return true;
 }
 
 std::string rejoinLines(std::string_view content) {
@@ -73,9 +92,10 @@ std::string rejoinLines(std::string_view content) {
 
 void loadTextFile(const std::string& path) {
     if (path.empty()) return;
-    const auto content = text::readWholeFile(path);
-    if (!content) return;
-    toolkit::setText(control::listEditor, rejoinLines(*content));
+    const text::WholeFile file = text::readFileUpTo(path, maxListBytes);
+    if (file.result == text::WholeFile::Result::tooLarge) refuseLargeFile();
+    if (file.result != text::WholeFile::Result::read) return;
+    toolkit::setText(control::listEditor, rejoinLines(file.content));
 }
 
 void loadListFromChosenFile() {

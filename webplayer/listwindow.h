@@ -1,5 +1,6 @@
 #pragma once
 // The list window: the user's own free-text station list in "список.txt".
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -7,9 +8,14 @@ namespace webplayer {
 
 std::string listFileName(); // "список.txt", in the working directory
 
-// "Плейлист": opens the list window with the list file's bytes. False when there is no list
-// file: the message has been shown and the program is to end.
-bool openListWindow();
+// A list file or a chosen file larger than this is refused with a message, unread: the editor
+// would hold the window for seconds over tens of megabytes.
+inline constexpr std::size_t maxListBytes = 1024 * 1024;
+
+// "Плейлист": opens the list window with the list file's bytes. Without a list file it says
+// so, then opens the window empty. A list file too large or unreadable is refused with a
+// message, and no window opens.
+void openListWindow();
 
 void loadListFromChosenFile(); // "Загрузить" of the list window
 // "Сохранить". Over a list file that holds a zero byte it first asks whether to save the list
@@ -17,7 +23,7 @@ void loadListFromChosenFile(); // "Загрузить" of the list window
 void saveList();
 
 // Fills the list editor with the lines of the file, each ended by CR LF; nothing changes when
-// the file cannot be read.
+// the file cannot be read, or is too large (which a message says).
 void loadTextFile(const std::string& path);
 
 // The lines of a text, each ended by CR LF. A line ends at CR, LF, CR LF, a zero byte or the

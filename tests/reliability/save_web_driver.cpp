@@ -49,7 +49,8 @@ void keepAs(const std::string& file, const std::string& name) {
         [](const toolkit::Text&, const toolkit::Text&, toolkit::MessageIcon) {});
     const std::string list = webplayer::listFileName();
     text::replaceFile(list, "");
-    if (!webplayer::openListWindow()) std::exit(3);
+    webplayer::openListWindow();
+    if (!toolkit::isWindowOpen(webplayer::window::list)) std::exit(3);
     run(
         [](bool second) {
             toolkit::setText(webplayer::control::listEditor, second ? secondText : firstText);

@@ -1,5 +1,6 @@
 // The real program on a virtual X display, driven by xdotool as a user would: a station link
-// plays a station on this machine; a missing list file ends the program with exit code 0.
+// plays a station on this machine; a missing list file is said, then an empty list opens; a
+// large list file or chosen file is refused with a message.
 #include "processes.h"
 #include "support.h"
 #include "support/sound_server.h"
@@ -7,14 +8,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <unistd.h>
 
 namespace webplayer::testing {
 namespace {
@@ -134,6 +138,23 @@ class RealProgramTest : public ::testing::Test {
         return waitFor(30000, [&] { return darkAt(window, 40, 30) && darkAt(window, 100, 118); });
     }
 
+    // A window of the program that is none of the known ones, "" when none shows in time.
+    std::string newWindow(const std::vector<std::string>& known) {
+        std::string found;
+        waitFor(15000, [&] {
+            for (const std::string& id : windows())
+                if (std::find(known.begin(), known.end(), id) == known.end()) found = id;
+            return !found.empty();
+        });
+        return found;
+    }
+
+    // Dismisses a message box with the keyboard, as a user would with Enter.
+    void dismiss(const std::string& box) {
+        xdotool({"windowfocus", "--sync", box});
+        xdotool({"key", "--clearmodifiers", "Return"});
+    }
+
     // A left click at a point of the window's client area.
     void clickAt(const std::string& window, int x, int y) {
         EXPECT_TRUE(xdotool(
@@ -172,29 +193,86 @@ TEST_F(RealProgramTest, StationLinkWritesThePageAndThePlayerViewPlaysTheStation)
     EXPECT_EQ(readFile(page), expected);
 }
 
-TEST_F(RealProgramTest, MissingListFileShowsTheMessageThenTheProgramEndsWithCodeZero) {
+TEST_F(RealProgramTest, MissingListFileShowsTheMessageThenAnEmptyListThatSaveCreates) {
     start();
     const std::string window = mainWindow();
     ASSERT_FALSE(window.empty()) << "the window did not show";
 
     clickAt(window, 235, 347); // "Плейлист"
+    const std::string message = newWindow({window});
+    ASSERT_FALSE(message.empty()) << "no message box";
+    // Its title is empty, as the program gives it: not the program's name.
+    EXPECT_EQ(xdotool({"getwindowname", message}).value_or("?"), "\n");
+    dismiss(message);
+
+    const std::string list = newWindow({window});
+    ASSERT_FALSE(list.empty()) << "no list window after the message";
+    EXPECT_EQ(xdotool({"getwindowname", list}).value_or("?"), "Плейлист\n");
+    EXPECT_TRUE(program->waitForExit(500) == std::nullopt) << "the program ended";
+    EXPECT_FALSE(fileExists(workFolder() + "список.txt"));
+
+    clickAt(list, 320, 527); // "Сохранить"
+    const std::string saved = newWindow({window, list});
+    ASSERT_FALSE(saved.empty()) << "no message that the list was saved";
+    EXPECT_EQ(xdotool({"getwindowname", saved}).value_or("?"), "Ok\n");
+    EXPECT_EQ(readFile(workFolder() + "список.txt"), "\r\n"); // the empty editor's text
+    dismiss(saved);
+    EXPECT_TRUE(waitFor(15000, [&] { return windows().size() == 2; }));
+    EXPECT_TRUE(program->waitForExit(500) == std::nullopt) << "the program ended";
+}
+
+// A file of this size that holds no data blocks: large at no cost.
+void makeSparse(const std::string& path, off_t size) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::ftruncate(fd, size), 0);
+    ::close(fd);
+}
+
+TEST_F(RealProgramTest, LargeListAndChosenFilesAreRefusedWithAMessage) {
+    const std::string listFile = workFolder() + "список.txt";
+    makeSparse(listFile, off_t(300) << 20);
+    start();
+    const std::string window = mainWindow();
+    ASSERT_FALSE(window.empty()) << "the window did not show";
+
+    clickAt(window, 235, 347); // "Плейлист"
+    const std::string refused = newWindow({window});
+    ASSERT_FALSE(refused.empty()) << "no message box";
+    EXPECT_EQ(xdotool({"getwindowname", refused}).value_or("?"), "\n");
+    dismiss(refused);
+    EXPECT_TRUE(waitFor(15000, [&] { return windows().size() == 1; })) << "a list window opened";
+    EXPECT_EQ(std::filesystem::file_size(listFile), std::uintmax_t(300) << 20);
+
+    // A list of its own, then a large file picked in the real dialog of its "Загрузить".
+    writeFile(listFile, "kept\r\n");
+    clickAt(window, 235, 347);
+    const std::string list = newWindow({window});
+    ASSERT_FALSE(list.empty()) << "no list window";
+    const std::string chosen = temp.path() + "large.txt";
+    makeSparse(chosen, off_t(30) << 20);
+    clickAt(list, 130, 527); // "Загрузить"
+    const std::string dialog = newWindow({window, list});
+    ASSERT_FALSE(dialog.empty()) << "no file dialog";
+    EXPECT_EQ(xdotool({"getwindowname", dialog}).value_or("?"), "Open File\n");
+    xdotool({"windowfocus", "--sync", dialog});
+    xdotool({"type", "--delay", "20", chosen});
+    xdotool({"key", "--clearmodifiers", "Return"});
     std::string message;
     ASSERT_TRUE(waitFor(15000, [&] {
         for (const std::string& id : windows())
-            if (id != window) message = id;
+            if (id != window && id != list && id != dialog) message = id;
         return !message.empty();
-    })) << "no message box";
-    EXPECT_TRUE(program->waitForExit(500) == std::nullopt) << "ended before the message";
-    // Its title is empty, as the program gives it: not the program's name.
+    })) << "no message box for the large file";
     EXPECT_EQ(xdotool({"getwindowname", message}).value_or("?"), "\n");
+    dismiss(message);
+    ASSERT_TRUE(waitFor(15000, [&] { return windows().size() == 2; }));
 
-    // Dismiss it with the keyboard, as a user would with Enter.
-    xdotool({"windowfocus", message});
-    xdotool({"key", "--clearmodifiers", "Return"});
-    const auto code = program->waitForExit(15000);
-    ASSERT_TRUE(code.has_value()) << "still running after the message";
-    EXPECT_EQ(*code, 0);
-    EXPECT_FALSE(fileExists(workFolder() + "список.txt"));
+    clickAt(list, 320, 527); // "Сохранить": what the editor holds is still the list
+    const std::string saved = newWindow({window, list});
+    ASSERT_FALSE(saved.empty()) << "no message that the list was saved";
+    EXPECT_EQ(readFile(listFile), "kept\r\n\r\n");
+    dismiss(saved);
 }
 
 class SignalledProgramTest : public RealProgramTest, public ::testing::WithParamInterface<int> {};

@@ -1,4 +1,5 @@
-// The list window: "Плейлист", its "Загрузить" and "Сохранить", the missing list file.
+// The list window: "Плейлист", its "Загрузить" and "Сохранить", the missing list file and
+// files too large to take.
 #include "controls.h"
 #include "support.h"
 #include "text/cp1251.h"
@@ -93,15 +94,83 @@ TEST_F(ListTest, EmptyListFileOpensAnEmptyEditor) {
     EXPECT_EQ(toolkit::text(control::listEditor), "");
 }
 
-TEST_F(ListTest, MissingListFileShowsItsMessageAndEndsTheProgram) {
+TEST_F(ListTest, MissingListFileShowsItsMessageThenAnEmptyListThatSaveCreates) {
     MessageRecorder recorder;
-    EXPECT_EQ(click(control::playlist), Next::end);
+    EXPECT_EQ(click(control::playlist), Next::carryOn);
     ASSERT_EQ(recorder.messages.size(), 1u);
     EXPECT_EQ(recorder.messages[0].title, "");
     EXPECT_EQ(recorder.messages[0].text, text::cp("Плейлист не обноружен!"));
     EXPECT_EQ(recorder.messages[0].icon, toolkit::MessageIcon::stop);
-    EXPECT_FALSE(toolkit::isWindowOpen(window::list));
+    ASSERT_TRUE(toolkit::isWindowOpen(window::list));
+    EXPECT_TRUE(toolkit::isWindowVisible(window::player));
+    EXPECT_EQ(toolkit::text(control::listEditor), "");
     EXPECT_FALSE(testing::fileExists(listFile()));
+
+    toolkit::setText(control::listEditor, text::cp("Маяк http://a/"));
+    ASSERT_EQ(click(control::listSave), Next::carryOn);
+    EXPECT_EQ(testing::readFile(listFile()), text::cp("Маяк http://a/\r\n"));
+    ASSERT_EQ(recorder.messages.size(), 2u);
+    EXPECT_EQ(recorder.messages[1].text, text::cp("Фаил сохранен"));
+}
+
+// A list file there but not readable: no empty window that a save would put over it.
+TEST_F(ListTest, AListFileThatCannotBeReadIsNotOpenedEmpty) {
+    testing::makeFolder(listFile() + "/inside");
+    MessageRecorder recorder;
+    EXPECT_EQ(click(control::playlist), Next::carryOn);
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].text, text::cp("Плейлист не обноружен!"));
+    EXPECT_FALSE(toolkit::isWindowOpen(window::list));
+    EXPECT_TRUE(std::filesystem::is_directory(listFile() + "/inside"));
+}
+
+// A file of this size that holds no data blocks: large at no cost.
+void makeSparse(const std::string& path, off_t size) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::ftruncate(fd, size), 0);
+    ::close(fd);
+}
+
+void expectRefusedAsTooLarge(const MessageRecorder& recorder) {
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].title, "");
+    EXPECT_EQ(recorder.messages[0].text, text::cp("Фаил не загружен: больше 1 МБ"));
+    EXPECT_EQ(recorder.messages[0].icon, toolkit::MessageIcon::stop);
+}
+
+const off_t largeSizes[] = {(1 << 20) + 1, off_t(300) << 20, off_t(1) << 40};
+
+TEST_F(ListTest, ALargeListFileIsRefusedUnreadAndKept) {
+    for (const off_t size : largeSizes) {
+        SCOPED_TRACE(size);
+        makeSparse(listFile(), size);
+        MessageRecorder recorder;
+        EXPECT_EQ(click(control::playlist), Next::carryOn);
+        expectRefusedAsTooLarge(recorder);
+        EXPECT_FALSE(toolkit::isWindowOpen(window::list));
+        EXPECT_EQ(std::filesystem::file_size(listFile()), std::uintmax_t(size));
+    }
+}
+
+TEST_F(ListTest, ALargeChosenFileIsRefusedAndTheEditorKeepsItsText) {
+    testing::writeFile(listFile(), "kept\r\n");
+    ASSERT_EQ(click(control::playlist), Next::carryOn);
+    const std::string chosen = workFolder() + "large.txt";
+    for (const off_t size : largeSizes) {
+        SCOPED_TRACE(size);
+        makeSparse(chosen, size);
+        FileDialogAnswer answer(chosen);
+        MessageRecorder recorder;
+        ASSERT_EQ(click(control::listLoad), Next::carryOn);
+        expectRefusedAsTooLarge(recorder);
+        EXPECT_EQ(toolkit::text(control::listEditor), "kept\r\n");
+    }
+    // Saving over a list file that grew large meanwhile is the user's word, without a look.
+    makeSparse(listFile(), off_t(300) << 20);
+    MessageRecorder recorder;
+    ASSERT_EQ(click(control::listSave), Next::carryOn);
+    EXPECT_EQ(testing::readFile(listFile()), "kept\r\n\r\n");
 }
 
 TEST_F(ListTest, LoadRebuildsTheChosenFileLineByLine) {

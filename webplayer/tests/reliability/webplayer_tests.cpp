@@ -1,6 +1,6 @@
-// The web player meeting hostile input through its window: list files of zero bytes and of
-// 50 MB, a 100,000-character address, and pages that try to reach the network or leave their
-// file:// address by themselves.
+// The web player meeting hostile input through its window: list files of zero bytes, of the
+// largest size taken and of 50 MB, a 100,000-character address, and pages that try to reach
+// the network or leave their file:// address by themselves.
 #include "controls.h"
 #include "folder.h"
 #include "listwindow.h"
@@ -66,8 +66,13 @@ TEST_F(HostileWebPlayerTest, ZeroByteListFileOpensAndSaves) {
     EXPECT_EQ(messages, std::vector<std::string>{text::cp("Фаил сохранен")});
 }
 
-TEST_F(HostileWebPlayerTest, FiftyMegabyteListOpensAndSavesWhole) {
-    const std::string list = listOfSize(50u << 20, "\r\n");
+// Exactly size bytes of list lines (the last one cut short).
+std::string listOfExactSize(std::size_t size, const char* lineEnd) {
+    return listOfSize(size, lineEnd).substr(0, size);
+}
+
+TEST_F(HostileWebPlayerTest, AListAtTheBoundOpensAndSavesWhole) {
+    const std::string list = listOfExactSize(maxListBytes, "\r\n");
     testing::writeFile(listFile(), list);
     ASSERT_EQ(click(control::playlist), Next::carryOn);
     EXPECT_TRUE(sameBytes(toolkit::text(control::listEditor), list));
@@ -76,17 +81,32 @@ TEST_F(HostileWebPlayerTest, FiftyMegabyteListOpensAndSavesWhole) {
     EXPECT_EQ(messages.size(), 1u);
 }
 
-// The line rebuilding on a large file (the 50 MB list above covers the editor's size).
-TEST_F(HostileWebPlayerTest, FiveMegabyteFileLoadsIntoTheEditor) {
+TEST_F(HostileWebPlayerTest, AFiftyMegabyteListIsRefusedAndKept) {
+    const std::string list = listOfSize(50u << 20, "\r\n");
+    testing::writeFile(listFile(), list);
+    ASSERT_EQ(click(control::playlist), Next::carryOn);
+    EXPECT_FALSE(toolkit::isWindowOpen(window::list));
+    EXPECT_EQ(messages, std::vector<std::string>{text::cp("Фаил не загружен: больше 1 МБ")});
+    EXPECT_TRUE(sameBytes(testing::readFile(listFile()), list));
+}
+
+// The line rebuilding on a file as large as is taken, and one over it.
+TEST_F(HostileWebPlayerTest, AChosenFileAtTheBoundLoadsAndALargerOneIsRefused) {
     const std::string chosen = workFolder() + "big.txt";
-    const std::string list = listOfSize(5u << 20, "\n");
-    testing::writeFile(chosen, list);
     testing::writeFile(listFile(), "");
     toolkit::replaceFileDialog(
         [&](const toolkit::Text&, const toolkit::Text&) { return text::fromNativePath(chosen); });
     ASSERT_EQ(click(control::playlist), Next::carryOn);
+    const std::string list = listOfExactSize(maxListBytes, "\n");
+    testing::writeFile(chosen, list);
     ASSERT_EQ(click(control::listLoad), Next::carryOn);
     EXPECT_TRUE(sameBytes(toolkit::text(control::listEditor), rejoinLines(list)));
+    EXPECT_TRUE(messages.empty());
+
+    testing::writeFile(chosen, listOfSize(5u << 20, "\n"));
+    ASSERT_EQ(click(control::listLoad), Next::carryOn);
+    EXPECT_TRUE(sameBytes(toolkit::text(control::listEditor), rejoinLines(list)));
+    EXPECT_EQ(messages, std::vector<std::string>{text::cp("Фаил не загружен: больше 1 МБ")});
 }
 
 TEST_F(HostileWebPlayerTest, HundredThousandCharacterAddressIsWrittenAndPlayedAtOnce) {
