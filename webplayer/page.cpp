@@ -26,6 +26,13 @@ std::string playerPage(const PageLines& lines, std::string_view addressLine) {
     return page;
 }
 
+std::string typedAddressLine(std::string_view entryText) {
+    std::string line(entryText);
+    const bool onlyBlanks = line.find_first_not_of(" \t") == std::string::npos;
+    if (!onlyBlanks && line.find('"') == std::string::npos) line += '"';
+    return line;
+}
+
 bool writePlayerPage(std::string_view addressLine) {
     const ProgramState& s = state();
     return text::replaceFile(s.programFolder + playerPageName(), playerPage(s.page, addressLine));

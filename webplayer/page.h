@@ -12,6 +12,12 @@ PageLines fixedPageLines();
 // The page's bytes: the four fixed lines around the address line, each ended by CR LF.
 std::string playerPage(const PageLines& lines, std::string_view addressLine);
 
+// A typed address text as the address line. Every address text of the program ends with the
+// quote that closes the FileName value; a typed one often has none, and then the value would run
+// on into the page's last line and the player would find no address. So a text without any
+// quote gets one at its end; a text that has one, or holds only blanks, stays as it is.
+std::string typedAddressLine(std::string_view entryText);
+
 // Replaces "фаил.htm" in programFolder. The new page is complete on disk before it takes the
 // old one's place, so a reload never sees half a page. False when it could not be written
 // (the old page then stays; text::lastReplaceFailure() says why).

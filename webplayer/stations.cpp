@@ -128,7 +128,8 @@ void stopPlayer() {
 }
 
 void playAddressEntry() {
-    if (playPage(toolkit::text(control::addressEntry))) showIndicator(alternatePageName());
+    if (playPage(typedAddressLine(toolkit::text(control::addressEntry))))
+        showIndicator(alternatePageName());
 }
 
 } // namespace webplayer

@@ -18,6 +18,7 @@ std::string defaultAddressText();
 
 void playStation(int link); // the station links
 void stopPlayer();          // "Стоп", control::stop
-void playAddressEntry();    // "Загрузить", control::load
+// "Загрузить", control::load: the address entry's text, closed with a quote when it has none.
+void playAddressEntry();
 
 } // namespace webplayer

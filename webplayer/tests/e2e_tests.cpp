@@ -193,6 +193,28 @@ TEST_F(RealProgramTest, StationLinkWritesThePageAndThePlayerViewPlaysTheStation)
     EXPECT_EQ(readFile(page), expected);
 }
 
+TEST_F(RealProgramTest, ATypedAddressPlaysWithOrWithoutItsClosingQuote) {
+    radiotest::StreamServer station;
+    station.addStream("/live.aac");
+    start();
+    const std::string window = mainWindow();
+    ASSERT_FALSE(window.empty()) << "the window did not show";
+    ASSERT_TRUE(showsBothPages(window));
+    const std::string address = station.url("/live.aac");
+    for (const std::string& typed : {address, "   " + address, address + "\""}) {
+        SCOPED_TRACE(typed);
+        const int requests = station.requestCount("/live.aac");
+        clickAt(window, 100, 375); // into the address entry, then over what it holds
+        xdotool({"key", "--clearmodifiers", "ctrl+a"});
+        xdotool({"type", "--delay", "20", typed});
+        clickAt(window, 40, 347); // "Загрузить"
+        EXPECT_TRUE(waitFor(20000, [&] { return station.requestCount("/live.aac") > requests; }))
+            << readFile(programFolder() + "фаил.htm");
+        clickAt(window, 162, 347); // "Стоп"
+        EXPECT_TRUE(waitFor(15000, [&] { return station.openConnections() == 0; }));
+    }
+}
+
 TEST_F(RealProgramTest, MissingListFileShowsTheMessageThenAnEmptyListThatSaveCreates) {
     start();
     const std::string window = mainWindow();

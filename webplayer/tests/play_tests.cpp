@@ -56,6 +56,25 @@ TEST_F(PlayTest, LoadPlaysTheTypedAddressAndStopEndsIt) {
     EXPECT_TRUE(serveUntil(10000, [&] { return station.openConnections() == 0; }));
 }
 
+// As people type an address: with or without the closing quote, with blanks before it.
+TEST_F(PlayTest, LoadPlaysATypedAddressWithOrWithoutItsQuote) {
+    radiotest::StreamServer station;
+    station.addStream("/live.aac");
+    const std::string address = station.url("/live.aac");
+    for (const std::string& typed :
+         {address, address + "\"", "   " + address, "   " + address + "\"", address + "  "}) {
+        SCOPED_TRACE(typed);
+        const int requests = station.requestCount("/live.aac");
+        toolkit::setText(control::addressEntry, typed);
+        ASSERT_EQ(click(control::load), Next::carryOn);
+        EXPECT_TRUE(serveUntil(20000, [&] {
+            return playerStream() != 0 && station.requestCount("/live.aac") > requests;
+        })) << webview::playerStatus(control::playerView);
+        ASSERT_EQ(click(control::stop), Next::carryOn);
+        EXPECT_TRUE(serveUntil(10000, [] { return playerStream() == 0; }));
+    }
+}
+
 TEST_F(PlayTest, AnotherAddressReplacesTheOneThatPlays) {
     radiotest::StreamServer first, second;
     first.addStream("/one");

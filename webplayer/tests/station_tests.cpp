@@ -109,7 +109,7 @@ TEST_F(StationTest, TheSameLinkTwiceWritesTheSameBytes) {
     EXPECT_EQ(playerPage(), first);
 }
 
-TEST_F(StationTest, LoadWritesTheAddressEntryAsItStands) {
+TEST_F(StationTest, LoadWritesTheAddressEntryAsItStandsClosedWhenItHasNoQuote) {
     struct LoadCase {
         const char* what;
         std::optional<std::string> entry; // nullopt: as start-up left it
@@ -118,7 +118,12 @@ TEST_F(StationTest, LoadWritesTheAddressEntryAsItStands) {
     const LoadCase cases[] = {
         {"default text", std::nullopt, "          http://127.0.0.1:8000/live\""},
         {"empty entry", std::string(), ""},
-        {"no closing quote", std::string("http://127.0.0.1:9/typed"), "http://127.0.0.1:9/typed"},
+        // Without any quote the FileName value would stay open into the last line.
+        {"no closing quote", std::string("http://127.0.0.1:9/typed"), "http://127.0.0.1:9/typed\""},
+        {"blanks, no quote", std::string("   http://127.0.0.1:9/typed  "),
+         "   http://127.0.0.1:9/typed  \""},
+        {"a quote inside", std::string("http://127.0.0.1:9/a\"b"), "http://127.0.0.1:9/a\"b"},
+        {"blanks only", std::string("   "), "   "},
         {"Russian text", text::cp("  радио \"1\""), text::cp("  радио \"1\"")},
     };
     for (const LoadCase& c : cases) {
