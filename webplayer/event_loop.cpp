@@ -1,6 +1,7 @@
 #include "event_loop.h"
 
 #include "controls.h"
+#include "volume.h"
 
 #include "process/process_end.h"
 
@@ -8,7 +9,11 @@ namespace webplayer {
 
 Next handleEvent(const toolkit::Event& event) {
     if (event.kind == toolkit::eventKind::control) return runCommand(event.control);
+    // The list window's wheel is its editor's.
+    if (event.kind == toolkit::eventKind::wheel && event.window == window::player)
+        turnVolume(event.type);
     if (event.kind == toolkit::eventKind::close) {
+        if (event.window == window::player) saveVolume();
         toolkit::closeWindow(event.window);
         if (event.window == window::player) return Next::end;
     }

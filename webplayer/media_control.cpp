@@ -1,13 +1,17 @@
 #include "media_control.h"
 
 #include "controls.h"
+#include "state.h"
 #include "stations.h"
+#include "volume.h"
 
 #include "audio/audio.h"
 #include "toolkit/remote_control.h"
 #include "toolkit/toolkit.h"
 #include "webview/status_text.h"
 #include "webview/webview.h"
+
+#include <cmath>
 
 namespace webplayer {
 
@@ -42,6 +46,7 @@ desktop::NowPlaying nowPlaying(StationSeen& seen) {
         activity == audio::activity::playing || activity == audio::activity::stalled;
     now.playback = playing ? desktop::Playback::playing : desktop::Playback::stopped;
     now.track = stream;
+    now.volume = state().volumeLevel / 100.0;
     if (stream == 0) return now;
     // The entry may be edited while a station plays: its name is the one it started with.
     if (seen.stream != stream) seen = {stream, stationShown()};
@@ -62,6 +67,11 @@ std::unique_ptr<desktop::MediaPlayer> startMediaControl() {
         const bool playing =
             activity == audio::activity::playing || activity == audio::activity::stalled;
         if (const int click = clickFor(command, playing)) toolkit::postClick(click);
+    };
+    setup.canSetVolume = true;
+    // To the nearest whole level.
+    setup.setVolume = [](double fraction) {
+        setVolumeLevel(static_cast<int>(std::lround(fraction * 100)));
     };
     setup.nowPlaying = [seen = StationSeen{}]() mutable { return nowPlaying(seen); };
     return std::make_unique<desktop::MediaPlayer>(std::move(setup));

@@ -12,6 +12,7 @@
 #include "stations.h"
 #include "text/cp1251.h"
 #include "toolkit/toolkit.h"
+#include "volume.h"
 #include "webview/webview.h"
 
 #include <array>
@@ -112,6 +113,7 @@ void startPlayer(const std::string& programFile) {
     s.programFolder = chooseProgramFolder(programFile);
     createViews(s.programFolder);
     s.page = fixedPageLines();
+    loadVolume();
     toolkit::showWindow(window::player);
 }
 

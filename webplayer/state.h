@@ -15,6 +15,8 @@ struct PageLines {
 struct ProgramState {
     std::string programFolder; // cp1251, ends with "/"
     PageLines page;
+    int volumeLevel = 0;       // 0..100, what the stand-in plays at
+    int storedVolumeLevel = 0; // what webplayer.conf holds (or the default without one)
 };
 
 ProgramState& state();

@@ -1,6 +1,6 @@
 // Media keys on a real session bus (the suite runs under dbus-run-session): Play is
-// "Загрузить", Pause and Stop are "Стоп", and the station and its announced title reach the
-// client (gdbus).
+// "Загрузить", Pause and Stop are "Стоп", Volume is the level the stand-in plays at, and the
+// station and its announced title reach the client (gdbus).
 #include "controls.h"
 #include "media_control.h"
 #include "support.h"
@@ -8,13 +8,16 @@
 #include "audio/audio.h"
 #include "support/mpris_client.h"
 #include "support/stream_server.h"
+#include "toolkit/testing.h"
 #include "toolkit/toolkit.h"
 #include "webview/webview.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <future>
 #include <memory>
@@ -33,6 +36,7 @@ audio::Handle playerStream() {
 class MediaKeysTest : public testing::ProgramTest {
   protected:
     void SetUp() override {
+        config = std::make_unique<testing::ConfigFolder>();
         ProgramTest::SetUp();
         media = startMediaControl();
         ASSERT_TRUE(media->onBus());
@@ -40,6 +44,7 @@ class MediaKeysTest : public testing::ProgramTest {
     void TearDown() override {
         media.reset();
         ProgramTest::TearDown();
+        config.reset();
     }
 
     bool serveUntil(int timeoutMs, const std::function<bool()>& check) {
@@ -72,6 +77,25 @@ class MediaKeysTest : public testing::ProgramTest {
         return false;
     }
 
+    // The Volume the desktop reads, as near as gdbus prints it; -1 when it says no number.
+    double volumeShown() {
+        const std::string reply = property("Volume"); // "(<0.69999999999999996>,)"
+        const auto at = reply.find('<');
+        return at == std::string::npos ? -1 : std::strtod(reply.c_str() + at + 1, nullptr);
+    }
+    bool volumeComesToShow(double expected) {
+        const auto end = std::chrono::steady_clock::now() + 20s;
+        while (std::chrono::steady_clock::now() < end) {
+            if (std::abs(volumeShown() - expected) < 1e-6) return true;
+            testing::serve(200);
+        }
+        return false;
+    }
+    std::string setVolume(const std::string& value) {
+        return bus(radiotest::mprisSetVolume(busName, value));
+    }
+
+    std::unique_ptr<testing::ConfigFolder> config; // webplayer.conf is the test's own
     std::unique_ptr<desktop::MediaPlayer> media;
 };
 
@@ -138,6 +162,41 @@ TEST_F(MediaKeysTest, NextAndPreviousAreNotOffered) {
     call("Next");
     testing::serve(200);
     EXPECT_EQ(playerStream(), 0u);
+}
+
+bool near(float volume, float expected) {
+    return std::abs(volume - expected) < 1e-5f;
+}
+
+TEST_F(MediaKeysTest, VolumeSetsWhatTheStandInPlaysAtAndIsKeptAtClose) {
+    radiotest::StreamServer station;
+    station.addStream("/live");
+    toolkit::setText(control::addressEntry, station.url("/live") + "\"");
+    call("Play");
+    ASSERT_TRUE(serveUntil(20000, [] { return playerStream() != 0; }));
+    EXPECT_TRUE(volumeComesToShow(0.5)) << volumeShown();
+    const struct {
+        const char* sent;
+        float volume;
+    } cases[] = {
+        {"0.7", 0.7f},  {"0.333", 0.33f}, {"1e9", 1.0f},
+        {"-3.0", 0.0f}, {"'nan'", 0.0f},  {"0.26", 0.26f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sent);
+        setVolume(c.sent);
+        EXPECT_TRUE(serveUntil(10000, [&] { return near(audio::volume(), c.volume); }))
+            << audio::volume();
+        EXPECT_TRUE(volumeComesToShow(c.volume)) << volumeShown();
+    }
+    // The wheel over the window moves what the desktop shows.
+    toolkit::turnWheel(window::player, -1, 2);
+    EXPECT_TRUE(serveUntil(10000, [] { return near(audio::volume(), 0.3f); }));
+    EXPECT_TRUE(volumeComesToShow(0.3)) << volumeShown();
+
+    toolkit::requestClose(window::player);
+    ASSERT_TRUE(serveUntil(10000, [] { return !toolkit::isWindowOpen(window::player); }));
+    EXPECT_EQ(testing::readFile(config->path() + "radioplayers/webplayer.conf"), "volume = 30\n");
 }
 
 } // namespace

@@ -44,6 +44,18 @@ void copyDisplayPages(const std::string& folder) {
                                    std::filesystem::copy_options::overwrite_existing);
 }
 
+ConfigFolder::ConfigFolder() {
+    if (const char* value = std::getenv("XDG_CONFIG_HOME")) previous_ = value;
+    ::setenv("XDG_CONFIG_HOME", folder_.path().c_str(), 1);
+}
+
+ConfigFolder::~ConfigFolder() {
+    if (previous_)
+        ::setenv("XDG_CONFIG_HOME", previous_->c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+}
+
 void initialisePlatformOnce() {
     static const bool done = [] {
         initialisePlatform();

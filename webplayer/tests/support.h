@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace webplayer::testing {
@@ -21,6 +22,21 @@ class TempFolder {
   private:
     radiotest::TempDir folder_;
     std::string path_ = folder_.path() + "/";
+};
+
+// $XDG_CONFIG_HOME at a temporary folder of its own for as long as it lives, so that a test's
+// settings files stay its own.
+class ConfigFolder {
+  public:
+    ConfigFolder();
+    ~ConfigFolder();
+    ConfigFolder(const ConfigFolder&) = delete;
+    ConfigFolder& operator=(const ConfigFolder&) = delete;
+    std::string path() const { return folder_.path(); } // ends with "/"
+
+  private:
+    TempFolder folder_;
+    std::optional<std::string> previous_;
 };
 
 // Files by native (UTF-8) path, for checking what the program wrote.

@@ -1,10 +1,12 @@
-// The web player's pure parts: page bytes, line rejoining, addresses and the program folder.
+// The web player's pure parts: page bytes, line rejoining, addresses, the program folder and
+// the stored volume.
 #include "folder.h"
 #include "listwindow.h"
 #include "page.h"
 #include "support.h"
 #include "text/cp1251.h"
 #include "text/native_files.h"
+#include "volume.h"
 
 #include <gtest/gtest.h>
 
@@ -154,6 +156,33 @@ TEST(ProgramFolder, TheProgramsOwnFile) {
     const std::string path = programFilePath();
     EXPECT_EQ(path.rfind('/'), path.size() - std::string("webplayer_unit_tests").size() - 1);
     EXPECT_TRUE(testing::fileExists(path));
+}
+
+TEST(VolumeSettings, TheLevelOfTheVolumeLine) {
+    struct Case {
+        const char* what;
+        std::string text;
+        int level;
+    };
+    const Case cases[] = {
+        {"as written", volumeSettingsText(72), 72},
+        {"no file text", "", defaultVolumeLevel},
+        {"blanks and CR LF", " \t volume\t=  8 \r\n", 8},
+        {"no blanks", "volume=0", 0},
+        {"after a comment", "# mine\nother = 3\nvolume = 64\n", 64},
+        {"the last line wins", "volume = 10\nvolume = 20\n", 20},
+        {"past 100", "volume = 250", 100},
+        {"a very long number", "volume = " + std::string(400, '9'), 100},
+        {"negative", "volume = -5", defaultVolumeLevel},
+        {"a fraction", "volume = 0.5", defaultVolumeLevel},
+        {"words", "volume = loud", defaultVolumeLevel},
+        {"empty value", "volume =", defaultVolumeLevel},
+        {"another key", "volumes = 10", defaultVolumeLevel},
+        {"zero bytes", std::string("volume = 3\0\0", 13), defaultVolumeLevel},
+        {"binary", std::string("\xFF\xFE=\x01\n\x80volume", 12), defaultVolumeLevel},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(volumeLevelIn(c.text), c.level) << c.what;
 }
 
 } // namespace

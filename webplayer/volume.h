@@ -1,0 +1,31 @@
+#pragma once
+// The web player's volume: 0..100 as the stream player counts it, the stand-in playing at that
+// fraction. The mouse wheel over the window and the desktop's media controls set it; it is kept
+// in webplayer.conf under $XDG_CONFIG_HOME/radioplayers/.
+#include <string>
+#include <string_view>
+
+namespace webplayer {
+
+inline constexpr int defaultVolumeLevel = 50; // as loud as the stream player starts
+inline constexpr int volumeStep = 2;          // per wheel notch, as its "Vol +" and "Vol -"
+
+// "radioplayers/webplayer.conf" in the listener's configuration folder; "" when unknown.
+std::string volumeFileName();
+
+// The level a settings text holds in its "volume = N" line; defaultVolumeLevel when there is
+// none, or it is no whole number. A number past 100 counts as 100.
+int volumeLevelIn(std::string_view settingsText);
+// The settings text that holds the level.
+std::string volumeSettingsText(int level);
+
+// At start-up: the stored level, given to the audio engine.
+void loadVolume();
+// The level, held to 0..100, given to the audio engine.
+void setVolumeLevel(int level);
+// The wheel's notches, volumeStep each, positive louder.
+void turnVolume(int notches);
+// When the level differs from the stored one, stores it (the folders made as needed).
+void saveVolume();
+
+} // namespace webplayer
