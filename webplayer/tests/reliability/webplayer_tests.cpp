@@ -118,10 +118,11 @@ TEST_F(HostileWebPlayerTest, HundredThousandCharacterAddressIsWrittenAndPlayedAt
         SCOPED_TRACE(address.substr(0, 12));
         toolkit::setText(control::addressEntry, address);
         const std::string entry = toolkit::text(control::addressEntry);
-        // A one-line entry holds 32,767 characters; what it holds is what is written.
+        // A one-line entry holds 32,767 characters; what it holds is what is written, closed
+        // by a quote since the cut took the one it had.
         EXPECT_TRUE(entry.size() >= 32767 && address.starts_with(entry)) << entry.size();
         ASSERT_EQ(click(control::load), Next::carryOn);
-        EXPECT_TRUE(sameBytes(playerPage(), webplayer::playerPage(fixedPageLines(), entry)));
+        EXPECT_TRUE(sameBytes(playerPage(), webplayer::playerPage(fixedPageLines(), entry + "\"")));
         EXPECT_TRUE(webview::waitForPlayer(control::playerView, 20000));
         EXPECT_EQ(webview::playingStream(control::playerView), 0u);
     }
