@@ -21,10 +21,13 @@ Next handleEvent(const toolkit::Event& event) {
 }
 
 void closeOnSignal() {
-    // The window's close keeps nothing, so the end is all there is to do. On the UI thread,
-    // from within whatever wait holds it (a message box among them): the process ends there,
-    // and the windows with it, so nothing returns into what it interrupted.
-    toolkit::runTogether([] { process::endNow(0); });
+    // What the window's close keeps (the volume), then the end. On the UI thread, from within
+    // whatever wait holds it (a message box among them): the process ends there, and the
+    // windows with it, so nothing returns into what it interrupted.
+    toolkit::runTogether([] {
+        saveVolume();
+        process::endNow(0);
+    });
 }
 
 void runEventLoop() {

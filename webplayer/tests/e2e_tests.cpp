@@ -312,6 +312,20 @@ INSTANTIATE_TEST_SUITE_P(EachCloseSignal, SignalledProgramTest,
                          ::testing::Values(SIGINT, SIGTERM, SIGHUP),
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
+// A signal keeps what the close keeps: the volume the wheel set.
+TEST_F(RealProgramTest, ASignalKeepsTheVolumeAsTheCloseDoes) {
+    const std::string config = temp.path() + "config";
+    start({"XDG_CONFIG_HOME=" + config});
+    const std::string window = mainWindow();
+    ASSERT_FALSE(window.empty()) << "the window did not show";
+    ASSERT_TRUE(showsBothPages(window));
+    ASSERT_TRUE(xdotool(
+        {"mousemove", "--window", window, "300", "250", "click", "4", "click", "4", "click", "4"}));
+    ::kill(program->pid(), SIGTERM);
+    EXPECT_EQ(program->waitForExit(20000), std::optional<int>(0));
+    EXPECT_EQ(readFile(config + "/radioplayers/webplayer.conf"), "volume = 56\n");
+}
+
 // Once a station has played through a sound server the audio output is its client; a signal
 // still ends the program.
 TEST_F(RealProgramTest, SignalEndsItAfterPlayingThroughASoundServer) {
