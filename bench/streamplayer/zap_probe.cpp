@@ -10,6 +10,7 @@
 // off and starts again). Also the connections the server saw and the gaps heard per click. Runs on
 // a fresh Xvfb unless BENCH_DISPLAY=current.
 #include "support/stream_server.h"
+#include "support/temp_dir.h"
 #include "support/test_media.h"
 #include "x_session.h"
 
@@ -55,20 +56,6 @@ struct Run {
 double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
-
-struct FreshFolder {
-    fs::path path;
-    FreshFolder() {
-        std::string pattern = (fs::temp_directory_path() / "sp-zap-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path = pattern;
-    }
-    ~FreshFolder() {
-        std::error_code ignored;
-        if (!path.empty()) fs::remove_all(path, ignored);
-    }
-    FreshFolder(const FreshFolder&) = delete;
-    FreshFolder& operator=(const FreshFolder&) = delete;
-};
 
 double quantile(std::vector<double> values, double q) {
     if (values.empty()) return -1;
@@ -131,9 +118,10 @@ void clickAt(std::uint32_t window, int x, int y, const std::string& display,
 }
 
 Run zapRun(const Program& program, radiotest::StreamServer& station, const std::string& display) {
-    FreshFolder folder;
-    const fs::path output = folder.path / "output.raw";
-    const fs::path config = folder.path / "config";
+    const radiotest::TempDir temp;
+    const fs::path folder = temp.path();
+    const fs::path output = folder / "output.raw";
+    const fs::path config = folder / "config";
     fs::create_directories(config / "radioplayers");
     std::ofstream(config / "radioplayers" / "stations.conf")
         << "hostCatalogue3 = 127.0.0.1\nhostCatalogue4 = 127.0.0.1\nhostCatalogue5 = 127.0.0.1\n";
@@ -141,10 +129,10 @@ Run zapRun(const Program& program, radiotest::StreamServer& station, const std::
                                               {"SDL_DISKAUDIOFILE", output.string()},
                                               {"XDG_CONFIG_HOME", config.string()}};
     WindowWatcher watcher(display);
-    ProgramRun run({program.command}, folder.path.string(), display, environment);
+    ProgramRun run({program.command}, folder.string(), display, environment);
     const auto player = watcher.waitForMap(mapTimeoutMs);
     if (!player) return {};
-    clickAt(player, catalogueLinkX, catalogueLinkY, display, folder.path);
+    clickAt(player, catalogueLinkX, catalogueLinkY, display, folder);
     const auto catalogue = watcher.waitForMap(mapTimeoutMs);
     if (!catalogue) return {};
     std::this_thread::sleep_for(std::chrono::milliseconds(300)); // painted and settled
@@ -152,7 +140,7 @@ Run zapRun(const Program& program, radiotest::StreamServer& station, const std::
     listener.skipWhatIsThere(); // silence so far
     const int connectionsBefore = station.connectionCount();
     const auto clicked = Clock::now();
-    clickAt(catalogue, rowX, rowY, display, folder.path);
+    clickAt(catalogue, rowX, rowY, display, folder);
     // Long enough for a second connection and its first audio.
     const auto end = clicked + std::chrono::milliseconds(listenMs);
     while (Clock::now() < end) {

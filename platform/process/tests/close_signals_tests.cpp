@@ -3,6 +3,8 @@
 #include "process/close_signals.h"
 #include "process/process_end.h"
 
+#include "child_run.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -14,34 +16,16 @@
 
 namespace {
 
-struct Ended {
-    std::string output;
-    int status = -1; // -1 also when a signal ended it
-};
+using processtest::Ended;
 
+// A child that starts with the close signals at their defaults, as a program started from a
+// terminal does.
 template <class Body> Ended runChild(Body body) {
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0) return {};
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::dup2(pipeEnds[1], STDOUT_FILENO);
-        ::close(pipeEnds[0]);
-        ::close(pipeEnds[1]);
+    return processtest::runChild([&] {
         for (const int sig : {SIGINT, SIGTERM, SIGHUP})
             ::signal(sig, SIG_DFL);
         body();
-        std::_Exit(99); // the body did not end the process
-    }
-    ::close(pipeEnds[1]);
-    Ended ended;
-    char buffer[256];
-    for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-        ended.output.append(buffer, std::size_t(n));
-    ::close(pipeEnds[0]);
-    int status = 0;
-    if (::waitpid(child, &status, 0) == child && WIFEXITED(status))
-        ended.status = WEXITSTATUS(status);
-    return ended;
+    });
 }
 
 void closeAndEnd() {

@@ -2,6 +2,8 @@
 // their exit status tell which exit handlers ran.
 #include "process/process_end.h"
 
+#include "child_run.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,34 +14,8 @@
 
 namespace {
 
-struct Ended {
-    std::string output;
-    int status = -1;
-};
-
-// Runs `body` in a child whose standard output is a pipe, and collects what it wrote.
-template <class Body> Ended runChild(Body body) {
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0) return {};
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::dup2(pipeEnds[1], STDOUT_FILENO);
-        ::close(pipeEnds[0]);
-        ::close(pipeEnds[1]);
-        body();
-        std::_Exit(99); // the body did not end the process
-    }
-    ::close(pipeEnds[1]);
-    Ended ended;
-    char buffer[256];
-    for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-        ended.output.append(buffer, std::size_t(n));
-    ::close(pipeEnds[0]);
-    int status = 0;
-    if (::waitpid(child, &status, 0) == child && WIFEXITED(status))
-        ended.status = WEXITSTATUS(status);
-    return ended;
-}
+using processtest::Ended;
+using processtest::runChild;
 
 void printEarlier() {
     std::fputs("earlier ", stdout);
