@@ -8,6 +8,7 @@
 #include "audio/audio.h"
 #include "toolkit/toolkit.h"
 
+#include <chrono>
 #include <cmath>
 
 namespace streamplayer {
@@ -80,14 +81,19 @@ void startUrlStream(const std::string& url) {
 void startRowStream(int list, int row, const std::string& url) {
     auto& s = state();
     auto& last = s.lastRowStart;
+    const bool sameStart = last.list == list && last.row == row && last.address == url &&
+                           last.stream == s.currentStream;
     const int activity = audio::activityOf(s.currentStream);
     const bool sounding =
         activity == audio::activity::playing || activity == audio::activity::stalled;
-    if (sounding && last.list == list && last.row == row && last.address == url &&
-        last.stream == s.currentStream)
-        return;
+    // A click's later events (its release after the selection change) wait while the row
+    // connects; when the connect failed they come at once, and must not try the station again.
+    constexpr auto sameClick = std::chrono::milliseconds(250);
+    const bool failedJustNow =
+        s.currentStream == 0 && std::chrono::steady_clock::now() - last.ended < sameClick;
+    if (sameStart && (sounding || failedJustNow)) return;
     startUrlStream(url);
-    last = {list, row, url, s.currentStream};
+    last = {list, row, url, s.currentStream, std::chrono::steady_clock::now()};
 }
 
 void startSelectedFile() {

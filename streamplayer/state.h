@@ -7,6 +7,7 @@
 #include "toolkit/toolkit.h"
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,7 @@ struct ProgramState {
         int row = -1;
         std::string address;
         audio::Handle stream = 0;
+        std::chrono::steady_clock::time_point ended; // when the start returned
     } lastRowStart;
     // Toggle flags, 0 or 1, never stored.
     int trackListShown = 0;

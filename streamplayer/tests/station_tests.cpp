@@ -149,6 +149,24 @@ TEST_F(StationTest, OneClickOnACatalogueRowIsOneConnection) {
     EXPECT_EQ(club->connectionCount(), 2);
 }
 
+// A row whose station answers with an error is tried once for the click, not once for each of
+// the click's events; clicked again later, it is tried again.
+TEST_F(StationTest, OneClickOnAFailingRowIsOneConnection) {
+    constexpr int clubRow = 28;
+    const auto club = serverOnPort(8060);
+    ASSERT_TRUE(club);
+    club->addResponse("/", "text/html", "<html>gone</html>", 404);
+    start();
+    click(control::catalogueLink);
+    toolkit::clickListEntry(control::catalogueList, clubRow);
+    turnUntil([] { return false; }, 500); // every event of the click handled
+    EXPECT_EQ(state().currentStream, 0u);
+    EXPECT_EQ(club->connectionCount(), 1);
+    toolkit::clickListEntry(control::catalogueList, clubRow, true);
+    turnUntil([] { return false; }, 500);
+    EXPECT_EQ(club->connectionCount(), 2);
+}
+
 TEST_F(StationTest, LoadFmPlaysATypedAddressUnderBluemars) {
     start();
     StreamServer server;
