@@ -23,14 +23,14 @@ constexpr toolkit::Colour environmentText = toolkit::rgb(255, 81, 78);
 constexpr int environmentFontPoints = 20;
 
 void createTexts() {
-    toolkit::createLabel(control::siteCaption, 20, 295, 95, 15, text::cp("Сайт программы :"));
+    toolkit::createLabel(control::siteCaption, 20, 295, 95, 15, "Сайт программы :");
     toolkit::createHyperlink(control::siteLink, 140, 295, 150, 15, std::string(stations::aboutSite),
                              linkHover);
-    toolkit::createLabel(control::versionLabel, 120, 124, 65, 15, text::cp("Версия : 1.0"));
+    toolkit::createLabel(control::versionLabel, 120, 124, 65, 15, "Версия : 1.0");
     toolkit::createLabel(control::descriptionLabel, 30, 144, 265, 15,
-                         text::cp("Онлайн проигрыватель FM радио"));
+                         "Онлайн проигрыватель FM радио");
     toolkit::createLabel(control::environmentCaption, 30, 176, 265, 15,
-                         text::cp("Сделано в программной среде : "));
+                         "Сделано в программной среде : ");
     toolkit::createHyperlink(control::environmentLink, 50, 200, 130, 30, "Quillon", linkHover);
 }
 
@@ -55,8 +55,8 @@ void styleGreyTexts() {
 void openAboutWindow() {
     toolkit::decodeImage(image::aboutPicture, skin::aboutPicturePng());
     // Opening the number again closes the old window first; that is no close event.
-    toolkit::openWindow(window::about, 0, 0, windowSize, windowSize,
-                        text::cp("Информация о программе"), windowOptions);
+    toolkit::openWindow(window::about, 0, 0, windowSize, windowSize, "Информация о программе",
+                        windowOptions);
     // Without a picture background the window keeps the toolkit's default face colour.
     toolkit::setWindowBackgroundImage(window::about, image::aboutPicture);
     createTexts();

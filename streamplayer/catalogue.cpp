@@ -105,7 +105,7 @@ std::string stationAddress(const Station& s) {
 std::string stationName(const Station& s) {
     std::string name(s.lead);
     if (!s.lead.empty() && !s.name.empty()) name += ' ';
-    return name + text::cp(s.name) + std::string(s.tail);
+    return name + std::string(s.name) + std::string(s.tail);
 }
 
 std::string rowText(const Station& s) {
@@ -117,9 +117,9 @@ std::string rowText(const Station& s) {
 void fillCatalogueList() {
     toolkit::createColumnList(control::catalogueList, listX, listY, listWidth, listHeight,
                               listOptions);
-    toolkit::addColumn(control::catalogueList, text::cp("   http  адресс  FM  радиостанций"),
+    toolkit::addColumn(control::catalogueList, "   http  адресс  FM  радиостанций",
                        addressColumnWidth);
-    toolkit::addColumn(control::catalogueList, text::cp("Название"), nameColumnWidth);
+    toolkit::addColumn(control::catalogueList, "Название", nameColumnWidth);
     for (const Station& station : catalogue)
         toolkit::addRow(control::catalogueList, rowText(station));
 }
@@ -129,7 +129,7 @@ void fillCatalogueList() {
 void openCatalogueWindow() {
     toolkit::decodeImage(image::catalogueHeader, skin::catalogueHeaderJpeg());
     // Opening the number again closes the old window first; that is no close event.
-    toolkit::openWindow(window::catalogue, 0, 0, windowWidth, windowHeight, text::cp("Плейлист"),
+    toolkit::openWindow(window::catalogue, 0, 0, windowWidth, windowHeight, "Плейлист",
                         windowOptions);
     toolkit::setWindowBackgroundColour(window::catalogue, background);
     toolkit::createImageControl(control::catalogueHeader, 0, 0, image::catalogueHeader);

@@ -45,8 +45,8 @@ int findChosenEntry() {
     return -1;
 }
 
-// The chosen path is program text, with "?" for what cp1251 cannot spell. A file of exactly
-// that name is the one chosen; otherwise the entry found for it names the real file.
+// The chosen path is program text, with "?" for a byte of its name that is no UTF-8. A file of
+// exactly that name is the one chosen; otherwise the entry found for it names the real file.
 audio::Handle openChosenFile(int entry) {
     const std::string& chosen = state().chosenFile;
     const std::string entryPath = entryNativePath(entry);

@@ -11,6 +11,7 @@
 
 #include "audio/audio.h"
 #include "process/process_end.h"
+#include "text/cp1251.h"
 
 namespace streamplayer {
 namespace {
@@ -40,8 +41,8 @@ bool autoAdvanceCheck() {
 
 void writeSettingsOfClose() {
     openSettings(settingsFileName);
-    writeSetting(volumeKey(), toolkit::text(control::volumeLabel));
-    writeSetting(pathKey(), state().chosenFile);
+    writeSetting(volumeKey(), text::storedText(toolkit::text(control::volumeLabel)));
+    writeSetting(pathKey(), text::storedText(state().chosenFile));
     writeSetting(positionKey(), decimalText(toolkit::listSelection(control::trackList)));
     closeSettings();
 }

@@ -5,6 +5,7 @@
 #include "visual_constants.h"
 
 #include "audio/audio.h"
+#include "text/characters.h"
 #include "toolkit/toolkit.h"
 
 #include <chrono>
@@ -158,14 +159,15 @@ void drawLevelStrip(std::uint32_t levelWord) {
 std::string_view streamTitle(std::string_view metadata) {
     // The engine's text stands for a zero-terminated one: nothing after a zero byte counts.
     metadata = metadata.substr(0, metadata.find('\0'));
-    if (metadata.size() <= titleSkip) return {};
-    const std::string_view value = metadata.substr(titleSkip);
+    const std::size_t skipped = text::firstCharacters(metadata, titleSkip).size();
+    if (text::characterCount(metadata) <= titleSkip) return {};
+    const std::string_view value = metadata.substr(skipped);
     // The title's closing apostrophe and semicolon end it; the next field is not the title.
     return value.substr(0, value.find(titleEnd));
 }
 
 std::string titleFromMetadata(std::string_view metadata) {
-    const std::string_view cut = streamTitle(metadata).substr(0, titleLength);
+    const std::string_view cut = text::firstCharacters(streamTitle(metadata), titleLength);
     std::string title;
     title.reserve(cut.size() + 2 * titlePadding.size());
     title.append(titlePadding).append(cut).append(titlePadding);

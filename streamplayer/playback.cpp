@@ -6,6 +6,7 @@
 #include "track_list.h"
 
 #include "audio/audio.h"
+#include "text/cp1251.h"
 #include "toolkit/toolkit.h"
 
 #include <chrono>
@@ -30,7 +31,8 @@ void placeLabels(const LabelGeometry& g) {
 std::string tagField(std::string_view block, std::size_t offset, std::size_t width) {
     if (offset >= block.size()) return {};
     const auto field = block.substr(offset, width);
-    return std::string(field.substr(0, field.find('\0')));
+    // ID3v1 fields are cp1251, as the players of their day wrote them.
+    return text::cp1251ToUtf8(field.substr(0, field.find('\0')));
 }
 
 audio::Handle stream() {
@@ -99,7 +101,7 @@ void startRowStream(int list, int row, const std::string& url) {
 void startSelectedFile() {
     auto& s = state();
     audio::freeStream(s.currentStream);
-    // The entry's own name: its text has "?" for what cp1251 cannot spell.
+    // The entry's own name: its text has "?" for a byte that is no UTF-8.
     const std::string nativePath = entryNativePath(toolkit::listSelection(control::trackList));
     if (!nativePath.empty()) {
         s.currentStream = audio::openNativeFile(nativePath);

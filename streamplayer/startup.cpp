@@ -79,7 +79,7 @@ constexpr ControlSpec panelControls[] = {
 };
 
 void createControl(const ControlSpec& c) {
-    const std::string text = text::cp(c.text);
+    const std::string text = c.text;
     if (c.kind == Kind::link) {
         toolkit::createHyperlink(c.number, c.x, c.y, c.width, c.height, text, hoverRed);
     } else {
@@ -118,7 +118,7 @@ void openPlayerWindow() {
 
 void createDisplay() {
     toolkit::createImageControl(control::levelStrip, levelStripX, levelStripY, image::level);
-    toolkit::createLabel(control::folderLabel, 0, 0, 0, 0, text::cp("Путь"));
+    toolkit::createLabel(control::folderLabel, 0, 0, 0, 0, "Путь");
     int x = barFirstX;
     for (int k = 0; k <= barLastIndex; ++k) {
         toolkit::createImageControl(control::firstBar + k, x, barTop, image::bar);
@@ -128,7 +128,8 @@ void createDisplay() {
 
 void readStoredVolume() {
     if (openSettings(settingsFileName)) {
-        toolkit::setText(control::volumeLabel, readSetting(volumeKey(), missingValue()));
+        toolkit::setText(control::volumeLabel,
+                         text::textOfStored(readSetting(volumeKey(), missingValue())));
         closeSettings();
     }
     state().volumeLevel = numberFromText(toolkit::text(control::volumeLabel));
@@ -153,7 +154,7 @@ void startAudio() {
 void readStoredTrackList() {
     std::string position;
     if (openSettings(settingsFileName)) {
-        state().chosenFile = readSetting(pathKey(), missingValue());
+        state().chosenFile = text::textOfStored(readSetting(pathKey(), missingValue()));
         position = readSetting(positionKey(), missingValue());
         closeSettings();
     }

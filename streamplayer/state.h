@@ -33,7 +33,7 @@ struct ProgramState {
     int trackIndex = 0;
     int trackCount = 0;
     // The file system's own name of each track list entry, by list index: an entry whose name
-    // cp1251 cannot spell is shown with "?" but still opens its own file.
+    // is no UTF-8 is shown with "?" but still opens its own file.
     std::vector<std::string> trackNativeNames;
 
     // The stream last started from a row of the catalogue or the results window: its list, row,

@@ -41,11 +41,11 @@ directory::Settings directorySettings() {
 std::string statusText(directory::Outcome outcome) {
     switch (outcome) {
     case directory::Outcome::running:
-        return text::cp("Поиск...");
+        return "Поиск...";
     case directory::Outcome::nothingFound:
-        return text::cp("Ничего не найдено");
+        return "Ничего не найдено";
     case directory::Outcome::unavailable:
-        return text::cp("Каталог недоступен");
+        return "Каталог недоступен";
     case directory::Outcome::found:
         break;
     }
@@ -56,15 +56,14 @@ std::string statusText(directory::Outcome outcome) {
 void openResultsWindow() {
     toolkit::decodeImage(image::catalogueHeader, skin::catalogueHeaderJpeg());
     toolkit::openWindow(window::searchResults, 0, 0, windowWidth, windowHeight,
-                        text::cp("Каталог радиостанций"),
-                        windowOptions | toolkit::windowOption::hidden);
+                        "Каталог радиостанций", windowOptions | toolkit::windowOption::hidden);
     toolkit::placeBeside(window::searchResults, window::catalogue);
     toolkit::setWindowBackgroundColour(window::searchResults, background);
     toolkit::createImageControl(control::resultsHeader, 0, 0, image::catalogueHeader);
     toolkit::createColumnList(control::resultsList, listX, listY, listWidth, listHeight,
                               listOptions);
     for (const Column& column : resultColumns)
-        toolkit::addColumn(control::resultsList, text::cp(column.title), column.width);
+        toolkit::addColumn(control::resultsList, std::string(column.title), column.width);
     toolkit::createLabel(control::resultsStatus, statusX, bandY, statusWidth, bandHeight,
                          statusText(directory::Outcome::running));
     toolkit::colourControl(control::resultsStatus, bandText, background);
@@ -103,8 +102,8 @@ void createSearchBand() {
     toolkit::createTextEntry(control::searchEntry, entryX, bandY, entryWidth, bandHeight, "",
                              toolkit::entryOption::thinBorder | toolkit::entryOption::enterClicks);
     toolkit::colourControl(control::searchEntry, bandText, background);
-    toolkit::createHyperlink(control::searchLink, linkX, bandY, linkWidth, bandHeight,
-                             text::cp("Найти"), linkHover);
+    toolkit::createHyperlink(control::searchLink, linkX, bandY, linkWidth, bandHeight, "Найти",
+                             linkHover);
     toolkit::colourControl(control::searchLink, linkText, background);
 }
 

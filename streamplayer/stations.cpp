@@ -22,7 +22,7 @@ const std::array<QuickStation, 5>& quickStations() {
         {control::quickKissFm, "Kiss FM", httpAddress(stations::hostKissFm, "8000", "/kissfm.mp3")},
         {control::quickMakkirus, "Makkirus",
          httpAddress(stations::hostMakkirus, "8111", "/makkirus128.mp3")},
-        {control::quickRadio13, text::cp("Радио 13"),
+        {control::quickRadio13, "Радио 13",
          httpAddress(stations::hostRadio13, "8000", "/radio13-128-mp3")},
         {control::quickLugaRadio, "Luga Radio", httpAddress(stations::hostLugaRadio, "8000", "/")},
     }};

@@ -21,7 +21,7 @@ std::size_t afterLastSeparator(std::string_view path) {
     return separator == std::string_view::npos ? 0 : separator + 1;
 }
 
-// Names that cp1251 cannot spell whole look alike in the list; their own names tell them apart.
+// Names that are no UTF-8 whole look alike in the list; their own names tell them apart.
 void sortByName(std::vector<text::FolderEntry>& entries) {
     std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
         if (comesBefore(a.name, b.name)) return true;
@@ -82,7 +82,7 @@ void scanPlaylistFolder() {
 std::string entryNativePath(int index) {
     const auto& names = state().trackNativeNames;
     if (index < 0 || static_cast<std::size_t>(index) >= names.size()) return {};
-    return text::nativePath(toolkit::text(control::folderLabel)) + names[index];
+    return toolkit::text(control::folderLabel) + names[index];
 }
 
 } // namespace streamplayer

@@ -6,10 +6,10 @@
 
 namespace streamplayer {
 
-// Whether cp1251 name `a` comes before `b`: letters in either case alike (Cyrillic too, Ё with
+// Whether name `a` (UTF-8) comes before `b`: letters in either case alike (Cyrillic too, Ё with
 // Е), a run of digits by the number it writes ("2" before "10", of any length), a number
 // with fewer leading zeros first when the numbers are equal. Names that differ in nothing
-// else are ordered by their bytes, so that the order is the same at every scan.
+// else are ordered by their characters, so that the order is the same at every scan.
 bool comesBefore(std::string_view a, std::string_view b);
 
 } // namespace streamplayer

@@ -55,6 +55,43 @@ TEST(Cp1251, NonAsciiUtf8Detection) {
     EXPECT_FALSE(isNonAsciiUtf8("\xCA\xE8\xED\xEE")); // cp1251 bytes are not UTF-8
 }
 
+// What the files of cp1251 format store: today's bytes where cp1251 spells the text, the UTF-8
+// itself where it cannot, and each reads back to the text it was.
+TEST(StoredText, Cp1251WhereItSpellsTheTextElseUtf8AndBackTheSame) {
+    const struct {
+        std::string text, stored;
+    } cases[] = {
+        {"", ""},
+        {"C:\\Music\\a.mp3", "C:\\Music\\a.mp3"},
+        {"/музыка/песня.mp3", "/\xEC\xF3\xE7\xFB\xEA\xE0/\xEF\xE5\xF1\xED\xFF.mp3"},
+        {"a\u0098b €", "a\x98"
+                       "b \x88"}, // every cp1251 byte has its character
+        {"/Música ☃/café.mp3", "/Música ☃/café.mp3"},
+        {"/日本/歌.mp3", "/日本/歌.mp3"},
+        {"/Ελληνικά/مرحبا", "/Ελληνικά/مرحبا"},
+        {"http://127.0.0.1/ß?", "http://127.0.0.1/ß?"}, // a real "?" is no missing character
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(storedText(c.text), c.stored) << c.text;
+        EXPECT_EQ(textOfStored(c.stored), c.text) << c.text;
+    }
+    // Older files: cp1251 as ever, also bytes that happen to be UTF-8 of a Cyrillic text.
+    EXPECT_EQ(textOfStored("\xCF\xF3\xF2\xFC"), "Путь");
+    EXPECT_EQ(textOfStored("\xD0\x9F\xD1\x83"), "Рџ\u0421\u0453");
+    EXPECT_EQ(textOfStored(std::string("\xFF\x00", 2)), std::string("я\0", 3));
+}
+
+TEST(Characters, CountsAndCutsWholeCharacters) {
+    EXPECT_EQ(characterCount("Beyoncé 日本"), 10u);
+    EXPECT_EQ(firstCharacters("Beyoncé 日本", 7), "Beyoncé");
+    EXPECT_EQ(firstCharacters("日本の歌", 2), "日本");
+    EXPECT_EQ(firstCharacters("ab", 5), "ab");
+    EXPECT_EQ(firstCharacters("a\xE6\x97", 2), "a\xE6"); // a malformed byte is one
+    EXPECT_EQ(wellFormedUtf8("a\xE6\x97 é \xFF"), "a?? é ?");
+    EXPECT_EQ(textOfUnknownEncoding("Sigur Rós"), "Sigur Rós");
+    EXPECT_EQ(textOfUnknownEncoding("\xCA\xE8\xED\xEE"), "Кино");
+}
+
 TEST(Characters, OnlyAsciiLettersChangeCase) {
     EXPECT_EQ(asciiLowered("HTTP://Host/\xC0\xDF"), "http://host/\xC0\xDF"); // cp1251 "АЯ" stays
     EXPECT_TRUE(equalNoCase("Volume", "vOLUME"));
@@ -104,7 +141,7 @@ class NativeFiles : public ::testing::Test {
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        folder = fromNativePath(dir.string()) + "/";
+        folder = std::string(dir.string()) + "/";
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
     std::filesystem::path dir;
@@ -112,13 +149,13 @@ class NativeFiles : public ::testing::Test {
 };
 
 TEST_F(NativeFiles, CyrillicNamesAreUtf8OnDisk) {
-    const std::string name = folder + cp("список.txt");
+    const std::string name = folder + std::string("список.txt");
     ASSERT_TRUE(replaceFile(name, "abc\r\n"));
     EXPECT_TRUE(std::filesystem::exists(dir / "список.txt"));
     EXPECT_EQ(readWholeFile(name).value(), "abc\r\n");
     std::set<std::string> names;
     ASSERT_TRUE(listFolder(folder, [&](const std::string& n) { names.insert(n); }));
-    EXPECT_TRUE(names.count(cp("список.txt")));
+    EXPECT_TRUE(names.count(std::string("список.txt")));
     EXPECT_TRUE(names.count("."));
     EXPECT_TRUE(removeFile(name));
     EXPECT_FALSE(fileExists(name));
@@ -148,11 +185,11 @@ mode_t modeOf(const std::filesystem::path& p) {
 }
 
 std::string contentOf(const std::filesystem::path& p) {
-    return readWholeFile(fromNativePath(p.string())).value_or("<unreadable>");
+    return readWholeFile(std::string(p.string())).value_or("<unreadable>");
 }
 
 void makeFile(const std::filesystem::path& p, std::string_view content) {
-    ASSERT_TRUE(replaceFile(fromNativePath(p.string()), content)) << p;
+    ASSERT_TRUE(replaceFile(std::string(p.string()), content)) << p;
 }
 
 // A file of this size that holds no data blocks.
@@ -190,7 +227,7 @@ TEST_F(NativeFiles, ReadOnlyFileIsNotReplaced) {
         const auto p = dir / "список.txt";
         makeFile(p, "keep me");
         ASSERT_EQ(::chmod(p.c_str(), mode), 0);
-        EXPECT_FALSE(replaceFile(folder + cp("список.txt"), "new"));
+        EXPECT_FALSE(replaceFile(folder + std::string("список.txt"), "new"));
         EXPECT_EQ(lastReplaceFailure(), FileFailure::readOnly);
         EXPECT_EQ(modeOf(p) & 07777, mode);
         ::chmod(p.c_str(), 0600);
@@ -210,7 +247,7 @@ TEST_F(NativeFiles, ReplaceWritesThroughLinks) {
     // A chain: absolute link -> relative link in another folder -> the file.
     fs::create_symlink("deep/target.txt", dir / "real" / "relative");
     fs::create_symlink(dir / "real" / "relative", dir / "список.txt");
-    ASSERT_TRUE(replaceFile(folder + cp("список.txt"), "new content"));
+    ASSERT_TRUE(replaceFile(folder + std::string("список.txt"), "new content"));
     EXPECT_TRUE(fs::is_symlink(dir / "список.txt"));
     EXPECT_TRUE(fs::is_symlink(dir / "real" / "relative"));
     EXPECT_EQ(contentOf(dir / "real" / "deep" / "target.txt"), "new content");
@@ -290,7 +327,7 @@ TEST_F(NativeFiles, ReadRefusesWhatIsNotARegularFile) {
 }
 
 TEST_F(NativeFiles, MakeFoldersMakesEachFolderAlongThePath) {
-    const std::string nested = folder + cp("Музыка") + "/a/b/";
+    const std::string nested = folder + std::string("Музыка") + "/a/b/";
     EXPECT_TRUE(makeFolders(nested));
     EXPECT_TRUE(isDirectory(nested));
     EXPECT_TRUE(makeFolders(nested)); // there already
@@ -363,7 +400,7 @@ class SmallFileSystem : public NativeFiles {
         if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k") != 0)
             GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
         mounted = true;
-        inside = fromNativePath(mountPoint.string()) + "/";
+        inside = std::string(mountPoint.string()) + "/";
     }
     void TearDown() override {
         if (mounted) ::umount2(mountPoint.c_str(), MNT_DETACH);
@@ -384,9 +421,9 @@ class SmallFileSystem : public NativeFiles {
 };
 
 TEST_F(SmallFileSystem, FullDiskKeepsTheOldFileAndSaysSo) {
-    ASSERT_TRUE(replaceFile(inside + cp("список.txt"), "old list"));
+    ASSERT_TRUE(replaceFile(inside + std::string("список.txt"), "old list"));
     fill();
-    EXPECT_FALSE(replaceFile(inside + cp("список.txt"), std::string(32768, 'n')));
+    EXPECT_FALSE(replaceFile(inside + std::string("список.txt"), std::string(32768, 'n')));
     EXPECT_EQ(lastReplaceFailure(), FileFailure::diskFull);
     EXPECT_EQ(contentOf(mountPoint / "список.txt"), "old list");
     EXPECT_FALSE(std::filesystem::exists(mountPoint / "список.txt.new~"));

@@ -18,10 +18,8 @@ void createListControls(const std::string& listText) {
     toolkit::createEditor(control::listEditor, 25, 108, 398, 381, toolkit::entryOption::editor);
     toolkit::colourControl(control::listEditor, rgb(108, 108, 108), rgb(17, 17, 17));
     toolkit::setText(control::listEditor, listText);
-    toolkit::createHyperlink(control::listLoad, 110, 520, 80, 15, text::cp("Загрузить"),
-                             rgb(255, 255, 255));
-    toolkit::createHyperlink(control::listSave, 300, 520, 80, 15, text::cp("Сохранить"),
-                             rgb(255, 255, 255));
+    toolkit::createHyperlink(control::listLoad, 110, 520, 80, 15, "Загрузить", rgb(255, 255, 255));
+    toolkit::createHyperlink(control::listSave, 300, 520, 80, 15, "Сохранить", rgb(255, 255, 255));
     for (const int n : {control::listLoad, control::listSave}) {
         toolkit::colourControl(n, std::nullopt, std::nullopt);
         toolkit::setTextColour(n, rgb(0, 0, 0));
@@ -29,14 +27,14 @@ void createListControls(const std::string& listText) {
 }
 
 void showListWindow(const std::string& listText) {
-    toolkit::openWindow(window::list, 100, 100, 450, 560, text::cp("Плейлист"), listWindowOptions);
+    toolkit::openWindow(window::list, 100, 100, 450, 560, "Плейлист", listWindowOptions);
     toolkit::setWindowBackgroundImage(window::list, image::listSkin);
     createListControls(listText);
 }
 
 // Said as the window's other failures are; what the editor holds stays.
 void refuseLargeFile() {
-    toolkit::messageBox("", text::cp("Фаил не загружен: больше 1 МБ"), toolkit::MessageIcon::stop);
+    toolkit::messageBox("", "Фаил не загружен: больше 1 МБ", toolkit::MessageIcon::stop);
 }
 
 // The editor never had what follows a zero byte of the list file ("Плейлист" cuts it there),
@@ -44,26 +42,49 @@ void refuseLargeFile() {
 bool userAcceptsTheCut() {
     const auto onDisk = text::readWholeFile(listFileName(), maxListBytes);
     if (!onDisk || onDisk->find('\0') == std::string::npos) return true;
-    return toolkit::askYesNo("",
-                             text::cp("Список обрезан на нулевом байте. Сохранить укороченным?"),
+    return toolkit::askYesNo("", "Список обрезан на нулевом байте. Сохранить укороченным?",
                              toolkit::MessageIcon::question);
+}
+
+// Each line of a list converted on its own, the line breaks kept as they are.
+template <typename Convert> std::string eachLine(std::string_view content, Convert convert) {
+    std::string out;
+    out.reserve(content.size());
+    std::size_t pos = 0;
+    while (pos <= content.size()) {
+        std::size_t end = content.find_first_of("\r\n", pos);
+        if (end == std::string_view::npos) end = content.size();
+        out.append(convert(content.substr(pos, end - pos)));
+        if (end == content.size()) break;
+        out += content[end];
+        pos = end + 1;
+    }
+    return out;
 }
 
 } // namespace
 
+std::string listText(std::string_view fileBytes) {
+    return eachLine(fileBytes, text::textOfStored);
+}
+
+std::string listFileBytes(std::string_view editorText) {
+    return eachLine(editorText, text::storedText);
+}
+
 std::string listFileName() {
-    return text::cp("список.txt");
+    return "список.txt";
 }
 
 void openListWindow() {
     const text::WholeFile list = text::readFileUpTo(listFileName(), maxListBytes);
     switch (list.result) {
     case text::WholeFile::Result::read:
-        showListWindow(list.content.substr(0, list.content.find('\0')));
+        showListWindow(listText(list.content.substr(0, list.content.find('\0'))));
         return;
     case text::WholeFile::Result::missing:
         // A first run has no list yet: the window opens empty, and its save makes the file.
-        toolkit::messageBox("", text::cp("Плейлист не обноружен!"), toolkit::MessageIcon::stop);
+        toolkit::messageBox("", "Плейлист не обноружен!", toolkit::MessageIcon::stop);
         showListWindow("");
         return;
     case text::WholeFile::Result::tooLarge:
@@ -71,7 +92,7 @@ void openListWindow() {
         return;
     case text::WholeFile::Result::unreadable:
         // There is a list, but not for us: an empty window would save over it.
-        toolkit::messageBox("", text::cp("Плейлист не обноружен!"), toolkit::MessageIcon::stop);
+        toolkit::messageBox("", "Плейлист не обноружен!", toolkit::MessageIcon::stop);
         return;
     }
 }
@@ -95,22 +116,23 @@ void loadTextFile(const std::string& path) {
     const text::WholeFile file = text::readFileUpTo(path, maxListBytes);
     if (file.result == text::WholeFile::Result::tooLarge) refuseLargeFile();
     if (file.result != text::WholeFile::Result::read) return;
-    toolkit::setText(control::listEditor, rejoinLines(file.content));
+    toolkit::setText(control::listEditor, listText(rejoinLines(file.content)));
 }
 
 void loadListFromChosenFile() {
-    loadTextFile(toolkit::openFileDialog("Open File", "", text::cp("Все файлы|*.*")));
+    loadTextFile(toolkit::openFileDialog("Open File", "", "Все файлы|*.*"));
 }
 
 void saveList() {
     if (!userAcceptsTheCut()) return;
     // Written beside the old list and renamed over it: a failed save leaves the old list whole.
-    if (text::replaceFile(listFileName(), toolkit::text(control::listEditor) + "\r\n")) {
-        toolkit::messageBox("Ok", text::cp("Фаил сохранен"), toolkit::MessageIcon::none);
+    if (text::replaceFile(listFileName(),
+                          listFileBytes(toolkit::text(control::listEditor) + "\r\n"))) {
+        toolkit::messageBox("Ok", "Фаил сохранен", toolkit::MessageIcon::none);
         return;
     }
     toolkit::messageBox(
-        "", text::cp("Фаил не сохранен: ") + writeFailureText(text::lastReplaceFailure()),
+        "", std::string("Фаил не сохранен: ") + writeFailureText(text::lastReplaceFailure()),
         toolkit::MessageIcon::stop);
 }
 

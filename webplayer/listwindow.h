@@ -26,6 +26,11 @@ void saveList();
 // the file cannot be read, or is too large (which a message says).
 void loadTextFile(const std::string& path);
 
+// The list file's bytes as the editor shows them, and back: each line in cp1251, or in UTF-8
+// when it holds a character that cp1251 cannot spell (see text::storedText).
+std::string listText(std::string_view fileBytes);
+std::string listFileBytes(std::string_view editorText);
+
 // The lines of a text, each ended by CR LF. A line ends at CR, LF, CR LF, a zero byte or the
 // end of the text.
 std::string rejoinLines(std::string_view content);

@@ -2,7 +2,11 @@
 
 #include "pages.h"
 #include "state.h"
+#include "text/characters.h"
+#include "text/cp1251.h"
 #include "text/native_files.h"
+
+#include <cstdio>
 
 namespace webplayer {
 
@@ -33,9 +37,31 @@ std::string typedAddressLine(std::string_view entryText) {
     return line;
 }
 
+std::string pageAddressLine(std::string_view addressLine) {
+    std::string bytes;
+    bytes.reserve(addressLine.size());
+    std::size_t pos = 0;
+    while (pos < addressLine.size()) {
+        char32_t c = 0;
+        const bool wellFormed = text::nextCodePoint(addressLine, pos, c);
+        const unsigned char byte = wellFormed ? text::codePointToCp1251(c) : '?';
+        if (!wellFormed || byte != '?' || c == U'?') {
+            bytes += static_cast<char>(byte);
+            continue;
+        }
+        // The page is read as cp1251; a character it lacks goes as a character reference,
+        // which the page's parser turns back into that very character.
+        char reference[16];
+        std::snprintf(reference, sizeof reference, "&#x%X;", static_cast<unsigned>(c));
+        bytes += reference;
+    }
+    return bytes;
+}
+
 bool writePlayerPage(std::string_view addressLine) {
     const ProgramState& s = state();
-    return text::replaceFile(s.programFolder + playerPageName(), playerPage(s.page, addressLine));
+    return text::replaceFile(s.programFolder + playerPageName(),
+                             playerPage(s.page, pageAddressLine(addressLine)));
 }
 
 } // namespace webplayer

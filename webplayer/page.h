@@ -18,9 +18,14 @@ std::string playerPage(const PageLines& lines, std::string_view addressLine);
 // quote gets one at its end; a text that has one, or holds only blanks, stays as it is.
 std::string typedAddressLine(std::string_view entryText);
 
-// Replaces "фаил.htm" in programFolder. The new page is complete on disk before it takes the
-// old one's place, so a reload never sees half a page. False when it could not be written
-// (the old page then stays; text::lastReplaceFailure() says why).
+// The address line (program text) as the page's bytes: cp1251, with each character that cp1251
+// lacks as an HTML character reference ("&#x65E5;"), so the player gets the very address.
+std::string pageAddressLine(std::string_view addressLine);
+
+// Replaces "фаил.htm" in programFolder (the address line as pageAddressLine writes it). The new
+// page is complete on disk before it takes the old one's place, so a reload never sees half a page.
+// False when it could not be written (the old page then stays; text::lastReplaceFailure() says
+// why).
 bool writePlayerPage(std::string_view addressLine);
 
 } // namespace webplayer

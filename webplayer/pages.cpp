@@ -5,16 +5,16 @@
 namespace webplayer {
 
 std::string playerPageName() {
-    return text::cp("фаил.htm");
+    return "фаил.htm";
 }
 std::string idlePageName() {
-    return text::cp("фон_11.htm");
+    return "фон_11.htm";
 }
 std::string indicatorPageName() {
-    return text::cp("индикатор_2.htm");
+    return "индикатор_2.htm";
 }
 std::string alternatePageName() {
-    return text::cp("новый.htm");
+    return "новый.htm";
 }
 std::array<std::string, 3> displayPageNames() {
     return {idlePageName(), indicatorPageName(), alternatePageName()};

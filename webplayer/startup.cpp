@@ -77,7 +77,7 @@ void createControls() {
     toolkit::colourControl(control::addressEntry, rgb(108, 108, 108), black);
     for (const Link& link : links)
         toolkit::createHyperlink(link.number, link.x, link.y, link.width, 15,
-                                 text::cp(link.utf8Text), link.hover);
+                                 std::string(link.utf8Text), link.hover);
     // The links take the skin as background and black as their own text colour.
     for (int n = control::firstStation; n <= control::playlist; ++n) {
         toolkit::colourControl(n, std::nullopt, std::nullopt);

@@ -7,16 +7,16 @@ namespace webplayer {
 std::string writeFailureText(text::FileFailure failure) {
     switch (failure) {
     case text::FileFailure::diskFull:
-        return text::cp("диск полон");
+        return "диск полон";
     case text::FileFailure::readOnly:
-        return text::cp("только для чтения");
+        return "только для чтения";
     case text::FileFailure::denied:
-        return text::cp("нет доступа");
+        return "нет доступа";
     case text::FileFailure::none:
     case text::FileFailure::other:
         break;
     }
-    return text::cp("ошибка записи");
+    return "ошибка записи";
 }
 
 } // namespace webplayer

@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     options.title = text::cp("Кино - Группа крови");
     server.addStream("/live", options);
     radiotest::TempDir dir;
-    std::string folder = text::fromNativePath(dir.path()) + "/";
+    std::string folder = std::string(dir.path()) + "/";
     text::replaceFile(folder + text::cp("фаил.htm"), playerPage(server.url("/live") + "\""));
 
     toolkit::openWindow(0, 0, 0, 282, 21, "FM radio", toolkit::windowOption::centre);

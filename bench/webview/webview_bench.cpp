@@ -35,11 +35,11 @@ std::string playerPage(const std::string& addressLine) {
 // The program folder: the shipped idle page beside a freshly written player page.
 struct Folder {
     radiotest::TempDir dir;
-    std::string path = text::fromNativePath(dir.path()) + "/";
+    std::string path = std::string(dir.path()) + "/";
 
     explicit Folder(const std::string& addressLine) {
-        auto idle = text::readWholeFile(text::fromNativePath(RADIO_PAGES_DIR) + "/" +
-                                        text::cp("фон_11.htm"));
+        auto idle =
+            text::readWholeFile(std::string(RADIO_PAGES_DIR) + "/" + text::cp("фон_11.htm"));
         text::replaceFile(path + text::cp("фон_11.htm"),
                           idle ? *idle : "<html><body bgcolor=black></body></html>");
         text::replaceFile(path + text::cp("фаил.htm"), playerPage(addressLine));

@@ -48,13 +48,13 @@ inline constexpr int notAudio = 4; // an answer came, but neither a playlist nor
 // meanwhile, and stops only after the reconnect window without success; a stream that drops
 // again soon after each reconnect is retried at falling rates (waits of 250 ms up to 4 s).
 Handle openUrl(const std::string& url, int* failure = nullptr);
-// Local file (path in cp1251): MP3, AAC, Ogg, FLAC, WAV, ASF/WMA, MP4/M4A and Matroska as
-// FFmpeg decodes them, and .mid through FluidSynth. Only a regular file (or a link to one) is
+// Local file (path as program text, UTF-8): MP3, AAC, Ogg, FLAC, WAV, ASF/WMA, MP4/M4A and Matroska
+// as FFmpeg decodes them, and .mid through FluidSynth. Only a regular file (or a link to one) is
 // opened; a MIDI file larger than 16 MB, and a file that yields no audio within its first
 // 8 MB (after any ID3v2 tag), fail as a missing one does. 0 on failure.
 Handle openFile(const std::string& path);
-// The same for a path in the file system's own bytes (UTF-8 on Linux), for a file whose name
-// cp1251 cannot spell. 0 on failure.
+// The same for a path in the file system's own bytes, which need not be UTF-8 (a name read
+// from a folder). 0 on failure.
 Handle openNativeFile(const std::string& nativePath);
 bool freeStream(Handle handle); // harmless on 0 or an ended stream
 
@@ -78,8 +78,9 @@ namespace tagKind {
 inline constexpr int id3v1 = 0; // the 128-byte block that begins with "TAG"
 inline constexpr int meta = 5;  // latest ICY metadata text, "StreamTitle='...';..."
 } // namespace tagKind
-// A copy of the tag; nothing when the stream has none. Metadata that is valid UTF-8 with
-// non-ASCII characters is converted to cp1251; other bytes come as the server sent them.
+// A copy of the tag; nothing when the stream has none. Metadata comes as UTF-8: as the server
+// sent it when that is valid UTF-8 with non-ASCII characters, else converted from cp1251.
+// The ID3v1 block comes as its 128 bytes, whose fields are cp1251.
 std::optional<std::string> tags(Handle handle, int kind);
 // The metadata bytes exactly as the server sent them (tests and diagnostics).
 std::optional<std::string> rawMetadata(Handle handle);

@@ -150,7 +150,7 @@ Handle openUrl(const std::string& url, int* failure) {
 }
 
 Handle openFile(const std::string& path) {
-    return openNativeFile(text::nativePath(path));
+    return openNativeFile(path);
 }
 
 Handle openNativeFile(const std::string& native) {

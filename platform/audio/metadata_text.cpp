@@ -5,7 +5,7 @@
 namespace audio::detail {
 
 std::string metadataAsProgramText(const std::string& raw) {
-    return text::isNonAsciiUtf8(raw) ? text::utf8ToCp1251(raw) : raw;
+    return text::textOfUnknownEncoding(raw);
 }
 
 } // namespace audio::detail

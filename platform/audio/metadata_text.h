@@ -3,8 +3,8 @@
 
 namespace audio::detail {
 
-// Metadata as the programs show it: valid UTF-8 with non-ASCII characters becomes cp1251;
-// anything else (ASCII, cp1251 from older stations) stays as it came.
+// Metadata as program text (UTF-8): valid UTF-8 with non-ASCII characters stays as it came;
+// anything else (ASCII, cp1251 from older stations) is taken as cp1251.
 std::string metadataAsProgramText(const std::string& raw);
 
 } // namespace audio::detail

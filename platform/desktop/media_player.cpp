@@ -1,7 +1,6 @@
 #include "media_player.h"
 
 #include "mpris_adaptors.h"
-#include "text/cp1251.h"
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
@@ -33,8 +32,8 @@ bool sessionBusExpected() {
     return ::stat((std::string(runtime) + "/bus").c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
 }
 
-QString utf8(const std::string& cp1251) {
-    return QString::fromStdString(text::cp1251ToUtf8(cp1251)).trimmed();
+QString utf8(const std::string& text) {
+    return QString::fromStdString(text).trimmed();
 }
 
 double sane(double volume) {

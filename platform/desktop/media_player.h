@@ -14,9 +14,9 @@ enum class Playback { stopped, playing, paused };
 
 struct NowPlaying {
     Playback playback = Playback::stopped;
-    std::string title;       // cp1251; "" when there is none
-    std::string source;      // cp1251: the station or the file; "" when there is none
-    std::string artist;      // cp1251: who the title names as its artist; "" when it names none
+    std::string title;       // UTF-8; "" when there is none
+    std::string source;      // UTF-8: the station or the file; "" when there is none
+    std::string artist;      // UTF-8: who the title names as its artist; "" when it names none
     std::uint64_t track = 0; // another number when another stream plays
     double volume = 1.0;     // 0..1
     bool operator==(const NowPlaying&) const = default;

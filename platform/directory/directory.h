@@ -5,7 +5,7 @@
 // a station the listener starts is reported back (the directory counts it as a click).
 //
 // The network work runs on a thread of each object's own; nothing here waits for the network.
-// Text at this interface is program text (cp1251). Everything the directory sends is outside
+// Text at this interface is program text (UTF-8). Everything the directory sends is outside
 // input: it is bounded in size, parsed by Qt's JSON classes, and every field is checked or
 // cleaned before it reaches the caller.
 #include <cstddef>
@@ -17,7 +17,7 @@
 namespace directory {
 
 struct Station {
-    std::string name;    // characters cp1251 lacks as "?", control characters as blanks
+    std::string name;    // malformed UTF-8 as "?", control characters as blanks
     std::string country; // the same
     std::string codec;   // the same ("MP3", "AAC" ...); "" when unknown
     int bitrate = 0;     // kbit/s; 0 when unknown
@@ -51,7 +51,7 @@ struct Result {
     std::string server; // "scheme://name[:port]" of the server that answered; "" otherwise
 };
 
-// A search of station names holding `name` (cp1251; any text, the empty one finds the most
+// A search of station names holding `name` (any text, the empty one finds the most
 // popular stations): broken stations left out, the most clicked first, at most maxStations.
 // `finished` is called once, on the search's own thread, when the outcome is known; it must
 // return at once (waking a loop is what it is for).

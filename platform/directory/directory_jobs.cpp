@@ -3,8 +3,6 @@
 #include "server_search.h"
 #include "worker_loop.h"
 
-#include "text/cp1251.h"
-
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -49,7 +47,7 @@ struct Search::Job {
 Search::Search(const Settings& settings, const std::string& name, std::function<void()> finished)
     : job_(std::make_shared<Job>()) {
     job_->thread = std::make_unique<JobThread>(
-        [job = job_.get(), settings, utf8Name = text::cp1251ToUtf8(name)](WorkerLoop& loop) {
+        [job = job_.get(), settings, utf8Name = name](WorkerLoop& loop) {
             Result result = searchDirectory(loop, settings, utf8Name);
             std::lock_guard guard(job->lock);
             job->result = std::move(result);

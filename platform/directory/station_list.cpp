@@ -1,6 +1,6 @@
 #include "station_list.h"
 
-#include "text/cp1251.h"
+#include "text/characters.h"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -15,9 +15,9 @@
 namespace directory {
 namespace {
 
-constexpr std::size_t maxNameBytes = 200;
-constexpr std::size_t maxCountryBytes = 60;
-constexpr std::size_t maxCodecBytes = 16;
+constexpr std::size_t maxNameCharacters = 200;
+constexpr std::size_t maxCountryCharacters = 60;
+constexpr std::size_t maxCodecCharacters = 16;
 constexpr std::size_t maxAddressBytes = 2048;
 constexpr std::size_t maxIdBytes = 64;
 constexpr double maxBitrate = 100000; // kbit/s; anything above is no real stream
@@ -40,9 +40,10 @@ std::optional<Station> stationFrom(const QJsonValue& entry) {
     if (station.address.empty())
         station.address = playableAddress(utf8Of(object.value(QLatin1String("url"))));
     if (station.address.empty()) return std::nullopt;
-    station.name = programText(utf8Of(object.value(QLatin1String("name"))), maxNameBytes);
-    station.country = programText(utf8Of(object.value(QLatin1String("country"))), maxCountryBytes);
-    station.codec = programText(utf8Of(object.value(QLatin1String("codec"))), maxCodecBytes);
+    station.name = programText(utf8Of(object.value(QLatin1String("name"))), maxNameCharacters);
+    station.country =
+        programText(utf8Of(object.value(QLatin1String("country"))), maxCountryCharacters);
+    station.codec = programText(utf8Of(object.value(QLatin1String("codec"))), maxCodecCharacters);
     station.bitrate = bitrateOf(object.value(QLatin1String("bitrate")));
     station.uuid = stationId(utf8Of(object.value(QLatin1String("stationuuid"))));
     return station;
@@ -63,15 +64,23 @@ std::optional<std::vector<Station>> parseStations(std::string_view json, std::si
     return stations;
 }
 
-std::string programText(std::string_view utf8, std::size_t maxBytes) {
-    std::string text = text::utf8ToCp1251(utf8);
-    for (char& c : text) {
-        const auto byte = static_cast<unsigned char>(c);
+std::string programText(std::string_view utf8, std::size_t maxCharacters) {
+    const std::string whole = text::wellFormedUtf8(utf8);
+    const std::string_view kept = text::firstCharacters(whole, maxCharacters);
+    std::string out;
+    out.reserve(kept.size());
+    std::size_t pos = 0;
+    while (pos < kept.size()) {
+        const std::size_t start = pos;
+        char32_t c = 0;
+        text::nextCodePoint(kept, pos, c);
         // A line feed would split a list row into columns; no control character shows anyway.
-        if (byte < 0x20 || byte == 0x7F || byte == 0x98) c = ' ';
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
+            out += ' ';
+        else
+            out.append(kept.substr(start, pos - start));
     }
-    if (text.size() > maxBytes) text.resize(maxBytes);
-    return text;
+    return out;
 }
 
 std::string playableAddress(std::string_view utf8) {

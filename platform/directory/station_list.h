@@ -18,9 +18,9 @@ std::optional<std::vector<Station>> parseStations(std::string_view json,
                                                   std::size_t limit = maxStations);
 
 // Field cleaners, also used for the fields of a single station.
-// UTF-8 (malformed sequences as "?") as cp1251 with control characters as blanks, cut to at
-// most maxBytes bytes.
-std::string programText(std::string_view utf8, std::size_t maxBytes);
+// UTF-8 (malformed sequences as "?") with control characters as blanks, cut to at most
+// maxCharacters characters.
+std::string programText(std::string_view utf8, std::size_t maxCharacters);
 // An http or https address with a host, as ASCII (anything else percent-encoded); "" when the
 // text is not one or is longer than an address should be.
 std::string playableAddress(std::string_view utf8);

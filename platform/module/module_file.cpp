@@ -12,7 +12,7 @@ namespace module {
 namespace {
 
 std::string programFolder() {
-    std::string folder = text::programFileNativePath();
+    std::string folder = text::programFilePath();
     if (folder.empty()) return {};
     folder.erase(folder.rfind('/') + 1);
     return folder;

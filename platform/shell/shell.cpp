@@ -1,7 +1,5 @@
 #include "shell.h"
 
-#include "text/cp1251.h"
-
 #include <mutex>
 #include <signal.h>
 #include <spawn.h>
@@ -20,9 +18,8 @@ std::function<void(const std::string&)>& opener() {
 }
 
 bool spawnDefaultHandler(const std::string& address) {
-    const std::string utf8 = text::cp1251ToUtf8(address);
     char program[] = "xdg-open";
-    std::string argument = utf8;
+    std::string argument = address;
     char* argv[] = {program, argument.data(), nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return false;

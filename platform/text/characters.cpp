@@ -59,4 +59,73 @@ void appendUtf8(std::string& out, char32_t c) {
     }
 }
 
+bool nextCodePoint(std::string_view s, std::size_t& pos, char32_t& c) {
+    const auto lead = static_cast<unsigned char>(s[pos]);
+    int extra = 0;
+    char32_t minimum = 0;
+    if (lead < 0x80) {
+        c = lead;
+        ++pos;
+        return true;
+    } else if ((lead & 0xE0) == 0xC0) {
+        extra = 1, c = lead & 0x1F, minimum = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        extra = 2, c = lead & 0x0F, minimum = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        extra = 3, c = lead & 0x07, minimum = 0x10000;
+    } else {
+        ++pos;
+        return false;
+    }
+    if (pos + extra >= s.size()) {
+        ++pos;
+        return false;
+    }
+    for (int i = 1; i <= extra; ++i) {
+        const auto b = static_cast<unsigned char>(s[pos + i]);
+        if ((b & 0xC0) != 0x80) {
+            ++pos;
+            return false;
+        }
+        c = (c << 6) | (b & 0x3F);
+    }
+    if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        ++pos;
+        return false;
+    }
+    pos += extra + 1;
+    return true;
+}
+
+std::string wellFormedUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        const std::size_t start = pos;
+        char32_t c = 0;
+        if (nextCodePoint(bytes, pos, c))
+            out.append(bytes.substr(start, pos - start));
+        else
+            out += '?';
+    }
+    return out;
+}
+
+std::size_t characterCount(std::string_view utf8) {
+    std::size_t count = 0;
+    for (const char b : utf8)
+        if ((static_cast<unsigned char>(b) & 0xC0) != 0x80) ++count;
+    return count;
+}
+
+std::string_view firstCharacters(std::string_view utf8, std::size_t count) {
+    std::size_t pos = 0;
+    for (std::size_t n = 0; n < count && pos < utf8.size(); ++n) {
+        char32_t c = 0;
+        nextCodePoint(utf8, pos, c);
+    }
+    return utf8.substr(0, pos);
+}
+
 } // namespace text

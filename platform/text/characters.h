@@ -1,7 +1,7 @@
 #pragma once
-// Byte rules that every reader of ours shares: ASCII case and blanks, and the UTF-8 bytes of
-// one code point. Only the ASCII letters change case; every other byte (cp1251 letters, UTF-8
-// sequences) stays as it is, whatever locale the process runs in.
+// Byte rules that every reader of ours shares: ASCII case and blanks, and UTF-8 characters
+// (program text is UTF-8; see cp1251.h). Only the ASCII letters change case; every other byte
+// (cp1251 letters, UTF-8 sequences) stays as it is, whatever locale the process runs in.
 #include <string>
 #include <string_view>
 
@@ -22,6 +22,18 @@ bool startsWithNoCase(std::string_view s, std::string_view lowerPrefix);
 std::string_view trimmedLeft(std::string_view s, std::string_view blanks = whiteSpace);
 std::string_view trimmedRight(std::string_view s, std::string_view blanks = whiteSpace);
 std::string_view trimmed(std::string_view s, std::string_view blanks = whiteSpace);
+
+// Decodes the UTF-8 sequence at pos into c and moves pos past it; false for a malformed one
+// (pos then moves by one byte).
+bool nextCodePoint(std::string_view s, std::size_t& pos, char32_t& c);
+
+// The bytes with each malformed UTF-8 sequence as '?', for outside text that claims UTF-8.
+std::string wellFormedUtf8(std::string_view bytes);
+
+// Characters of a UTF-8 text (a malformed byte counts as one).
+std::size_t characterCount(std::string_view utf8);
+// The first `count` characters of a UTF-8 text, never a part of one.
+std::string_view firstCharacters(std::string_view utf8, std::size_t count);
 
 // Appends the UTF-8 bytes of a code point (up to U+10FFFF; the caller checks the range).
 void appendUtf8(std::string& out, char32_t codePoint);

@@ -20,45 +20,6 @@ constexpr char16_t upperHalf[128] = {
     0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
 };
 
-// Decodes one UTF-8 sequence at pos; returns false for a malformed one (pos then moves by 1).
-bool nextCodePoint(std::string_view s, std::size_t& pos, char32_t& c) {
-    const auto lead = static_cast<unsigned char>(s[pos]);
-    int extra = 0;
-    char32_t minimum = 0;
-    if (lead < 0x80) {
-        c = lead;
-        ++pos;
-        return true;
-    } else if ((lead & 0xE0) == 0xC0) {
-        extra = 1, c = lead & 0x1F, minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2, c = lead & 0x0F, minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3, c = lead & 0x07, minimum = 0x10000;
-    } else {
-        ++pos;
-        return false;
-    }
-    if (pos + extra >= s.size()) {
-        ++pos;
-        return false;
-    }
-    for (int i = 1; i <= extra; ++i) {
-        const auto b = static_cast<unsigned char>(s[pos + i]);
-        if ((b & 0xC0) != 0x80) {
-            ++pos;
-            return false;
-        }
-        c = (c << 6) | (b & 0x3F);
-    }
-    if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-        ++pos;
-        return false;
-    }
-    pos += extra + 1;
-    return true;
-}
-
 } // namespace
 
 char32_t cp1251ToCodePoint(unsigned char byte) {
@@ -91,6 +52,29 @@ std::string utf8ToCp1251(std::string_view utf8) {
         out += nextCodePoint(utf8, pos, c) ? static_cast<char>(codePointToCp1251(c)) : '?';
     }
     return out;
+}
+
+bool cp1251CanSpell(std::string_view utf8) {
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        char32_t c = 0;
+        if (!nextCodePoint(utf8, pos, c)) return false;
+        if (c != U'?' && codePointToCp1251(c) == '?') return false;
+    }
+    return true;
+}
+
+std::string storedText(std::string_view utf8) {
+    return cp1251CanSpell(utf8) ? utf8ToCp1251(utf8) : std::string(utf8);
+}
+
+std::string textOfStored(std::string_view bytes) {
+    if (isNonAsciiUtf8(bytes) && !cp1251CanSpell(bytes)) return std::string(bytes);
+    return cp1251ToUtf8(bytes);
+}
+
+std::string textOfUnknownEncoding(std::string_view bytes) {
+    return isNonAsciiUtf8(bytes) ? std::string(bytes) : cp1251ToUtf8(bytes);
 }
 
 bool isNonAsciiUtf8(std::string_view bytes) {

@@ -1,6 +1,6 @@
 #include "native_files.h"
 
-#include "cp1251.h"
+#include "characters.h"
 
 #include <cerrno>
 #include <climits>
@@ -129,20 +129,11 @@ bool keepAttributes(int fd, const std::optional<Existing>& existing) {
 
 } // namespace
 
-std::string nativePath(std::string_view cp1251Path) {
-    return cp1251ToUtf8(cp1251Path);
-}
-
-std::string fromNativePath(std::string_view native) {
-    return utf8ToCp1251(native);
-}
-
-WholeFile readFileUpTo(std::string_view cp1251Path, std::size_t maxBytes) {
+WholeFile readFileUpTo(std::string_view path, std::size_t maxBytes) {
     using Result = WholeFile::Result;
     // Non-blocking, so that a FIFO's open returns at once; the descriptor's own type then
     // decides, since the name may have been swapped after any earlier look.
-    const int fd =
-        ::open(nativePath(cp1251Path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(std::string(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return {errno == ENOENT ? Result::missing : Result::unreadable, {}};
     FdCloser closer{fd};
     struct stat st {};
@@ -165,15 +156,15 @@ WholeFile readFileUpTo(std::string_view cp1251Path, std::size_t maxBytes) {
     return file;
 }
 
-std::optional<std::string> readWholeFile(std::string_view cp1251Path, std::size_t maxBytes) {
-    WholeFile file = readFileUpTo(cp1251Path, maxBytes);
+std::optional<std::string> readWholeFile(std::string_view path, std::size_t maxBytes) {
+    WholeFile file = readFileUpTo(path, maxBytes);
     if (file.result != WholeFile::Result::read) return std::nullopt;
     return std::move(file.content);
 }
 
-bool replaceFile(std::string_view cp1251Path, std::string_view content) {
+bool replaceFile(std::string_view path, std::string_view content) {
     lastFailure = FileFailure::none;
-    const auto target = followLinks(nativePath(cp1251Path));
+    const auto target = followLinks(std::string(path));
     if (!target) return fail(failureOf(errno));
     std::optional<Existing> existing;
     if (!mayReplace(*target, existing)) return false;
@@ -199,33 +190,32 @@ FileFailure lastReplaceFailure() {
     return lastFailure;
 }
 
-bool removeFile(std::string_view cp1251Path) {
-    return ::unlink(nativePath(cp1251Path).c_str()) == 0;
+bool removeFile(std::string_view path) {
+    return ::unlink(std::string(path).c_str()) == 0;
 }
 
-bool fileExists(std::string_view cp1251Path) {
+bool fileExists(std::string_view path) {
     struct stat st {};
-    return ::stat(nativePath(cp1251Path).c_str(), &st) == 0;
+    return ::stat(std::string(path).c_str(), &st) == 0;
 }
 
-bool isDirectory(std::string_view cp1251Path) {
+bool isDirectory(std::string_view path) {
     struct stat st {};
-    return ::stat(nativePath(cp1251Path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return ::stat(std::string(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool listFolderEntries(std::string_view cp1251Folder,
+bool listFolderEntries(std::string_view folderPath,
                        const std::function<void(const FolderEntry&)>& visit) {
-    const std::string folder = cp1251Folder.empty() ? "." : nativePath(cp1251Folder);
+    const std::string folder = folderPath.empty() ? "." : std::string(folderPath);
     std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.c_str()));
     if (!dir) return false;
     while (const dirent* entry = ::readdir(dir.get()))
-        visit(FolderEntry{fromNativePath(entry->d_name), entry->d_name});
+        visit(FolderEntry{wellFormedUtf8(entry->d_name), entry->d_name});
     return true;
 }
 
-bool listFolder(std::string_view cp1251Folder,
-                const std::function<void(const std::string&)>& visit) {
-    return listFolderEntries(cp1251Folder, [&](const FolderEntry& entry) { visit(entry.name); });
+bool listFolder(std::string_view folderPath, const std::function<void(const std::string&)>& visit) {
+    return listFolderEntries(folderPath, [&](const FolderEntry& entry) { visit(entry.name); });
 }
 
 namespace {
@@ -247,17 +237,17 @@ constexpr std::size_t programPathCapacity = 4096;
 std::string userConfigFile(std::string_view relative) {
     const std::string folder = baseFolder("XDG_CONFIG_HOME", "/.config");
     if (folder.empty()) return {};
-    return fromNativePath(folder + "/" + std::string(relative));
+    return folder + "/" + std::string(relative);
 }
 
 std::string userDataFolder(std::string_view relative) {
     std::string folder = baseFolder("XDG_DATA_HOME", "/.local/share");
     if (folder.empty()) return {};
     if (folder.back() != '/') folder += '/';
-    return fromNativePath(folder + std::string(relative));
+    return folder + std::string(relative);
 }
 
-std::string programFileNativePath() {
+std::string programFilePath() {
     std::string buffer(programPathCapacity, '\0');
     const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
     if (n <= 0 || static_cast<std::size_t>(n) >= buffer.size()) return {};
@@ -265,12 +255,8 @@ std::string programFileNativePath() {
     return buffer;
 }
 
-std::string programFilePath() {
-    return fromNativePath(programFileNativePath());
-}
-
-bool makeFolders(std::string_view cp1251Folder) {
-    const std::string folder = nativePath(cp1251Folder);
+bool makeFolders(std::string_view folderPath) {
+    const std::string folder = std::string(folderPath);
     for (std::size_t slash = folder.find('/', 1); slash != std::string::npos;
          slash = folder.find('/', slash + 1)) {
         const std::string part = folder.substr(0, slash);
@@ -279,8 +265,8 @@ bool makeFolders(std::string_view cp1251Folder) {
     return true;
 }
 
-bool folderIsWritable(std::string_view cp1251Folder) {
-    const std::string folder = nativePath(cp1251Folder.empty() ? "." : cp1251Folder);
+bool folderIsWritable(std::string_view folderPath) {
+    const std::string folder = std::string(folderPath.empty() ? "." : folderPath);
     return ::access(folder.c_str(), W_OK | X_OK) == 0;
 }
 

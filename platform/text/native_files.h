@@ -1,6 +1,7 @@
 #pragma once
-// File access by cp1251 names. On Linux the native names are UTF-8; a name that came from
-// the disk and is not valid UTF-8 is kept as raw bytes so that it can still be opened.
+// File access by name. A path is program text (UTF-8, as Linux names files), so it opens the
+// very file whatever the characters of its folders; a name from the disk that is not valid
+// UTF-8 is also kept as its raw bytes so that it can still be opened.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -10,18 +11,12 @@
 
 namespace text {
 
-// cp1251 path -> native (UTF-8) path.
-std::string nativePath(std::string_view cp1251Path);
-// native path -> cp1251 path (characters cp1251 lacks become '?').
-std::string fromNativePath(std::string_view nativePath);
-
 inline constexpr std::size_t noSizeLimit = static_cast<std::size_t>(-1);
 
 // Whole content of a regular file, or nothing when it cannot be opened or read, is not a
 // regular file (a FIFO, a device, a folder: opened without blocking and refused), or holds
 // more than maxBytes.
-std::optional<std::string> readWholeFile(std::string_view cp1251Path,
-                                         std::size_t maxBytes = noSizeLimit);
+std::optional<std::string> readWholeFile(std::string_view path, std::size_t maxBytes = noSizeLimit);
 
 // The same, saying why a file was not read, for a program that tells its user.
 struct WholeFile {
@@ -29,7 +24,7 @@ struct WholeFile {
     Result result = Result::unreadable;
     std::string content; // when read
 };
-WholeFile readFileUpTo(std::string_view cp1251Path, std::size_t maxBytes);
+WholeFile readFileUpTo(std::string_view path, std::size_t maxBytes);
 
 // Writes the content to a new file beside the target, flushes it to disk and renames it over
 // the target, so readers see the old or the new content, never a part. A symbolic link is
@@ -39,57 +34,53 @@ WholeFile readFileUpTo(std::string_view cp1251Path, std::size_t maxBytes);
 // read-only (no write bit, looked at even for root) or not a regular file, the folder cannot
 // be written, the disk is full. A temporary left beside the target by a killed save is
 // removed first (never followed, should it be a link).
-bool replaceFile(std::string_view cp1251Path, std::string_view content);
+bool replaceFile(std::string_view path, std::string_view content);
 
 // Why the last replaceFile on this thread failed; none after a success.
 enum class FileFailure { none, diskFull, readOnly, denied, other };
 FileFailure lastReplaceFailure();
 
 // Removes a file; a missing file is no error (returns false, harmlessly).
-bool removeFile(std::string_view cp1251Path);
+bool removeFile(std::string_view path);
 
-bool fileExists(std::string_view cp1251Path);
-bool isDirectory(std::string_view cp1251Path);
+bool fileExists(std::string_view path);
+bool isDirectory(std::string_view path);
 
-// One folder entry: its name as program text (characters cp1251 lacks become '?') and the
+// One folder entry: its name as program text (a byte that is no UTF-8 shown as '?') and the
 // exact bytes the file system knows it by, which open the very entry.
 struct FolderEntry {
     std::string name;
     std::string nativeName;
 };
 
-// Calls visit with every entry name (cp1251) of a folder, "." and ".." included, in the order
+// Calls visit with every entry name of a folder, "." and ".." included, in the order
 // the file system delivers them. An empty folder text means the working directory. False when
 // the folder cannot be read.
-bool listFolder(std::string_view cp1251Folder,
-                const std::function<void(const std::string&)>& visit);
+bool listFolder(std::string_view folder, const std::function<void(const std::string&)>& visit);
 // The same, with each entry's native name as well.
-bool listFolderEntries(std::string_view cp1251Folder,
+bool listFolderEntries(std::string_view folder,
                        const std::function<void(const FolderEntry&)>& visit);
 
-// The listener's configuration file at `relative` (such as "radioplayers/stations.conf"), as a
-// cp1251 path: under $XDG_CONFIG_HOME when that is an absolute path, else under
-// $HOME/.config; "" when neither is known.
+// The listener's configuration file at `relative` (such as "radioplayers/stations.conf"): under
+// $XDG_CONFIG_HOME when that is an absolute path, else under $HOME/.config; "" when neither is
+// known.
 std::string userConfigFile(std::string_view relative);
 
-// The listener's data folder at `relative` (such as "webplayer/"), as a cp1251 path: under
+// The listener's data folder at `relative` (such as "webplayer/"): under
 // $XDG_DATA_HOME when that is an absolute path, else under $HOME/.local/share; "" when neither
 // is known.
 std::string userDataFolder(std::string_view relative);
 
-// Full path of the running program's own file, as a cp1251 path; "" when the system does not
-// tell or the path is too long to hold.
+// Full path of the running program's own file; "" when the system does not tell or the path
+// is too long to hold.
 std::string programFilePath();
-// The same path in the system's own bytes, for what is opened by it (modules beside the program)
-// and so must not lose a character that cp1251 lacks.
-std::string programFileNativePath();
 
 // Creates every folder along a path up to its last "/" (the folders that are there already are
 // no error). False when one of them cannot be made.
-bool makeFolders(std::string_view cp1251Folder);
+bool makeFolders(std::string_view folder);
 
 // True when files can be made in the folder (it can be written and entered). An empty folder
 // text means the working directory.
-bool folderIsWritable(std::string_view cp1251Folder);
+bool folderIsWritable(std::string_view folder);
 
 } // namespace text

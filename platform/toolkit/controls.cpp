@@ -6,18 +6,16 @@
 #include "widgets.h"
 #include "window.h"
 
-#include "text/cp1251.h"
-
 #include <QApplication>
 
 namespace toolkit::detail {
 
 QString toQt(const Text& text) {
-    return QString::fromStdString(text::cp1251ToUtf8(text));
+    return QString::fromStdString(text);
 }
 
 Text fromQt(const QString& text) {
-    return text::utf8ToCp1251(text.toStdString());
+    return text.toStdString();
 }
 
 QColor toQColor(Colour colour) {

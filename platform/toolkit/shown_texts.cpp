@@ -5,8 +5,6 @@
 #include "widgets.h"
 #include "window.h"
 
-#include "text/cp1251.h"
-
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QImage>
@@ -137,8 +135,8 @@ std::string describe(const CutText& cut) {
         return std::to_string(r.width) + "x" + std::to_string(r.height) + " at (" +
                std::to_string(r.x) + "," + std::to_string(r.y) + ")";
     };
-    return "control " + std::to_string(cut.control) + " \"" + text::cp1251ToUtf8(cut.text) +
-           "\" inks " + rect(cut.inked) + ", has " + rect(cut.room);
+    return "control " + std::to_string(cut.control) + " \"" + cut.text + "\" inks " +
+           rect(cut.inked) + ", has " + rect(cut.room);
 }
 
 } // namespace toolkit

@@ -1,6 +1,6 @@
 #pragma once
 // The window toolkit both programs are written against: numbered windows, controls, images
-// and fonts, the event wait, dialogs and message boxes. Text at this interface is cp1251.
+// and fonts, the event wait, dialogs and message boxes. Text at this interface is UTF-8.
 //
 // Every function may be called from any thread. A call from a thread other than the UI thread
 // (the one that called initialise) is carried out on the UI thread, and the caller waits until
@@ -16,7 +16,7 @@
 
 namespace toolkit {
 
-using Text = std::string; // cp1251 bytes
+using Text = std::string; // UTF-8
 
 // A colour as one 32-bit word: red in the low byte, then green, then blue.
 using Colour = std::uint32_t;

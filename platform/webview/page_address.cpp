@@ -1,8 +1,6 @@
 #include "page_address.h"
 
 #include "text/characters.h"
-#include "text/cp1251.h"
-#include "text/native_files.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -31,9 +29,8 @@ std::optional<std::string_view> localPath(std::string_view address) {
     return rest;
 }
 
-QString nativeName(std::string_view cp1251Path) {
-    auto native = text::nativePath(cp1251Path);
-    return QFile::decodeName(QByteArray::fromStdString(native));
+QString nativeName(std::string_view path) {
+    return QFile::decodeName(QByteArray::fromStdString(std::string(path)));
 }
 
 } // namespace
@@ -50,7 +47,7 @@ QUrl pageUrl(const std::string& address) {
         }
         return QUrl::fromLocalFile(raw);
     }
-    return QUrl(QString::fromStdString(text::cp1251ToUtf8(address)), QUrl::TolerantMode);
+    return QUrl(QString::fromStdString(address), QUrl::TolerantMode);
 }
 
 } // namespace webview

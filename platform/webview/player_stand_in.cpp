@@ -1,7 +1,6 @@
 #include "player_stand_in.h"
 
 #include "heard_stream.h"
-#include "text/cp1251.h"
 
 #include <QPointer>
 #include <QWebEnginePage>
@@ -29,8 +28,8 @@ const char* kindName(PlayerState state) {
     return "none";
 }
 
-QString utf8(const std::string& cp1251) {
-    return QString::fromStdString(text::cp1251ToUtf8(cp1251));
+QString utf8(const std::string& text) {
+    return QString::fromStdString(text);
 }
 
 bool statusBarWanted(const QString& value) {

@@ -32,7 +32,7 @@ class PlayerStandIn : public QObject {
     void shutdown();
 
     audio::Handle stream() const;
-    std::string status() const; // cp1251; "" when the page has no player
+    std::string status() const; // UTF-8; "" when the page has no player
     // False while the page has loaded but the player is still being looked for or connecting.
     bool settled() const;
     QVariantMap face() const;
@@ -68,8 +68,8 @@ class PlayerStandIn : public QObject {
     bool ownPage_ = false;
     PlayerState state_ = PlayerState::none;
     audio::Handle handle_ = 0;
-    std::string failure_; // cp1251: why the player shows an error, given by the program
-    std::string title_;   // cp1251
+    std::string failure_; // UTF-8: why the player shows an error, given by the program
+    std::string title_;   // UTF-8
     std::string elapsed_; // "m:ss"
     QVariantMap published_;
 };

@@ -1,7 +1,5 @@
 #include "status_text.h"
 
-#include "text/cp1251.h"
-
 #include <cstdio>
 
 namespace webview {
@@ -9,13 +7,13 @@ namespace webview {
 std::string stateText(PlayerState state) {
     switch (state) {
     case PlayerState::connecting:
-        return text::cp("Подключение...");
+        return "Подключение...";
     case PlayerState::playing:
-        return text::cp("Воспроизведение");
+        return "Воспроизведение";
     case PlayerState::stopped:
-        return text::cp("Остановлено");
+        return "Остановлено";
     case PlayerState::error:
-        return text::cp("Ошибка");
+        return "Ошибка";
     case PlayerState::none:
         break;
     }
@@ -65,13 +63,13 @@ std::string failureLine(std::string_view reason) {
 std::string causeWords(FailureCause cause) {
     switch (cause) {
     case FailureCause::noAnswer:
-        return text::cp("нет ответа");
+        return "нет ответа";
     case FailureCause::refused:
-        return text::cp("отказ сервера");
+        return "отказ сервера";
     case FailureCause::notFound:
-        return text::cp("не найдено");
+        return "не найдено";
     case FailureCause::notAudio:
-        return text::cp("не аудиопоток");
+        return "не аудиопоток";
     case FailureCause::unknown:
         break;
     }

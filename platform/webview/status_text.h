@@ -1,5 +1,5 @@
 #pragma once
-// The words and figures of the stand-in's status strip, as cp1251 program text.
+// The words and figures of the stand-in's status strip, as program text (UTF-8).
 #include "failure_cause.h"
 
 #include <string>

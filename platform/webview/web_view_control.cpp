@@ -3,7 +3,6 @@
 #include "engine_setup.h"
 #include "page_address.h"
 #include "page_policy.h"
-#include "text/cp1251.h"
 
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineScript>
@@ -110,7 +109,7 @@ void WebViewControl::followUrl(const QUrl& url) {
     if (url.isEmpty() || url == url_) return;
     // Pages cannot navigate by themselves; should the engine still show another address (its
     // own error page, say), that is what the view reports. Reloads still load the program's.
-    address_ = text::utf8ToCp1251(url.toString().toStdString());
+    address_ = url.toString().toStdString();
 }
 
 } // namespace webview

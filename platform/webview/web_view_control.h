@@ -24,12 +24,12 @@ class WebViewControl : public QWebEngineView {
     WebViewControl(QWidget* parent, bool runPageScripts);
     ~WebViewControl() override;
 
-    void goTo(const std::string& address); // cp1251; empty is ignored
+    void goTo(const std::string& address); // UTF-8; empty is ignored
     void reloadPage();
     void stopPage();
-    void showFailure(const std::string& reason); // cp1251
+    void showFailure(const std::string& reason); // UTF-8
 
-    std::string address() const; // cp1251
+    std::string address() const; // UTF-8
     bool loaded() const { return loaded_; }
     PlayerStandIn& standIn() { return *standIn_; }
     int displayFrames() const { return feed_ ? feed_->framesSent() : 0; }

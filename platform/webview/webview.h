@@ -32,7 +32,7 @@ void prepareWebEngine();
 // No other page gets anything, nor any object to reach the program by.
 enum class PageScripts { blocked, allowed };
 
-// A web view control on the window opened last, showing `address` (cp1251). Only the lowest
+// A web view control on the window opened last, showing `address` (UTF-8). Only the lowest
 // bit of `option` is read; both engines are the same here. Its own events never reach the
 // program's event loop.
 //
@@ -44,7 +44,7 @@ void createWebView(int number, int x, int y, int width, int height, const std::s
 void goTo(int number, const std::string& address); // an empty address is ignored
 void reload(int number);
 void stop(int number); // stops loading and ends what the view's player plays
-// Like stop, and the view's player then shows "Ошибка: " and `reason` (cp1251, a few words)
+// Like stop, and the view's player then shows "Ошибка: " and `reason` (UTF-8, a few words)
 // in its strip until the next load, goTo, reload or stop: the page the view was to play could
 // not be had. Needs no script of the page.
 void showFailure(int number, const std::string& reason);
@@ -60,7 +60,7 @@ bool waitForPlayer(int number, int timeoutMs);
 audio::Handle playingStream(int number); // the stand-in's stream, 0 when none
 // Frames of levels and spectrum handed to the view's pages since it was made.
 int displayFrames(int number);
-// The stand-in's status as its strip shows it (cp1251): the state ("Подключение...",
+// The stand-in's status as its strip shows it (UTF-8): the state ("Подключение...",
 // "Воспроизведение", "Остановлено", "Ошибка"), then ": " and the station's announced title when
 // there is one (or the reason given to showFailure, or a few words on why the station could not
 // be played where that is known: no answer, refused, not found, not audio), then two blanks

@@ -133,5 +133,46 @@ TEST_F(CloseTest, RestartFindsVolumeFileAndPosition) {
     EXPECT_EQ(toolkit::listCount(control::trackList), 3);
 }
 
+// The stored path reads back to the very file: in cp1251 where cp1251 spells it (the bytes of
+// old), else as UTF-8, which an old reader would not have written.
+TEST_F(CloseTest, AStoredPathOfAnyScriptFindsItsFileAtTheNextStart) {
+    const struct {
+        const char* folder;
+        const char* file;
+        int position;
+        bool utf8;
+    } cases[] = {{"Музыка", "a.wav", 0, false},
+                 {"Música ☃", "日本.wav", 2, true},
+                 {"日本の歌", "café.wav", 1, true},
+                 {"Ελληνικά", "a.wav", 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const std::string music = folder.file(c.folder) + "/";
+        std::filesystem::create_directory(music);
+        for (const char* name : {"a.wav", "café.wav", "日本.wav"})
+            testing::writeWav(music + name, 5);
+        std::remove("vol.pcs");
+        start();
+        toolkit::replaceFileDialog(
+            [&](const std::string&, const std::string&) { return music + c.file; });
+        click(control::openMp3);
+        ASSERT_EQ(toolkit::listSelectedText(control::trackList), c.file);
+        EXPECT_FALSE(close(window::player));
+        const std::string path = music + c.file;
+        const std::string storedPath = c.utf8 ? path : cp(path);
+        EXPECT_EQ(testing::readFile("vol.pcs"), cp("Громкость = 50\r\nПуть = ") + storedPath +
+                                                    cp("\r\nПозиция = ") +
+                                                    std::to_string(c.position) + "\r\n");
+
+        audio::freeStream(state().currentStream);
+        start();
+        EXPECT_EQ(state().chosenFile, path);
+        EXPECT_EQ(toolkit::text(control::folderLabel), music);
+        EXPECT_EQ(toolkit::listCount(control::trackList), 3);
+        EXPECT_EQ(toolkit::listSelectedText(control::trackList), c.file);
+        audio::freeStream(state().currentStream);
+    }
+}
+
 } // namespace
 } // namespace streamplayer

@@ -389,8 +389,8 @@ TEST_F(CommandTest, OpenMp3SearchesTheFirst1001Entries) {
     }
 }
 
-// Names that cp1251 cannot spell are shown with "?"; each entry still plays its own file,
-// told apart here by its length.
+// Names of every script are shown as they are, and a byte that is no UTF-8 as "?"; each entry
+// plays its own file, told apart here by its length.
 class ForeignNamesTest : public CommandTest {
   protected:
     void SetUp() override {
@@ -407,7 +407,7 @@ class ForeignNamesTest : public CommandTest {
 };
 
 TEST_F(ForeignNamesTest, EachEntryPlaysItsOwnFile) {
-    EXPECT_EQ(sorted(trackListEntries()), sorted({"caf?.wav", "??.wav", "caf?.wav", "?.wav"}));
+    EXPECT_EQ(sorted(trackListEntries()), sorted({"café.wav", "日本.wav", "caf?.wav", "?.wav"}));
     std::multiset<std::string> played;
     for (int i = 0; i < 4; ++i) {
         toolkit::listSelect(control::trackList, i);
@@ -424,12 +424,13 @@ TEST_F(ForeignNamesTest, EachEntryPlaysItsOwnFile) {
 
 TEST_F(ForeignNamesTest, OpenMp3PlaysTheEntryOfTheChosenName) {
     const struct {
-        const char* chosen; // as the dialog gives it, in cp1251
+        const char* chosen; // as the dialog gives it
         const char* entry;
         int seconds;
     } cases[] = {
-        {"??.wav", "??.wav", 4},
-        {"?.wav", "?.wav", 6},
+        {"日本.wav", "日本.wav", 4},
+        {"café.wav", "café.wav", 3},
+        {"?.wav", "?.wav", 6},       // no file of that name: the entry that shows it is its file
         {"caf?.wav", "caf?.wav", 5}, // a file of exactly that name is the one chosen
     };
     for (const auto& c : cases) {
@@ -448,9 +449,9 @@ TEST_F(ForeignNamesTest, AScanOfAnotherFolderReplacesTheNames) {
     std::filesystem::create_directory(other);
     testing::writeWav(other + "日本.wav", 7);
     toolkit::replaceFileDialog(
-        [&](const std::string&, const std::string&) { return other + "??.wav"; });
+        [&](const std::string&, const std::string&) { return other + "日本.wav"; });
     click(control::openMp3);
-    ASSERT_EQ(trackListEntries(), std::vector<std::string>{"??.wav"});
+    ASSERT_EQ(trackListEntries(), std::vector<std::string>{"日本.wav"});
     EXPECT_EQ(toolkit::text(control::totalLabel), totalOf(7));
     toolkit::listSelect(control::trackList, 0);
     click(control::playButton);

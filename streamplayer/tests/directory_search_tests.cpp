@@ -85,7 +85,7 @@ class DirectorySearchTest : public PlayerTest {
     }
     // Types the name into the catalogue's search entry and clicks "Найти".
     void searchFor(const std::string& utf8Name) {
-        toolkit::setText(control::searchEntry, cp(utf8Name));
+        toolkit::setText(control::searchEntry, std::string(utf8Name));
         click(control::searchLink);
     }
     bool searchFinished() {
@@ -113,7 +113,7 @@ TEST_F(DirectorySearchTest, TheSearchBandSitsUnderTheCatalogueList) {
     openCatalogue();
     EXPECT_EQ(rect(control::searchEntry), (std::array{5, 455, 370, 15}));
     EXPECT_EQ(rect(control::searchLink), (std::array{385, 455, 60, 15}));
-    EXPECT_EQ(toolkit::text(control::searchLink), cp("Найти"));
+    EXPECT_EQ(toolkit::text(control::searchLink), std::string("Найти"));
     EXPECT_EQ(toolkit::text(control::searchEntry), "");
     for (const auto& [x, y] :
          {std::pair{200, 470}, std::pair{2, 460}, std::pair{447, 478}, std::pair{378, 460}})
@@ -164,7 +164,7 @@ TEST_F(DirectorySearchTest, StationsFoundAreShownAndARowPlaysAndIsReported) {
     openCatalogue();
 
     // Enter in the entry searches as the link does.
-    toolkit::setText(control::searchEntry, cp("джаз"));
+    toolkit::setText(control::searchEntry, std::string("джаз"));
     toolkit::pressKey(control::searchEntry, keyReturn);
     runTurn(10);
     ASSERT_TRUE(toolkit::isWindowOpen(window::searchResults));
@@ -183,13 +183,14 @@ TEST_F(DirectorySearchTest, StationsFoundAreShownAndARowPlaysAndIsReported) {
     EXPECT_EQ(rect(control::resultsHeader), (std::array{0, 0, 450, 100}));
     EXPECT_EQ(rect(control::resultsList), (std::array{5, 100, 440, 350}));
     EXPECT_EQ(toolkit::grabPixel(window::searchResults, 2, 300), toolkit::rgb(13, 13, 13));
-    const std::array titles{cp("Название"), cp("Страна"), cp("Кбит/с"), cp("Формат")};
+    const std::array titles{std::string("Название"), std::string("Страна"), std::string("Кбит/с"),
+                            std::string("Формат")};
     for (int column = 0; column < 4; ++column)
         EXPECT_EQ(cell(-1, column), titles[column]);
 
     ASSERT_EQ(toolkit::rowCount(control::resultsList), 2);
-    EXPECT_EQ(cell(0, 0), cp("Джаз <b>FM</b> ??"));
-    EXPECT_EQ(cell(0, 1), cp("Россия"));
+    EXPECT_EQ(cell(0, 0), std::string("Джаз <b>FM</b> 電台"));
+    EXPECT_EQ(cell(0, 1), std::string("Россия"));
     EXPECT_EQ(cell(0, 2), "128");
     EXPECT_EQ(cell(0, 3), "MP3");
     EXPECT_EQ(cell(1, 0), "Two Lines");
@@ -198,7 +199,7 @@ TEST_F(DirectorySearchTest, StationsFoundAreShownAndARowPlaysAndIsReported) {
 
     toolkit::clickListEntry(control::resultsList, 0);
     ASSERT_TRUE(turnUntil([] { return playing(); }));
-    EXPECT_EQ(toolkit::text(control::captionLabel), cp("Джаз <b>FM</b> ??"));
+    EXPECT_EQ(toolkit::text(control::captionLabel), std::string("Джаз <b>FM</b> 電台"));
     EXPECT_EQ(toolkit::text(control::addressEntry), stations.url("/jazz"));
     ASSERT_TRUE(
         turnUntil([] { return directoryServer().requestCount("/json/url/1111-aaaa") == 1; }));
@@ -256,7 +257,7 @@ TEST_F(DirectorySearchTest, EveryOutcomeHasItsLine) {
         directoryServer().setRefusing(c.refusing);
         searchFor("x");
         ASSERT_TRUE(searchFinished()) << c.what;
-        EXPECT_EQ(status(), cp(c.line)) << c.what;
+        EXPECT_EQ(status(), std::string(c.line)) << c.what;
         EXPECT_EQ(toolkit::rowCount(control::resultsList), c.rows) << c.what;
         directoryServer().setRefusing(false);
     }
@@ -280,7 +281,7 @@ TEST_F(DirectorySearchTest, ASlowDirectoryLeavesThePlayerMoving) {
     searchFor("slow");
     ASSERT_TRUE(turnUntil([&] { return directoryServer().requestCount(searchPath) > before; }));
 
-    EXPECT_EQ(status(), cp("Поиск..."));
+    EXPECT_EQ(status(), std::string("Поиск..."));
     EXPECT_EQ(toolkit::rowCount(control::resultsList), 0);
     const std::string elapsed = toolkit::text(control::elapsedLabel);
     EXPECT_TRUE(turnUntil([&] { return toolkit::text(control::elapsedLabel) != elapsed; }));

@@ -163,7 +163,7 @@ TEST_F(MediaKeysTest, ATitleBeforeAnotherFieldReachesLabelAndDesktopAsArtistAndT
     toolkit::setText(control::addressEntry, server.url("/live"));
     click(control::loadFm);
     ASSERT_TRUE(turnUntil([] { return playing(); }, 10000));
-    const std::string label = "     " + cp("Кино - Группа крови") + "     ";
+    const std::string label = "     " + std::string("Кино - Группа крови") + "     ";
     EXPECT_TRUE(turnUntil([&] { return toolkit::text(control::titleLabel) == label; }, 10000))
         << text::cp1251ToUtf8(toolkit::text(control::titleLabel));
     EXPECT_TRUE(propertyComesToHold("Metadata", "'xesam:title': <'Группа крови'>"))

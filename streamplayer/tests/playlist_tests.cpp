@@ -86,16 +86,16 @@ TEST(TrackOrder, NamesInTheOrderAFileManagerShows) {
         {"1.mp3", "1a.mp3", "1b.mp3", "2.mp3"},
         {"disc1 2.mp3", "disc1 10.mp3", "disc2 1.mp3"},
         {"x.mp3", "x1.mp3", "x01a.mp3", "x1b.mp3"},
-        {"Zebra.mp3", cp("Ёлка.mp3"), cp("жук.mp3")},                  // Latin, then Cyrillic
-        {cp("ёж.mp3"), cp("ЕЖИК.mp3"), cp("ежик.mp3"), cp("Ель.mp3")}, // Ё is Е, case aside
-        {cp("Песня 2.mp3"), cp("песня 10.mp3"), cp("Песня 11.mp3")},
+        {"Zebra.mp3", std::string("Ёлка.mp3"), std::string("жук.mp3")}, // Latin, then Cyrillic
+        {std::string("ёж.mp3"), std::string("ЕЖИК.mp3"), std::string("ежик.mp3"),
+         std::string("Ель.mp3")}, // Ё is Е, case aside
+        {std::string("Песня 2.mp3"), std::string("песня 10.mp3"), std::string("Песня 11.mp3")},
         {"", "0", "a"},
     };
     for (const auto& row : rows) {
         for (std::size_t i = 0; i < row.size(); ++i) {
             for (std::size_t k = 0; k < row.size(); ++k) {
-                EXPECT_EQ(comesBefore(row[i], row[k]), i < k)
-                    << text::cp1251ToUtf8(row[i]) << " / " << text::cp1251ToUtf8(row[k]);
+                EXPECT_EQ(comesBefore(row[i], row[k]), i < k) << row[i] << " / " << row[k];
             }
         }
         std::vector<std::string> shuffled(row.rbegin(), row.rend());
@@ -154,10 +154,10 @@ TEST_F(PlaylistTest, CyrillicNamesAsProgramText) {
     std::filesystem::create_directory(music);
     testing::writeFile(music + "/Песня.mp3", "");
     startWith("", 0);
-    state().chosenFile = text::fromNativePath(music + "/Песня.mp3");
+    state().chosenFile = std::string(music + "/Песня.mp3");
     scanPlaylistFolder();
-    EXPECT_EQ(trackListEntries(), std::vector<std::string>{cp("Песня.mp3")});
-    EXPECT_EQ(toolkit::text(control::folderLabel), text::fromNativePath(music + "/"));
+    EXPECT_EQ(trackListEntries(), std::vector<std::string>{std::string("Песня.mp3")});
+    EXPECT_EQ(toolkit::text(control::folderLabel), std::string(music + "/"));
 }
 
 } // namespace

@@ -58,11 +58,11 @@ TEST_F(StartupTest, ValuesFromSettingsFile) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         startWithSettings(c.file);
-        EXPECT_EQ(toolkit::text(control::volumeLabel), cp(c.volumeLabel));
+        EXPECT_EQ(toolkit::text(control::volumeLabel), std::string(c.volumeLabel));
         EXPECT_EQ(state().volumeLevel, c.volumeLevel);
         // The fraction reaches the output as it is, also outside 0..1.
         EXPECT_FLOAT_EQ(audio::volume(), float(c.volumeLevel / 100.0));
-        EXPECT_EQ(state().chosenFile, cp(c.chosenFile));
+        EXPECT_EQ(state().chosenFile, std::string(c.chosenFile));
         EXPECT_EQ(state().trackIndex, c.trackIndex);
     }
 }
@@ -123,7 +123,7 @@ TEST_F(StartupTest, EveryControlAtItsPlace) {
         EXPECT_EQ(r.height, c.height);
         // The folder label is created with a text and the scan then writes the folder into it.
         if (c.text && c.number != control::folderLabel) {
-            EXPECT_EQ(toolkit::text(c.number), cp(c.text));
+            EXPECT_EQ(toolkit::text(c.number), std::string(c.text));
         }
     }
     EXPECT_EQ(toolkit::text(control::addressEntry),

@@ -98,7 +98,7 @@ TEST_F(StationTest, QuickStationsAndTheDefaultAddress) {
         toolkit::moveControl(control::titleLabel, 40, 8, 340, 15);
         toolkit::moveControl(control::captionLabel, 10, 8, 30, 15);
         click(link.control);
-        EXPECT_EQ(toolkit::text(control::captionLabel), cp(link.name));
+        EXPECT_EQ(toolkit::text(control::captionLabel), std::string(link.name));
         expectUrlStream("http://127.0.0.1:" + std::to_string(link.port) + link.path);
         EXPECT_EQ(lastPath(*server), link.path);
         audio::freeStream(state().currentStream);
@@ -314,7 +314,7 @@ TEST_F(PlayerTest, TheListenersStationsFileOverridesBuiltInHostsKeyByKey) {
     EXPECT_EQ(toolkit::text(control::addressEntry), "http://127.0.0.4:8020");
     openCatalogueWindow();
     EXPECT_EQ(toolkit::cellText(control::catalogueList, 44, 0), "http://127.0.0.3:9000");
-    EXPECT_EQ(toolkit::cellText(control::catalogueList, 2, 1), cp("Skylinefm.com"));
+    EXPECT_EQ(toolkit::cellText(control::catalogueList, 2, 1), std::string("Skylinefm.com"));
     EXPECT_EQ(std::string_view(stations::directoryBase), "https://d.example:8443/");
 
     const std::string file = config + "/radioplayers/stations.conf:";

@@ -125,8 +125,8 @@ TEST(Id3v1Text, Table) {
         {"blank padded", blankPadded, "Artist   Title" + std::string(25, ' ') + "   2001"},
         {"thirty characters", tagBlock(thirty, "", "1999"), "   " + thirty + "   1999"},
         {"empty artist and title", tagBlock("", "", "1999"), "      1999"},
-        {"cp1251 bytes as they stand", tagBlock("\xCF\xE5\xF1\xED\xFF", "", ""),
-         "   \xCF\xE5\xF1\xED\xFF   "},
+        {"cp1251 fields as the characters they spell", tagBlock("\xCF\xE5\xF1\xED\xFF", "", ""),
+         "   Песня   "},
     };
     for (const auto& c : cases)
         EXPECT_EQ(id3v1TitleText(c.block), c.text) << c.name;

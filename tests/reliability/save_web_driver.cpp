@@ -56,14 +56,14 @@ void keepAs(const std::string& file, const std::string& name) {
             toolkit::setText(webplayer::control::listEditor, second ? secondText : firstText);
             webplayer::saveList();
         },
-        text::nativePath(list));
+        std::string(list));
 }
 
 [[noreturn]] void savePage() {
     // programFolder "": the working directory
     webplayer::state().page = webplayer::fixedPageLines();
     run([](bool second) { webplayer::writePlayerPage(second ? secondText : firstText); },
-        text::nativePath(webplayer::playerPageName()));
+        std::string(webplayer::playerPageName()));
 }
 
 } // namespace

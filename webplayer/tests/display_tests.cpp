@@ -152,7 +152,7 @@ TEST_P(Display, AStationThatFailsShowsNothingAndSaysWhy) {
     play();
     EXPECT_TRUE(staysFlat(false)) << litPixels();
     EXPECT_TRUE(serveUntil(waitMs, [] {
-        return webview::playerStatus(control::playerView) == text::cp("Ошибка: отказ сервера");
+        return webview::playerStatus(control::playerView) == std::string("Ошибка: отказ сервера");
     })) << webview::playerStatus(control::playerView);
 }
 

@@ -1,6 +1,7 @@
 // The list window: "Плейлист", its "Загрузить" and "Сохранить", the missing list file and
 // files too large to take.
 #include "controls.h"
+#include "listwindow.h"
 #include "support.h"
 #include "text/cp1251.h"
 #include "toolkit/testing.h"
@@ -75,8 +76,8 @@ TEST_F(ListTest, PlaylistOpensTheListWindowWithTheFilesBytes) {
         EXPECT_EQ(r.width, e.rect.width) << e.number;
         EXPECT_EQ(r.height, e.rect.height) << e.number;
     }
-    EXPECT_EQ(toolkit::text(control::listLoad), text::cp("Загрузить"));
-    EXPECT_EQ(toolkit::text(control::listSave), text::cp("Сохранить"));
+    EXPECT_EQ(toolkit::text(control::listLoad), std::string("Загрузить"));
+    EXPECT_EQ(toolkit::text(control::listSave), std::string("Сохранить"));
     // The window shows its skin where no control stands.
     EXPECT_EQ(toolkit::grabPixel(window::list, 5, 5), toolkit::imagePixel(image::listSkin, 5, 5));
 }
@@ -84,7 +85,7 @@ TEST_F(ListTest, PlaylistOpensTheListWindowWithTheFilesBytes) {
 TEST_F(ListTest, PlaylistTextEndsAtTheFirstZeroByteAndKeepsRussianText) {
     testing::writeFile(listFile(), text::cp("Маяк\r\n") + std::string("\0hidden", 7));
     ASSERT_EQ(click(control::playlist), Next::carryOn);
-    EXPECT_EQ(toolkit::text(control::listEditor), text::cp("Маяк\r\n"));
+    EXPECT_EQ(toolkit::text(control::listEditor), std::string("Маяк\r\n"));
 }
 
 TEST_F(ListTest, EmptyListFileOpensAnEmptyEditor) {
@@ -99,18 +100,18 @@ TEST_F(ListTest, MissingListFileShowsItsMessageThenAnEmptyListThatSaveCreates) {
     EXPECT_EQ(click(control::playlist), Next::carryOn);
     ASSERT_EQ(recorder.messages.size(), 1u);
     EXPECT_EQ(recorder.messages[0].title, "");
-    EXPECT_EQ(recorder.messages[0].text, text::cp("Плейлист не обноружен!"));
+    EXPECT_EQ(recorder.messages[0].text, std::string("Плейлист не обноружен!"));
     EXPECT_EQ(recorder.messages[0].icon, toolkit::MessageIcon::stop);
     ASSERT_TRUE(toolkit::isWindowOpen(window::list));
     EXPECT_TRUE(toolkit::isWindowVisible(window::player));
     EXPECT_EQ(toolkit::text(control::listEditor), "");
     EXPECT_FALSE(testing::fileExists(listFile()));
 
-    toolkit::setText(control::listEditor, text::cp("Маяк http://a/"));
+    toolkit::setText(control::listEditor, std::string("Маяк http://a/"));
     ASSERT_EQ(click(control::listSave), Next::carryOn);
     EXPECT_EQ(testing::readFile(listFile()), text::cp("Маяк http://a/\r\n"));
     ASSERT_EQ(recorder.messages.size(), 2u);
-    EXPECT_EQ(recorder.messages[1].text, text::cp("Фаил сохранен"));
+    EXPECT_EQ(recorder.messages[1].text, std::string("Фаил сохранен"));
 }
 
 // A list file there but not readable: no empty window that a save would put over it.
@@ -119,7 +120,7 @@ TEST_F(ListTest, AListFileThatCannotBeReadIsNotOpenedEmpty) {
     MessageRecorder recorder;
     EXPECT_EQ(click(control::playlist), Next::carryOn);
     ASSERT_EQ(recorder.messages.size(), 1u);
-    EXPECT_EQ(recorder.messages[0].text, text::cp("Плейлист не обноружен!"));
+    EXPECT_EQ(recorder.messages[0].text, std::string("Плейлист не обноружен!"));
     EXPECT_FALSE(toolkit::isWindowOpen(window::list));
     EXPECT_TRUE(std::filesystem::is_directory(listFile() + "/inside"));
 }
@@ -135,7 +136,7 @@ void makeSparse(const std::string& path, off_t size) {
 void expectRefusedAsTooLarge(const MessageRecorder& recorder) {
     ASSERT_EQ(recorder.messages.size(), 1u);
     EXPECT_EQ(recorder.messages[0].title, "");
-    EXPECT_EQ(recorder.messages[0].text, text::cp("Фаил не загружен: больше 1 МБ"));
+    EXPECT_EQ(recorder.messages[0].text, std::string("Фаил не загружен: больше 1 МБ"));
     EXPECT_EQ(recorder.messages[0].icon, toolkit::MessageIcon::stop);
 }
 
@@ -184,7 +185,7 @@ TEST_F(ListTest, LoadRebuildsTheChosenFileLineByLine) {
         {"no final break", "one\r\ntwo", "one\r\ntwo\r\n"},
         {"CR LF", "one\r\ntwo\r\n", "one\r\ntwo\r\n"},
         {"empty lines kept", "one\n\n\ntwo\n", "one\r\n\r\n\r\ntwo\r\n"},
-        {"Russian text", text::cp("Наше Радио\nМаяк"), text::cp("Наше Радио\r\nМаяк\r\n")},
+        {"Russian text", text::cp("Наше Радио\nМаяк"), std::string("Наше Радио\r\nМаяк\r\n")},
     };
     testing::writeFile(listFile(), "list file\r\n");
     ASSERT_EQ(click(control::playlist), Next::carryOn);
@@ -196,7 +197,7 @@ TEST_F(ListTest, LoadRebuildsTheChosenFileLineByLine) {
         ASSERT_EQ(click(control::listLoad), Next::carryOn);
         ASSERT_EQ(answer.asked.size(), 1u);
         EXPECT_EQ(answer.asked[0].first, "Open File");
-        EXPECT_EQ(answer.asked[0].second, text::cp("Все файлы|*.*"));
+        EXPECT_EQ(answer.asked[0].second, std::string("Все файлы|*.*"));
         EXPECT_EQ(toolkit::text(control::listEditor), c.editor);
         EXPECT_EQ(testing::readFile(listFile()), "list file\r\n"); // not written
     }
@@ -222,7 +223,7 @@ TEST_F(ListTest, SaveWritesTheTextAndOneLineBreakThenSaysSo) {
     EXPECT_EQ(testing::readFile(listFile()), "one\r\ntwo\r\n");
     ASSERT_EQ(recorder.messages.size(), 1u);
     EXPECT_EQ(recorder.messages[0].title, "Ok");
-    EXPECT_EQ(recorder.messages[0].text, text::cp("Фаил сохранен"));
+    EXPECT_EQ(recorder.messages[0].text, std::string("Фаил сохранен"));
     EXPECT_EQ(recorder.messages[0].icon, toolkit::MessageIcon::none);
 }
 
@@ -260,7 +261,7 @@ int entriesIn(const std::string& folder) {
 void expectOneFailureMessage(const MessageRecorder& recorder, const std::string& reason) {
     ASSERT_EQ(recorder.messages.size(), 1u);
     EXPECT_EQ(recorder.messages[0].title, "");
-    EXPECT_EQ(recorder.messages[0].text, text::cp("Фаил не сохранен: ") + text::cp(reason));
+    EXPECT_EQ(recorder.messages[0].text, std::string("Фаил не сохранен: ") + std::string(reason));
     EXPECT_EQ(recorder.messages[0].icon, toolkit::MessageIcon::stop);
 }
 
@@ -445,12 +446,12 @@ TEST_F(ListTest, SaveOverAListCutAtAZeroByteAsksFirst) {
         ASSERT_EQ(question.questions.size(), 1u);
         EXPECT_EQ(question.questions[0].title, "");
         EXPECT_EQ(question.questions[0].text,
-                  text::cp("Список обрезан на нулевом байте. Сохранить укороченным?"));
+                  std::string("Список обрезан на нулевом байте. Сохранить укороченным?"));
         EXPECT_EQ(question.questions[0].icon, toolkit::MessageIcon::question);
         if (c.answer) {
-            EXPECT_EQ(testing::readFile(listFile()), editor + "\r\n");
+            EXPECT_EQ(testing::readFile(listFile()), listFileBytes(editor + "\r\n"));
             ASSERT_EQ(recorder.messages.size(), 1u);
-            EXPECT_EQ(recorder.messages[0].text, text::cp("Фаил сохранен"));
+            EXPECT_EQ(recorder.messages[0].text, std::string("Фаил сохранен"));
         } else {
             EXPECT_EQ(testing::readFile(listFile()), c.file);
             EXPECT_TRUE(recorder.messages.empty());

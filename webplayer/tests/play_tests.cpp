@@ -161,7 +161,7 @@ TEST_P(UnwritablePage, StopsThePlayerAndSaysWhyInsteadOfReplayingThePreviousStat
     Mount mount;
     if (const std::string why = GetParam().prepare(mount, programFolder()); !why.empty())
         GTEST_SKIP() << why;
-    const std::string failed = text::cp("Ошибка: ") + text::cp(GetParam().reason);
+    const std::string failed = std::string("Ошибка: ") + std::string(GetParam().reason);
 
     const std::string typed = "  " + second.url("/two") + "\"";
     toolkit::setText(control::addressEntry, typed);
@@ -182,7 +182,7 @@ TEST_P(UnwritablePage, StopsThePlayerAndSaysWhyInsteadOfReplayingThePreviousStat
     EXPECT_NE(toolkit::text(control::addressEntry).find(":8000/kissfm.mp3\""), std::string::npos);
     // "Стоп" then reads as stopped again.
     ASSERT_EQ(click(control::stop), Next::carryOn);
-    EXPECT_EQ(webview::playerStatus(control::playerView), text::cp("Остановлено"));
+    EXPECT_EQ(webview::playerStatus(control::playerView), std::string("Остановлено"));
 }
 
 const Unwritable unwritableCases[] = {

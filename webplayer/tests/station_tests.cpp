@@ -96,9 +96,9 @@ TEST_F(StationTest, EveryStationLinkWritesItsPageShowsItsIndicatorAndItsEntryTex
         EXPECT_EQ(written, page(c.pageText));
         EXPECT_EQ(toolkit::text(control::addressEntry), c.entryText);
         EXPECT_EQ(webview::currentAddress(control::indicatorView),
-                  "file://localhost/" + programFolder() + text::cp(c.indicator));
+                  "file://localhost/" + programFolder() + std::string(c.indicator));
         EXPECT_EQ(webview::currentAddress(control::playerView),
-                  "file://localhost/" + programFolder() + text::cp("фаил.htm"));
+                  "file://localhost/" + programFolder() + std::string("фаил.htm"));
     }
 }
 
@@ -124,7 +124,10 @@ TEST_F(StationTest, LoadWritesTheAddressEntryAsItStandsClosedWhenItHasNoQuote) {
          "   http://127.0.0.1:9/typed  \""},
         {"a quote inside", std::string("http://127.0.0.1:9/a\"b"), "http://127.0.0.1:9/a\"b"},
         {"blanks only", std::string("   "), "   "},
-        {"Russian text", text::cp("  радио \"1\""), text::cp("  радио \"1\"")},
+        {"Russian text", std::string("  радио \"1\""), text::cp("  радио \"1\"")},
+        // The page is read as cp1251: what it lacks goes as character references.
+        {"every script", std::string("http://127.0.0.1:9/日本 café\""),
+         "http://127.0.0.1:9/&#x65E5;&#x672C; caf&#xE9;\""},
     };
     for (const LoadCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -135,7 +138,7 @@ TEST_F(StationTest, LoadWritesTheAddressEntryAsItStandsClosedWhenItHasNoQuote) {
         EXPECT_EQ(written, page(c.addressLine));
         EXPECT_EQ(toolkit::text(control::addressEntry), before);
         EXPECT_EQ(webview::currentAddress(control::indicatorView),
-                  "file://localhost/" + programFolder() + text::cp("новый.htm"));
+                  "file://localhost/" + programFolder() + std::string("новый.htm"));
     }
 }
 
@@ -166,7 +169,7 @@ TEST_F(StationTest, StopLeavesPageAndEntryAndShowsTheIdlePage) {
     EXPECT_EQ(playerPage(), written);
     EXPECT_EQ(toolkit::text(control::addressEntry), "typed meanwhile");
     EXPECT_EQ(webview::currentAddress(control::indicatorView),
-              "file://localhost/" + programFolder() + text::cp("фон_11.htm"));
+              "file://localhost/" + programFolder() + std::string("фон_11.htm"));
 }
 
 TEST_F(StationTest, PageIsReplacedWholeAndNoHelperFileStays) {

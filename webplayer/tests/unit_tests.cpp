@@ -73,10 +73,11 @@ TEST(FileAddress, FolderAsItStandsWithOnlyPercentHashAndQuestionMarkEscaped) {
     struct Case {
         std::string folder, address;
     };
-    const std::string name = text::cp("фон_11.htm");
+    const std::string name = std::string("фон_11.htm");
     const Case cases[] = {
         {"/opt/radio/", "file://localhost//opt/radio/" + name},
-        {text::cp("/home/мы/радио/"), "file://localhost/" + text::cp("/home/мы/радио/") + name},
+        {std::string("/home/мы/радио/"),
+         "file://localhost/" + std::string("/home/мы/радио/") + name},
         {"C:\\Radio\\", "file://localhost/C:\\Radio\\" + name},
         {"/a b/100%/#1/why?/", "file://localhost//a b/100%25/%231/why%3F/" + name},
     };

@@ -98,7 +98,7 @@ TEST_F(WindowTest, EveryControlAtItsPlaceWithItsText) {
         EXPECT_EQ(r.width, e.rect.width);
         EXPECT_EQ(r.height, e.rect.height);
         if (e.text) {
-            EXPECT_EQ(toolkit::text(e.number), text::cp(e.text));
+            EXPECT_EQ(toolkit::text(e.number), std::string(e.text));
         }
     }
     const toolkit::Rect entry = toolkit::controlRect(control::addressEntry);
@@ -117,9 +117,9 @@ TEST_F(WindowTest, AddressEntryStartsWithTheDefaultText) {
 
 TEST_F(WindowTest, ViewsShowTheIdlePageAndThePlayerPageOfTheProgramFolder) {
     EXPECT_EQ(webview::currentAddress(control::indicatorView),
-              "file://localhost/" + programFolder() + text::cp("фон_11.htm"));
+              "file://localhost/" + programFolder() + std::string("фон_11.htm"));
     EXPECT_EQ(webview::currentAddress(control::playerView),
-              "file://localhost/" + programFolder() + text::cp("фаил.htm"));
+              "file://localhost/" + programFolder() + std::string("фаил.htm"));
     EXPECT_EQ(state().programFolder, programFolder());
     // Start-up leaves the player page alone.
     EXPECT_FALSE(testing::fileExists(programFolder() + "фаил.htm"));

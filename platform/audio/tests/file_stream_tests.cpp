@@ -233,13 +233,13 @@ TEST_F(FileStream, UnplayableFilesGiveZero) {
     EXPECT_EQ(audio::openFile(""), 0u);
 }
 
-TEST_F(FileStream, CyrillicFileName) {
-    // cp1251 for "песня.wav"
-    const std::string name = "\xef\xe5\xf1\xed\xff.wav";
-    radiotest::writeFile(dir_.file("песня.wav"), radiotest::sineWav(0.5, 440));
-    const audio::Handle h = audio::openFile(dir_.path() + "/" + name);
-    EXPECT_NE(h, 0u);
-    audio::freeStream(h);
+TEST_F(FileStream, FileNamesOfEveryScript) {
+    for (const std::string name : {"песня.wav", "café.wav", "日本.wav", "Ελληνικά.wav"}) {
+        radiotest::writeFile(dir_.file(name), radiotest::sineWav(0.5, 440));
+        const audio::Handle h = audio::openFile(dir_.path() + "/" + name);
+        EXPECT_NE(h, 0u) << name;
+        audio::freeStream(h);
+    }
 }
 
 TEST_F(FileStream, NativeNamesOpenTheirOwnFile) {

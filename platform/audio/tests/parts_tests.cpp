@@ -87,12 +87,20 @@ TEST(MidiLength, RejectsWhatIsNoMidiFile) {
         EXPECT_FALSE(midiLength(bytes)) << bytes.size();
 }
 
-TEST(MetadataText, Utf8WithNonAsciiBecomesCp1251) {
-    EXPECT_EQ(metadataAsProgramText("StreamTitle='\xd0\x9f\xd1\x80\xd0\xb8';"),
-              "StreamTitle='\xcf\xf0\xe8';");
-    EXPECT_EQ(metadataAsProgramText("StreamTitle='\xcf\xf0\xe8';"), "StreamTitle='\xcf\xf0\xe8';");
-    EXPECT_EQ(metadataAsProgramText("StreamTitle='ascii';"), "StreamTitle='ascii';");
-    EXPECT_EQ(metadataAsProgramText(""), "");
+TEST(MetadataText, Utf8StaysAndCp1251BecomesUtf8) {
+    const struct {
+        std::string sent, shown;
+    } cases[] = {
+        {"StreamTitle='При';", "StreamTitle='При';"},
+        {"StreamTitle='\xcf\xf0\xe8';", "StreamTitle='При';"}, // cp1251
+        {"StreamTitle='Beyoncé - Halo';", "StreamTitle='Beyoncé - Halo';"},
+        {"StreamTitle='日本の歌 Ελληνικά مرحبا';", "StreamTitle='日本の歌 Ελληνικά مرحبا';"},
+        {"StreamTitle='ascii';", "StreamTitle='ascii';"},
+        {"StreamTitle='\xe6\x97';", "StreamTitle='\xd0\xb6\xe2\x80\x94';"}, // cut UTF-8: cp1251
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(metadataAsProgramText(c.sent), c.shown) << c.sent;
 }
 
 TEST(Spectrum, ScaleAndSilence) {

@@ -42,19 +42,18 @@ TEST_F(UrlStream, PlaysAndDeliversTheMetadataTextAsSent) {
     EXPECT_NE(server_.lastRequest().find("Icy-MetaData: 1"), std::string::npos);
 }
 
-TEST_F(UrlStream, Utf8TitlesBecomeCp1251AndCp1251StaysAsSent) {
+TEST_F(UrlStream, Utf8TitlesStayAndCp1251TitlesBecomeUtf8) {
     struct Case {
         std::string sent, shown;
     };
     const Case cases[] = {
         // "Кино – Группа крови" in UTF-8 and in cp1251 (the dash is 0x96 there)
-        {"StreamTitle='\xd0\x9a\xd0\xb8\xd0\xbd\xd0\xbe \xe2\x80\x93 "
-         "\xd0\x93\xd1\x80\xd1\x83\xd0\xbf\xd0\xbf\xd0\xb0';",
-         "StreamTitle='\xca\xe8\xed\xee \x96 \xc3\xf0\xf3\xef\xef\xe0';"},
+        {"StreamTitle='Кино – Группа';", "StreamTitle='Кино – Группа';"},
         {"StreamTitle='\xca\xe8\xed\xee \x96 \xc3\xf0\xf3\xef\xef\xe0';",
-         "StreamTitle='\xca\xe8\xed\xee \x96 \xc3\xf0\xf3\xef\xef\xe0';"},
-        // a character cp1251 lacks becomes "?"
-        {"StreamTitle='\xe4\xb8\xad \xd0\x96';", "StreamTitle='? \xc6';"},
+         "StreamTitle='Кино – Группа';"},
+        // characters cp1251 lacks keep theirs
+        {"StreamTitle='中 Ж';", "StreamTitle='中 Ж';"},
+        {"StreamTitle='Beyoncé - Halo';", "StreamTitle='Beyoncé - Halo';"},
         {"StreamTitle='Plain ASCII';", "StreamTitle='Plain ASCII';"},
     };
     int n = 0;

@@ -71,10 +71,10 @@ std::string lastTarget(const StreamServer& server) {
 TEST(Directory, FindsItsServerByNameAndSearchesIt) {
     StreamServer server;
     server.addResponse(searchPath, "application/json", oneStation);
-    const Result result = searchNow(settingsFor(localBase(server)), text::cp("Радио & co+"));
+    const Result result = searchNow(settingsFor(localBase(server)), "Радио & co+");
     ASSERT_EQ(result.outcome, Outcome::found);
     ASSERT_EQ(result.stations.size(), 1u);
-    EXPECT_EQ(result.stations[0].name, text::cp("Jazz Радио"));
+    EXPECT_EQ(result.stations[0].name, "Jazz Радио");
     EXPECT_EQ(result.stations[0].country, "Germany");
     EXPECT_EQ(result.stations[0].codec, "AAC");
     EXPECT_EQ(result.stations[0].bitrate, 96);

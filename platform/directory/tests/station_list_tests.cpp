@@ -25,7 +25,7 @@ TEST(StationList, ReadsTheFieldsOfEachStationInOrder) {
     ASSERT_TRUE(stations);
     ASSERT_EQ(stations->size(), 2u);
     const Station& first = (*stations)[0];
-    EXPECT_EQ(first.name, text::cp("Радио Джаз"));
+    EXPECT_EQ(first.name, "Радио Джаз");
     EXPECT_EQ(first.address, "http://stream.example:8000/jazz");
     EXPECT_EQ(first.country, "Russian Federation");
     EXPECT_EQ(first.codec, "MP3");
@@ -46,7 +46,9 @@ TEST(StationList, FieldsAreCleanedOrLeftOut) {
     } cases[] = {
         {"markup stays text", "\"name\":\"<b>Bold</b> &amp; <script>x</script>\"",
          "<b>Bold</b> &amp; <script>x</script>", "http://s.example/", "96062a7b", 0},
-        {"characters cp1251 lacks", "\"name\":\"電台 Ünï ☃\"", "?? ?n? ?", "http://s.example/",
+        {"every script keeps its characters", "\"name\":\"電台 Ünï ☃ Ελληνικά مرحبا\"",
+         "電台 Ünï ☃ Ελληνικά مرحبا", "http://s.example/", "96062a7b", 0},
+        {"C1 controls as blanks", "\"name\":\"a\\u0085b\\u0098c\"", "a b c", "http://s.example/",
          "96062a7b", 0},
         {"control characters as blanks", "\"name\":\"a\\nb\\tc\\u0000d\\u007f\"", "a b c d ",
          "http://s.example/", "96062a7b", 0},
@@ -122,6 +124,15 @@ TEST(StationList, AtMostTheLimitAndLongTextsAreCut) {
     ASSERT_EQ(stations->size(), maxStations);
     EXPECT_EQ(stations->back().address, "http://s.example/99");
     EXPECT_LE(stations->front().name.size(), 200u);
+}
+
+TEST(StationList, CutsCountCharactersAndKeepEachWhole) {
+    std::string cjk, greek;
+    for (int i = 0; i < 300; ++i)
+        cjk += "日", greek += "λ";
+    EXPECT_EQ(programText(cjk, 200), cjk.substr(0, 200 * 3));
+    EXPECT_EQ(programText(greek, 7), greek.substr(0, 7 * 2));
+    EXPECT_EQ(programText("ab\xE6\x97", 3), "ab?"); // a character cut off by the sender
 }
 
 } // namespace

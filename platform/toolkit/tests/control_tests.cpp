@@ -19,8 +19,8 @@ using namespace toolkit;
 
 using Controls = Toolkit;
 
-QString qt(const std::string& cp1251) {
-    return QString::fromStdString(text::cp1251ToUtf8(cp1251));
+QString qt(const std::string& utf8) {
+    return QString::fromStdString(utf8);
 }
 
 // Pixels of the control's box that are clearly in the given colour (text drawn in it).
@@ -111,7 +111,7 @@ TEST_F(Controls, ColouringLayerDefaultTextLeavesTheLinksOwnColour) {
     EXPECT_GT(pixelsNear(0, 31, rgb(0, 0, 0)), 5);
 }
 
-TEST_F(Controls, LabelsShowPlainTextInCp1251) {
+TEST_F(Controls, LabelsShowPlainTextInEveryScript) {
     openPlain(0);
     createLabel(230, 0, 0, 200, 15, "<b>x</b>");
     EXPECT_EQ(toolkit::text(230), "<b>x</b>");
@@ -119,9 +119,12 @@ TEST_F(Controls, LabelsShowPlainTextInCp1251) {
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->textFormat(), Qt::PlainText);
     EXPECT_EQ(label->text(), QStringLiteral("<b>x</b>"));
-    setText(230, text::cp("Радио 13"));
-    EXPECT_EQ(toolkit::text(230), text::cp("Радио 13"));
+    setText(230, std::string("Радио 13"));
+    EXPECT_EQ(toolkit::text(230), std::string("Радио 13"));
     EXPECT_EQ(label->text(), QString::fromUtf8("Радио 13"));
+    setText(230, "Beyoncé 日本の歌 Ελληνικά مرحبا");
+    EXPECT_EQ(toolkit::text(230), "Beyoncé 日本の歌 Ελληνικά مرحبا");
+    EXPECT_EQ(label->text(), QString::fromUtf8("Beyoncé 日本の歌 Ελληνικά مرحبا"));
     createHyperlink(231, 0, 20, 200, 15, "<i>y</i>", 0);
     EXPECT_EQ(dynamic_cast<QLabel*>(qt::controlWidget(231))->textFormat(), Qt::PlainText);
 }
@@ -149,12 +152,10 @@ TEST_F(Controls, OneLineLabelsShowControlCharactersAsBlanksAndGiveBackTheirBytes
          "D",
          "A  B C D"},
         {"0x1F and 0x7F", "x\x1Fy\x7Fz", "x y z"},
-        {"title after a line break", text::cp("  Артист\nПесня  "), text::cp("  Артист Песня  ")},
-        {"no-break space and 0x98 stay",
-         "a\xA0"
-         "b\x98",
-         "a\xA0"
-         "b\x98"},
+        {"title after a line break", std::string("  Артист\nПесня  "),
+         std::string("  Артист Песня  ")},
+        {"no-break space and U+0098 stay", "a\u00A0b\u0098", "a\u00A0b\u0098"},
+        {"every script", "Beyoncé 日本の歌 Ελληνικά مرحبا ☃", "Beyoncé 日本の歌 Ελληνικά مرحبا ☃"},
     };
     openPlain(0, 300, 60);
     setWindowBackgroundColour(0, rgb(0, 0, 0));
@@ -316,13 +317,13 @@ TEST_F(Controls, TextEntryTakesTypingAndProgramTextRaisesNothing) {
     createTextEntry(444, 0, 0, 270, 15, "http://example.invalid:8020");
     colourControl(444, rgb(129, 129, 129), rgb(29, 26, 26));
     EXPECT_EQ(toolkit::text(444), "http://example.invalid:8020");
-    setText(444, text::cp("адрес"));
-    EXPECT_EQ(toolkit::text(444), text::cp("адрес"));
+    setText(444, std::string("адрес"));
+    EXPECT_EQ(toolkit::text(444), std::string("адрес"));
     EXPECT_TRUE(drain().empty());
     EXPECT_EQ(grabPixel(0, 265, 2), rgb(29, 26, 26));
     pressKey(444, Qt::Key_End);
     pressKey(444, Qt::Key_Backspace);
-    EXPECT_EQ(toolkit::text(444), text::cp("адре"));
+    EXPECT_EQ(toolkit::text(444), std::string("адре"));
     const auto events = drain();
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back().control, 444);
@@ -374,12 +375,12 @@ TEST_F(Controls, EditorKeepsLinesAndGivesThemWithCrLf) {
     EXPECT_EQ(toolkit::text(62), "");
 }
 
-// Every byte but CR and LF, in order.
+// The character of every cp1251 byte but CR and LF, in order.
 std::string everyByteButLineBreaks() {
     std::string bytes;
     for (int b = 1; b <= 0xFF; ++b)
         if (b != '\r' && b != '\n') bytes += char(b);
-    return bytes;
+    return text::cp1251ToUtf8(bytes);
 }
 
 TEST_F(Controls, EditorGivesBackEveryByteItWasGiven) {
@@ -391,11 +392,10 @@ TEST_F(Controls, EditorGivesBackEveryByteItWasGiven) {
         {"bytes 0x01-0xFF", everyByteButLineBreaks(), everyByteButLineBreaks()},
         {"every byte on lines", everyByteButLineBreaks() + "\r\n" + everyByteButLineBreaks(),
          everyByteButLineBreaks() + "\r\n" + everyByteButLineBreaks()},
-        {"no-break spaces",
-         "\xA0\xA0\xA0 a\xA0\xA0"
-         "b \xA0\r\n\xA0",
-         "\xA0\xA0\xA0 a\xA0\xA0"
-         "b \xA0\r\n\xA0"},
+        {"no-break spaces", "\u00A0\u00A0 a\u00A0b \u00A0\r\n\u00A0",
+         "\u00A0\u00A0 a\u00A0b \u00A0\r\n\u00A0"},
+        {"every script", "Sigur Rós\r\n日本の歌\r\nΕλληνικά مرحبا",
+         "Sigur Rós\r\n日本の歌\r\nΕλληνικά مرحبا"},
         {"UTF-8 bytes", "\xD0\xA0\xD0\xB0\xD0\xB4\r\n", "\xD0\xA0\xD0\xB0\xD0\xB4\r\n"},
         {"blanks and tabs", "\t x \t\r\n  \r\n", "\t x \t\r\n  \r\n"},
         {"CR alone", "a\rb\r", "a\r\nb\r\n"},

@@ -43,9 +43,9 @@ TEST_F(Dialogs, ReplacedFileDialogAnswers) {
         seenFilter = filter;
         return Text("/tmp/song.mp3");
     });
-    EXPECT_EQ(openFileDialog("Open File", "", text::cp("Все файлы|*.*")), "/tmp/song.mp3");
+    EXPECT_EQ(openFileDialog("Open File", "", std::string("Все файлы|*.*")), "/tmp/song.mp3");
     EXPECT_EQ(seenTitle, "Open File");
-    EXPECT_EQ(seenFilter, text::cp("Все файлы|*.*"));
+    EXPECT_EQ(seenFilter, std::string("Все файлы|*.*"));
 }
 
 TEST_F(Dialogs, ReplacedMessageBoxAnswers) {
@@ -56,9 +56,9 @@ TEST_F(Dialogs, ReplacedMessageBoxAnswers) {
         seenText = body;
         seenIcon = icon;
     });
-    messageBox("", text::cp("Плейлист не обноружен!"), MessageIcon::stop);
+    messageBox("", std::string("Плейлист не обноружен!"), MessageIcon::stop);
     EXPECT_EQ(seenTitle, "");
-    EXPECT_EQ(seenText, text::cp("Плейлист не обноружен!"));
+    EXPECT_EQ(seenText, std::string("Плейлист не обноружен!"));
     EXPECT_EQ(seenIcon, MessageIcon::stop);
 }
 
@@ -110,7 +110,7 @@ TEST_F(Dialogs, RealFileDialogShowsTheTitleAndFilterLabelsAsGiven) {
                     labels << types->itemText(i);
             dialog->reject();
         });
-        openFileDialog(text::cp(c.title), "", text::cp(c.filter));
+        openFileDialog(std::string(c.title), "", std::string(c.filter));
         EXPECT_EQ(title, QString::fromUtf8(c.title));
         EXPECT_EQ(platformTitle, QString::fromUtf8(c.title));
         EXPECT_EQ(labels, c.labels);
@@ -134,7 +134,7 @@ TEST_F(Dialogs, RealMessageBoxShowsPlainTextAndOneButton) {
         buttons = int(box->buttons().size());
         box->accept();
     });
-    messageBox("Ok", text::cp("Фаил сохранен"), MessageIcon::none);
+    messageBox("Ok", std::string("Фаил сохранен"), MessageIcon::none);
     EXPECT_EQ(shown, QString::fromUtf8("Фаил сохранен"));
     EXPECT_EQ(icon, QMessageBox::NoIcon);
     EXPECT_EQ(buttons, 1);
@@ -168,7 +168,7 @@ TEST_F(Dialogs, RealMessageBoxHasTheTitleAsGivenAndRoomForIt) {
             textWidth = box->fontMetrics().horizontalAdvance(box->text());
             box->accept();
         });
-        messageBox(text::cp(c.title), text::cp(c.text), c.icon);
+        messageBox(std::string(c.title), std::string(c.text), c.icon);
         EXPECT_EQ(title, QString::fromUtf8(c.title));
         EXPECT_EQ(platformTitle, QString::fromUtf8(c.title));
         EXPECT_GT(width, textWidth);
@@ -187,9 +187,9 @@ TEST_F(Dialogs, ReplacedQuestionBoxAnswers) {
         seenIcon = icon;
         return true;
     });
-    EXPECT_TRUE(askYesNo("", text::cp("Сохранить?"), MessageIcon::question));
+    EXPECT_TRUE(askYesNo("", std::string("Сохранить?"), MessageIcon::question));
     EXPECT_EQ(seenTitle, "");
-    EXPECT_EQ(seenText, text::cp("Сохранить?"));
+    EXPECT_EQ(seenText, std::string("Сохранить?"));
     EXPECT_EQ(seenIcon, MessageIcon::question);
 }
 
@@ -217,7 +217,7 @@ TEST_F(Dialogs, RealQuestionBoxAnswersYesOnlyForItsYesButton) {
             buttons = int(box->buttons().size());
             c.user(box);
         });
-        EXPECT_EQ(askYesNo("", text::cp("Сохранить укороченным?"), MessageIcon::question),
+        EXPECT_EQ(askYesNo("", std::string("Сохранить укороченным?"), MessageIcon::question),
                   c.answer);
         EXPECT_EQ(shown, QString::fromUtf8("Сохранить укороченным?"));
         EXPECT_EQ(icon, QMessageBox::Question);

@@ -110,12 +110,14 @@ TEST_F(Lists, DragStartRaises14002) {
     EXPECT_EQ(std::count(types.begin(), types.end(), eventType::dragStart), 1);
 }
 
-TEST_F(Lists, TextsAreCp1251) {
-    listClear(2);
-    listAdd(2, text::cp("Песня.mp3"));
-    listSelect(2, 0);
-    EXPECT_EQ(listSelectedText(2), text::cp("Песня.mp3"));
-    EXPECT_EQ(toolkit::text(2), text::cp("Песня.mp3"));
+TEST_F(Lists, TextsAreUtf8InEveryScript) {
+    for (const std::string name : {"Песня.mp3", "café.mp3", "日本.mp3", "Ελληνικά", "مرحبا"}) {
+        listClear(2);
+        listAdd(2, name);
+        listSelect(2, 0);
+        EXPECT_EQ(listSelectedText(2), name);
+        EXPECT_EQ(toolkit::text(2), name);
+    }
 }
 
 // A folder's names: short ones, and one far wider than the list before the end.
@@ -123,7 +125,7 @@ std::vector<Text> folderNames() {
     std::vector<Text> names;
     for (int i = 0; i < 300; ++i)
         names.push_back("track " + std::to_string(i) + ".mp3");
-    names.insert(names.begin() + 120, std::string(70, 'W') + text::cp(" длинное имя.mp3"));
+    names.insert(names.begin() + 120, std::string(70, 'W') + std::string(" длинное имя.mp3"));
     names.push_back("last.wav");
     return names;
 }
@@ -194,8 +196,8 @@ class ColumnLists : public Toolkit {
         Toolkit::SetUp();
         openWindow(60, 0, 0, 450, 480, "catalogue", 0xCA0001);
         createColumnList(0, 5, 100, 440, 350, 0x40010008);
-        addColumn(0, text::cp("   http  адресс  FM  радиостанций"), 280);
-        addColumn(0, text::cp("Название"), 130);
+        addColumn(0, std::string("   http  адресс  FM  радиостанций"), 280);
+        addColumn(0, std::string("Название"), 130);
         addRow(0, "");
         addRow(0, "http://one.invalid:8000/a\nOne");
         addRow(0, "http://two.invalid:9000\nTwo");
@@ -211,8 +213,8 @@ TEST_F(ColumnLists, RowsSplitAtTheFirstLineFeed) {
     EXPECT_EQ(cellText(0, 0, 1), "");
     EXPECT_EQ(cellText(0, 3, 0), "");
     EXPECT_EQ(cellText(0, 3, 1), "");
-    EXPECT_EQ(cellText(0, -1, 1), text::cp("Название"));
-    EXPECT_EQ(cellText(0, -1, 0), text::cp("   http  адресс  FM  радиостанций"));
+    EXPECT_EQ(cellText(0, -1, 1), std::string("Название"));
+    EXPECT_EQ(cellText(0, -1, 0), std::string("   http  адресс  FM  радиостанций"));
     EXPECT_EQ(cellText(0, 9, 0), "");
     EXPECT_EQ(cellText(0, 1, 5), "");
     EXPECT_EQ(selectedRow(0), -1);

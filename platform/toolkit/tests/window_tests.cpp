@@ -52,7 +52,7 @@ TEST_F(Windows, ClientSizeIsTheInside) {
 
 TEST_F(Windows, CentredWindowIgnoresThePositionGiven) {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    openWindow(60, 0, 0, 451, 480, text::cp("Плейлист"), 0xCA0001);
+    openWindow(60, 0, 0, 451, 480, std::string("Плейлист"), 0xCA0001);
     const Rect frame = windowFrame(60);
     EXPECT_EQ(frame.x, screen.x() + (screen.width() - frame.width) / 2);
     EXPECT_EQ(frame.y, screen.y() + (screen.height() - frame.height) / 2);

@@ -32,9 +32,9 @@ TEST(StatusStrip, ElapsedTime) {
 TEST(StatusStrip, LineBeginsWithTheState) {
     using webview::PlayerState;
     EXPECT_EQ(webview::statusLine(PlayerState::none, "", ""), "");
-    EXPECT_EQ(webview::statusLine(PlayerState::connecting, "", ""), text::cp("Подключение..."));
+    EXPECT_EQ(webview::statusLine(PlayerState::connecting, "", ""), std::string("Подключение..."));
     EXPECT_EQ(webview::statusLine(PlayerState::playing, "Song", "0:05"),
-              text::cp("Воспроизведение: Song  0:05"));
-    EXPECT_EQ(webview::statusLine(PlayerState::stopped, "", "0:05"), text::cp("Остановлено"));
-    EXPECT_EQ(webview::statusLine(PlayerState::error, "", ""), text::cp("Ошибка"));
+              std::string("Воспроизведение: Song  0:05"));
+    EXPECT_EQ(webview::statusLine(PlayerState::stopped, "", "0:05"), std::string("Остановлено"));
+    EXPECT_EQ(webview::statusLine(PlayerState::error, "", ""), std::string("Ошибка"));
 }

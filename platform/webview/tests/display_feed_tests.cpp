@@ -95,7 +95,7 @@ TEST_P(Origin, OnlyTheProgramsOwnPagesGetTheValuesAndNoneCanPlay) {
         break;
     case Where::otherFolder: {
         std::string sub = folder() + "other";
-        ASSERT_TRUE(std::filesystem::create_directories(text::nativePath(sub)));
+        ASSERT_TRUE(std::filesystem::create_directories(std::string(sub)));
         ASSERT_TRUE(text::replaceFile(sub + "/display.htm", page));
         webview::goTo(otherView, "file://localhost/" + sub + "/display.htm");
         break;

@@ -52,7 +52,7 @@ TEST_F(Face, AnUnplayableAddressLightsTheErrorLamp) {
 
 TEST_F(Face, WithoutTheStatusBarTheFaceStaysDark) {
     server.addStream("/live");
-    writeFile(text::cp("фаил.htm"),
+    writeFile(std::string("фаил.htm"),
               pageHead + "\r\n" + pageObject + "\r\n" +
                   "<param name=\"ShowStatusBar\" value=\"0\" /><param name=\"FileName\" value=\"" +
                   "\r\n" + server.url("/live") + "\"\r\n" + pageTail + "\r\n");
@@ -76,15 +76,15 @@ TEST_F(PlayerView, DisplayPagesReachNothingOnTheNetwork) {
     std::string host = "http://127.0.0.1:" + std::to_string(server.port());
     server.addResponse("/pic.png", "image/png", "not a picture");
     // Every way a page pulls something in; when the last has failed it says so in its colour.
-    writeFile(text::cp("фон_11.htm"),
+    writeFile(std::string("фон_11.htm"),
               "<html><head><link rel=\"stylesheet\" href=\"" + host +
                   "/style.css\"></head><body><img src=\"" + host + "/pic.png\"><iframe src=\"" +
                   host + "/frame\"></iframe><script>fetch('" + host +
                   "/fetch').then(function () { document.body.style.background = '#0f0'; }, "
                   "function () { document.body.style.background = '#f00'; });</script>"
                   "</body></html>");
-    webview::createWebView(otherView, otherX, otherY, 312, 80, address(text::cp("фон_11.htm")), 7,
-                           webview::PageScripts::allowed);
+    webview::createWebView(otherView, otherX, otherY, 312, 80, address(std::string("фон_11.htm")),
+                           7, webview::PageScripts::allowed);
     ASSERT_TRUE(otherViewShows(255, 0, 0));
     EXPECT_EQ(server.connectionCount(), 0);
 }
@@ -116,12 +116,12 @@ TEST_F(PlayerView, TheProgramMayStillGoToANetworkAddressButNotItsParts) {
 
 TEST_F(PlayerView, FolderNamesAreTakenAsTheyStand) {
     server.addStream("/live");
-    std::string sub = folder() + text::cp("мои страницы #1 %20");
-    ASSERT_TRUE(std::filesystem::create_directories(text::nativePath(sub)));
-    ASSERT_TRUE(text::replaceFile(sub + "/" + text::cp("фаил.htm"),
+    std::string sub = folder() + std::string("мои страницы #1 %20");
+    ASSERT_TRUE(std::filesystem::create_directories(std::string(sub)));
+    ASSERT_TRUE(text::replaceFile(sub + "/" + std::string("фаил.htm"),
                                   pageHead + "\r\n" + pageObject + "\r\n" + pageParams + "\r\n" +
                                       server.url("/live") + "\"\r\n" + pageTail + "\r\n"));
-    std::string page = "file://localhost/" + sub + "/" + text::cp("фаил.htm");
+    std::string page = "file://localhost/" + sub + "/" + std::string("фаил.htm");
     webview::createWebView(playerView, 35, 108, 282, 21, page);
     ASSERT_TRUE(webview::waitForPlayer(playerView, waitMs));
     EXPECT_NE(webview::playingStream(playerView), 0u) << webview::playerStatus(playerView);
@@ -159,7 +159,7 @@ TEST_F(PlayerView, AStreamThatEndsShowsTheStoppedState) {
     ASSERT_NE(webview::playingStream(playerView), 0u);
     server.setRefusing(true);
     EXPECT_TRUE(eventually([&] { return webview::playingStream(playerView) == 0; }));
-    EXPECT_EQ(webview::playerStatus(playerView), text::cp("Остановлено"));
+    EXPECT_EQ(webview::playerStatus(playerView), std::string("Остановлено"));
     audio::setReconnectWindow(30000);
 }
 

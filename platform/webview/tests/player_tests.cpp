@@ -10,9 +10,9 @@ using namespace webview_test;
 
 namespace {
 
-const std::string playing = text::cp("Воспроизведение");
-const std::string stopped = text::cp("Остановлено");
-const std::string failed = text::cp("Ошибка");
+const std::string playing = std::string("Воспроизведение");
+const std::string stopped = std::string("Остановлено");
+const std::string failed = std::string("Ошибка");
 
 TEST(PlayerPageLines, AreTheFixedLinesOfTheWebPlayer) {
     EXPECT_EQ(pageHead.size(), 157u);
@@ -109,7 +109,8 @@ TEST_F(PlayerView, ShowsTheAnnouncedTitleAndTheElapsedTime) {
     server.addStream("/live", options);
     writePlayerPage(server.url("/live") + "\"");
     openPlayer();
-    std::string expected = playing + ": " + options.title + "  0:0";
+    // Served in cp1251, shown as the characters they spell.
+    std::string expected = playing + ": " + "Кино - Группа крови" + "  0:0";
     EXPECT_TRUE(eventually([&] {
         return startsWith(webview::playerStatus(playerView), expected) &&
                webview::playerStatus(playerView) != expected + "0";
@@ -250,7 +251,7 @@ TEST_P(UnplayableAddress, LeavesNothingPlayingAndShowsTheError) {
     if (!why)
         EXPECT_TRUE(startsWith(status, failed)) << status;
     else if (*why)
-        EXPECT_EQ(status, failed + ": " + text::cp(why));
+        EXPECT_EQ(status, failed + ": " + std::string(why));
     else
         EXPECT_EQ(status, failed);
 }
@@ -300,7 +301,7 @@ TEST_F(PlayerView, PlaylistAddressesPlayTheRightEntryOrShowTheError) {
             if (c.why == radiotest::PlaylistFailure::any)
                 EXPECT_TRUE(startsWith(status, failed)) << status;
             else if (*causeWords(c.why))
-                EXPECT_EQ(status, failed + ": " + text::cp(causeWords(c.why)));
+                EXPECT_EQ(status, failed + ": " + std::string(causeWords(c.why)));
             else
                 EXPECT_EQ(status, failed);
             continue;
@@ -356,8 +357,9 @@ TEST_F(PlayerView, TwoViewsPlayAndStopIndependently) {
     server.addStream("/live");
     writePlayerPage(server.url("/live") + "\"");
     openPlayer();
-    writeFile(text::cp("индикатор_2.htm"), "<html><body style=\"background:#000\"></body></html>");
-    webview::createWebView(otherView, 24, 23, 312, 80, address(text::cp("индикатор_2.htm")));
+    writeFile(std::string("индикатор_2.htm"),
+              "<html><body style=\"background:#000\"></body></html>");
+    webview::createWebView(otherView, 24, 23, 312, 80, address(std::string("индикатор_2.htm")));
     ASSERT_TRUE(webview::waitForPlayer(otherView, waitMs));
     EXPECT_EQ(webview::playingStream(otherView), 0u);
 

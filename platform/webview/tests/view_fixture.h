@@ -77,15 +77,15 @@ class PlayerView : public testing::Test {
     void TearDown() override { toolkit::closeWindow(window); }
 
     // The folder as the program gives it, with its trailing separator.
-    std::string folder() const { return text::fromNativePath(dir.path()) + "/"; }
+    std::string folder() const { return std::string(dir.path()) + "/"; }
     std::string address(const std::string& cp1251Name) const {
         return "file://localhost/" + folder() + cp1251Name;
     }
-    std::string playerPage() const { return address(text::cp("фаил.htm")); }
+    std::string playerPage() const { return address(std::string("фаил.htm")); }
 
     void writePlayerPage(const std::string& addressLine) {
-        writeFile(text::cp("фаил.htm"), pageHead + "\r\n" + pageObject + "\r\n" + pageParams +
-                                            "\r\n" + addressLine + "\r\n" + pageTail + "\r\n");
+        writeFile(std::string("фаил.htm"), pageHead + "\r\n" + pageObject + "\r\n" + pageParams +
+                                               "\r\n" + addressLine + "\r\n" + pageTail + "\r\n");
     }
     void writeFile(const std::string& cp1251Name, const std::string& content) {
         ASSERT_TRUE(text::replaceFile(folder() + cp1251Name, content));

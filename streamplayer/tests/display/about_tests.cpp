@@ -49,11 +49,12 @@ TEST_F(AboutTest, PictureAndTheSixTextsAtTheirPlaces) {
     EXPECT_EQ(toolkit::clientWidth(window::about), 320);
     EXPECT_EQ(toolkit::clientHeight(window::about), 320);
     const std::vector<TextCase> cases{
-        {control::siteCaption, 20, 295, 95, 15, text::cp("Сайт программы :")},
+        {control::siteCaption, 20, 295, 95, 15, std::string("Сайт программы :")},
         {control::siteLink, 140, 295, 150, 15, std::string(stations::aboutSite)},
-        {control::versionLabel, 120, 124, 65, 15, text::cp("Версия : 1.0")},
-        {control::descriptionLabel, 30, 144, 265, 15, text::cp("Онлайн проигрыватель FM радио")},
-        {control::environmentCaption, 30, 176, 265, 15, text::cp("Сделано в программной среде : ")},
+        {control::versionLabel, 120, 124, 65, 15, std::string("Версия : 1.0")},
+        {control::descriptionLabel, 30, 144, 265, 15, std::string("Онлайн проигрыватель FM радио")},
+        {control::environmentCaption, 30, 176, 265, 15,
+         std::string("Сделано в программной среде : ")},
         {control::environmentLink, 50, 200, 130, 30, "Quillon"},
     };
     for (const auto& c : cases) {
@@ -121,7 +122,7 @@ TEST_F(AboutTest, OpeningAgainRebuildsItWithoutWritingTheSettings) {
     toolkit::clickControl(control::aboutLink);
     drainEvents(dispatch);
     ASSERT_TRUE(toolkit::isWindowOpen(window::about));
-    EXPECT_EQ(toolkit::text(control::versionLabel), text::cp("Версия : 1.0"));
+    EXPECT_EQ(toolkit::text(control::versionLabel), std::string("Версия : 1.0"));
     EXPECT_FALSE(std::filesystem::exists("vol.pcs"));
     EXPECT_EQ(toolkit::grabPixel(window::about, 5, 5),
               toolkit::imagePixel(image::aboutPicture, 5, 5));

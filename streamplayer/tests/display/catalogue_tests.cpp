@@ -56,8 +56,8 @@ TEST_F(CatalogueTest, WindowHeaderAndListSitWhereTheyBelong) {
 
 TEST_F(CatalogueTest, ColumnTitlesAndFiftyFourRows) {
     EXPECT_EQ(toolkit::cellText(control::catalogueList, -1, 0),
-              text::cp("   http  адресс  FM  радиостанций"));
-    EXPECT_EQ(toolkit::cellText(control::catalogueList, -1, 1), text::cp("Название"));
+              std::string("   http  адресс  FM  радиостанций"));
+    EXPECT_EQ(toolkit::cellText(control::catalogueList, -1, 1), std::string("Название"));
     ASSERT_EQ(toolkit::rowCount(control::catalogueList), 54);
     EXPECT_EQ(toolkit::selectedRow(control::catalogueList), -1);
     int stations = 0;
@@ -85,13 +85,13 @@ struct RowCase {
 TEST_F(CatalogueTest, RowsCarryTheirAddressesAndNames) {
     using namespace stations;
     const std::vector<RowCase> cases{
-        {1, http(hostCatalogue1, ":9500"), text::cp("Радио ") + std::string(brandCatalogue1)},
+        {1, http(hostCatalogue1, ":9500"), std::string("Радио ") + std::string(brandCatalogue1)},
         {2, http(hostCatalogue2, ":9000"), std::string(brandCatalogue2)},
         {3, http(hostCatalogue3, ":8000/europaplus128"), "Europa Plus"},
-        {5, http(hostCatalogue5, ":8000/Loveradio_96_stereo.mp3"), text::cp("Love радио")},
-        {13, http(hostCatalogue13, "/256.mp3"), text::cp("Новое Чистое Радио")},
-        {21, http(hostCatalogue21, ":8888/eradio_hi"), text::cp("Радио «Є»")},
-        {25, http(hostCatalogue25, ":8800/"), text::cp("Радио Шансон (Россия)")},
+        {5, http(hostCatalogue5, ":8000/Loveradio_96_stereo.mp3"), std::string("Love радио")},
+        {13, http(hostCatalogue13, "/256.mp3"), std::string("Новое Чистое Радио")},
+        {21, http(hostCatalogue21, ":8888/eradio_hi"), std::string("Радио «Є»")},
+        {25, http(hostCatalogue25, ":8800/"), std::string("Радио Шансон (Россия)")},
         {27, http(hostCatalogue27, ":8400"),
          "C H R O M A N O V A  FM presents Ambient and Chillout Sets 247"},
         {31, http(hostCatalogue31, ":8211"),
@@ -103,7 +103,7 @@ TEST_F(CatalogueTest, RowsCarryTheirAddressesAndNames) {
         {42, http(hostCatalogue42, ":13900"),
          std::string(brandCatalogue42) + " - 90s Dance Hits 128k"},
         {44, http(hostCatalogue44, ":9000"), "A9 RADIO"},
-        {45, http(hostCatalogue45, ""), text::cp("Индия Bollywood Music Radio")},
+        {45, http(hostCatalogue45, ""), std::string("Индия Bollywood Music Radio")},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(toolkit::cellText(control::catalogueList, c.row, 0), c.address) << c.row;
@@ -125,7 +125,7 @@ TEST_F(CatalogueTest, ClickPlaysTheRowAndShowsItsNameFirst) {
     toolkit::clickListEntry(control::catalogueList, 15);
     drainEvents(dispatch);
     EXPECT_EQ(toolkit::selectedRow(control::catalogueList), 15);
-    EXPECT_EQ(caption(), text::cp("Радио 13"));
+    EXPECT_EQ(caption(), std::string("Радио 13"));
     EXPECT_EQ(played(), toolkit::cellText(control::catalogueList, 15, 0));
 }
 
@@ -142,7 +142,7 @@ TEST_F(CatalogueTest, EventWithNoRowSelectedShowsTheColumnTitle) {
     toolkit::setText(control::addressEntry, "http://before");
     ASSERT_EQ(toolkit::selectedRow(control::catalogueList), -1);
     catalogueRowChosen();
-    EXPECT_EQ(caption(), text::cp("Название"));
+    EXPECT_EQ(caption(), std::string("Название"));
     EXPECT_EQ(played(), "");
     EXPECT_EQ(state().currentStream.load(), 0u);
 }

@@ -65,7 +65,7 @@ TEST_F(MonitorStreamTest, Utf8TitleShowsAsProgramText) {
     server_.addStream("/live", options);
     startUrlStream(server_.url("/live"));
     ASSERT_NE(state().currentStream.load(), 0u);
-    const std::string expected = "     " + text::cp("Кино - Группа крови") + "     ";
+    const std::string expected = "     " + std::string("Кино - Группа крови") + "     ";
     EXPECT_TRUE(cycleUntil([&] { return title() == expected; }, 5000));
 }
 

@@ -167,9 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
         TitleCase{"ShortTitleEndsAtItsClosingNotAtTheNextField",
                   "StreamTitle='Artist - Song';StreamUrl='http://example.org/';",
                   blanks + "Artist - Song" + blanks},
-        TitleCase{"Cp1251TitleBeforeAnEmptyStreamUrl",
-                  text::utf8ToCp1251("StreamTitle='Кино - Группа крови';StreamUrl='';"),
-                  blanks + text::utf8ToCp1251("Кино - Группа крови") + blanks},
+        TitleCase{"CyrillicTitleBeforeAnEmptyStreamUrl",
+                  "StreamTitle='Кино - Группа крови';StreamUrl='';",
+                  blanks + "Кино - Группа крови" + blanks},
         TitleCase{"AnApostropheInsideTheTitleStays", "StreamTitle='Guns N' Roses - Don't Cry';",
                   blanks + "Guns N' Roses - Don't Cry" + blanks},
         TitleCase{"WithoutItsClosingTheFortyCutStays",
@@ -186,8 +186,22 @@ INSTANTIATE_TEST_SUITE_P(
         TitleCase{"ExactlyThirteenLeavesTheBlanks", "StreamTitle='", blanks + blanks},
         TitleCase{"ShorterThanThirteenLeavesTheBlanks", "Title", blanks + blanks},
         TitleCase{"EmptyText", "", blanks + blanks},
-        TitleCase{"Cp1251BytesStandAsTheyAre", "StreamTitle='\xCF\xE5\xF1\xED\xFF';",
-                  blanks + "\xCF\xE5\xF1\xED\xFF" + blanks},
+        TitleCase{"EveryScriptStandsAsItIs", "StreamTitle='Beyoncé - Halo 日本の歌 مرحبا';",
+                  blanks + "Beyoncé - Halo 日本の歌 مرحبا" + blanks},
+        TitleCase{"FortyCountsCharactersNotBytes",
+                  "StreamTitle='ΕλληνικάΕλληνικάΕλληνικάΕλληνικάΕλληνικάΕλληνικά';",
+                  blanks + "ΕλληνικάΕλληνικάΕλληνικάΕλληνικάΕλληνικά" + blanks},
+        TitleCase{"TheCutNeverSplitsACharacter",
+                  "StreamTitle='0123456789012345678901234567890123456789日本';",
+                  blanks + "0123456789012345678901234567890123456789" + blanks},
+        TitleCase{
+            "FortyWideCharacters",
+            "StreamTitle='"
+            "日本の歌日本の歌日本の歌日本の歌日本の歌日本の歌日本の歌日本の歌日本の歌日本の歌日本'"
+            ";",
+            blanks +
+                "日本の歌日本の歌日本の歌日本の歌日本の歌日本の歌日本の歌日本の歌日本の歌日本の歌" +
+                blanks},
         TitleCase{"NothingAfterAZeroByte", std::string("StreamTitle='Song';\0\0junk", 25),
                   blanks + "Song" + blanks},
         TitleCase{"AClosingAfterAZeroByteDoesNotCount", std::string("StreamTitle='Song\0';", 20),

@@ -54,12 +54,12 @@ TEST_F(TextFitTest, TextsThePlayerWritesLaterFitTheirBoxes) {
     };
     std::vector<Case> cases = {
         {control::volumeLabel, "100"},
-        {control::volumeLabel, text::cp("Нет")},
+        {control::volumeLabel, std::string("Нет")},
         {control::totalLabel, "0:0 minute"},
         {control::totalLabel, "9:59 minute"},
         {control::elapsedLabel, "99:59"},
         {control::captionLabel, "Bluemars"},
-        {control::captionLabel, text::cp("Название")},
+        {control::captionLabel, std::string("Название")},
     };
     // The quick stations' names go into the caption label.
     for (int link = control::quickArock; link <= control::quickLugaRadio; ++link)

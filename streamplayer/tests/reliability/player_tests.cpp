@@ -148,12 +148,12 @@ TEST_F(HostilePlayerTest, HostileSettingsFilesSurviveStartAndClose) {
         SCOPED_TRACE(c.name);
         testing::writeFile("vol.pcs", c.bytes);
         start();
-        EXPECT_EQ(toolkit::text(control::volumeLabel), cp(c.volumeShown));
+        EXPECT_EQ(toolkit::text(control::volumeLabel), std::string(c.volumeShown));
         toolkit::requestClose(window::player);
         ASSERT_TRUE(turnUntil([] { return !toolkit::isWindowOpen(window::player); }));
         // A file without the keys gives "Нет" for the path as well; it is stored back as read.
         const std::vector<reliability::Pair> writes = {{volumeKey(), cp(c.volumeShown)},
-                                                       {pathKey(), state().chosenFile},
+                                                       {pathKey(), cp(state().chosenFile)},
                                                        {positionKey(), "-1"}};
         reliability::expectSameDocument(
             parseSettings(testing::readFile("vol.pcs")),

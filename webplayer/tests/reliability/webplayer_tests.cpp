@@ -63,7 +63,7 @@ TEST_F(HostileWebPlayerTest, ZeroByteListFileOpensAndSaves) {
     EXPECT_EQ(toolkit::text(control::listEditor), "");
     ASSERT_EQ(click(control::listSave), Next::carryOn);
     EXPECT_EQ(testing::readFile(listFile()), "\r\n");
-    EXPECT_EQ(messages, std::vector<std::string>{text::cp("Фаил сохранен")});
+    EXPECT_EQ(messages, std::vector<std::string>{std::string("Фаил сохранен")});
 }
 
 // Exactly size bytes of list lines (the last one cut short).
@@ -75,7 +75,7 @@ TEST_F(HostileWebPlayerTest, AListAtTheBoundOpensAndSavesWhole) {
     const std::string list = listOfExactSize(maxListBytes, "\r\n");
     testing::writeFile(listFile(), list);
     ASSERT_EQ(click(control::playlist), Next::carryOn);
-    EXPECT_TRUE(sameBytes(toolkit::text(control::listEditor), list));
+    EXPECT_TRUE(sameBytes(toolkit::text(control::listEditor), listText(list)));
     ASSERT_EQ(click(control::listSave), Next::carryOn);
     EXPECT_TRUE(sameBytes(testing::readFile(listFile()), list + "\r\n"));
     EXPECT_EQ(messages.size(), 1u);
@@ -86,7 +86,7 @@ TEST_F(HostileWebPlayerTest, AFiftyMegabyteListIsRefusedAndKept) {
     testing::writeFile(listFile(), list);
     ASSERT_EQ(click(control::playlist), Next::carryOn);
     EXPECT_FALSE(toolkit::isWindowOpen(window::list));
-    EXPECT_EQ(messages, std::vector<std::string>{text::cp("Фаил не загружен: больше 1 МБ")});
+    EXPECT_EQ(messages, std::vector<std::string>{std::string("Фаил не загружен: больше 1 МБ")});
     EXPECT_TRUE(sameBytes(testing::readFile(listFile()), list));
 }
 
@@ -95,18 +95,18 @@ TEST_F(HostileWebPlayerTest, AChosenFileAtTheBoundLoadsAndALargerOneIsRefused) {
     const std::string chosen = workFolder() + "big.txt";
     testing::writeFile(listFile(), "");
     toolkit::replaceFileDialog(
-        [&](const toolkit::Text&, const toolkit::Text&) { return text::fromNativePath(chosen); });
+        [&](const toolkit::Text&, const toolkit::Text&) { return std::string(chosen); });
     ASSERT_EQ(click(control::playlist), Next::carryOn);
     const std::string list = listOfExactSize(maxListBytes, "\n");
     testing::writeFile(chosen, list);
     ASSERT_EQ(click(control::listLoad), Next::carryOn);
-    EXPECT_TRUE(sameBytes(toolkit::text(control::listEditor), rejoinLines(list)));
+    EXPECT_TRUE(sameBytes(toolkit::text(control::listEditor), listText(rejoinLines(list))));
     EXPECT_TRUE(messages.empty());
 
     testing::writeFile(chosen, listOfSize(5u << 20, "\n"));
     ASSERT_EQ(click(control::listLoad), Next::carryOn);
-    EXPECT_TRUE(sameBytes(toolkit::text(control::listEditor), rejoinLines(list)));
-    EXPECT_EQ(messages, std::vector<std::string>{text::cp("Фаил не загружен: больше 1 МБ")});
+    EXPECT_TRUE(sameBytes(toolkit::text(control::listEditor), listText(rejoinLines(list))));
+    EXPECT_EQ(messages, std::vector<std::string>{std::string("Фаил не загружен: больше 1 МБ")});
 }
 
 TEST_F(HostileWebPlayerTest, HundredThousandCharacterAddressIsWrittenAndPlayedAtOnce) {
@@ -169,7 +169,7 @@ void settle(int ms) {
 TEST_F(HostileWebPlayerTest, DisplayPagesReachNothingAndStayOnTheirPage) {
     radiotest::StreamServer spy;
     spy.addResponse("/away", "text/html", "<p>away</p>");
-    const std::string folder = text::nativePath(state().programFolder);
+    const std::string folder = std::string(state().programFolder);
     testing::writeFile(folder + "hostile.htm", hostilePage(spy.url(""), "done.htm"));
     testing::writeFile(folder + "done.htm", "<p>done</p>");
     const std::string hostile = fileAddress(state().programFolder, "hostile.htm");
