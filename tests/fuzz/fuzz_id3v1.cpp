@@ -3,6 +3,7 @@
 #include "playback.h"
 
 #include "audio/id3v1.h"
+#include "text/characters.h"
 
 #include <unistd.h>
 
@@ -30,8 +31,11 @@ const std::string& scratchFile() {
 
 void checkTitleLine(std::string_view block) {
     const std::string line = streamplayer::id3v1TitleText(block);
-    // Artist, title and year, each cut at its width and at its first zero byte.
-    if (line.size() < 6 || line.size() > 30 + 3 + 30 + 3 + 4) __builtin_trap();
+    // Artist, title and year, each cut at its width and at its first zero byte; every cp1251
+    // byte is one character of the UTF-8 line.
+    const std::size_t characters = text::characterCount(line);
+    if (characters < 6 || characters > 30 + 3 + 30 + 3 + 4) __builtin_trap();
+    if (text::wellFormedUtf8(line) != line) __builtin_trap();
     if (line.find('\0') != std::string::npos) __builtin_trap();
 }
 

@@ -68,12 +68,13 @@ TEST_F(Icecast, AdminTitleUpdatesArriveAsMetadata) {
             8000))
             << title;
     }
-    // "Кино" sent as UTF-8 reaches the program as cp1251.
-    ASSERT_TRUE(setIcecastTitle("\xd0\x9a\xd0\xb8\xd0\xbd\xd0\xbe", "UTF-8"));
+    // A title sent as UTF-8 reaches the program unchanged, whatever its script.
+    const std::string utf8Title = "Кино - Beyoncé 日本の歌";
+    ASSERT_TRUE(setIcecastTitle(utf8Title, "UTF-8"));
     EXPECT_TRUE(waitUntil(
         [&] {
             const auto shown = audio::tags(handle_, audio::tagKind::meta);
-            return shown && shown->rfind("StreamTitle='\xca\xe8\xed\xee';", 0) == 0;
+            return shown && shown->rfind("StreamTitle='" + utf8Title + "';", 0) == 0;
         },
         8000));
 }

@@ -1,7 +1,6 @@
 // The MPRIS player on a real session bus (the suite runs under dbus-run-session), reached by
 // a QtDBus client on a thread of its own while the UI thread serves the bus.
 #include "desktop/media_player.h"
-#include "text/cp1251.h"
 
 #include <gtest/gtest.h>
 
@@ -147,8 +146,8 @@ TEST(MediaPlayer, WhatPlaysReachesTheClientAsUtf8) {
     desktop::MediaPlayer player(setupFor(r));
     const QString service = "org.mpris.MediaPlayer2.radiotest";
     r.now.playback = desktop::Playback::playing;
-    r.now.title = text::utf8ToCp1251("  Песня - Исполнитель  ");
-    r.now.source = text::utf8ToCp1251("Радио 13");
+    r.now.title = "  Песня - Beyoncé 日本の歌  ";
+    r.now.source = "Радио 13";
     r.now.track = 7;
     r.now.volume = std::nan(""); // shown as silence, never as NaN
     player.refresh();
@@ -158,7 +157,8 @@ TEST(MediaPlayer, WhatPlaysReachesTheClientAsUtf8) {
                           property(bus, service, "Volume").toDouble()};
     });
     EXPECT_EQ(status, "Playing");
-    EXPECT_EQ(metadata.value("xesam:title").toString(), QString::fromUtf8("Песня - Исполнитель"));
+    EXPECT_EQ(metadata.value("xesam:title").toString(),
+              QString::fromUtf8("Песня - Beyoncé 日本の歌"));
     EXPECT_EQ(metadata.value("xesam:artist").toStringList(),
               QStringList{QString::fromUtf8("Радио 13")});
     EXPECT_EQ(metadata.value("mpris:trackid").value<QDBusObjectPath>().path(),
@@ -171,9 +171,9 @@ TEST(MediaPlayer, AnArtistNamedByTheTitleStandsForTheSource) {
     desktop::MediaPlayer player(setupFor(r));
     const QString service = "org.mpris.MediaPlayer2.radiotest";
     r.now.playback = desktop::Playback::playing;
-    r.now.title = text::utf8ToCp1251("Группа крови");
-    r.now.artist = text::utf8ToCp1251("Кино");
-    r.now.source = text::utf8ToCp1251("Радио 13");
+    r.now.title = "Группа крови";
+    r.now.artist = "Кино";
+    r.now.source = "Радио 13";
     player.refresh();
     const auto metadata = asClient([&](QDBusConnection& bus) {
         return qdbus_cast<QVariantMap>(property(bus, service, "Metadata"));
