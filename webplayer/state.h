@@ -13,7 +13,7 @@ struct PageLines {
 };
 
 struct ProgramState {
-    std::string programFolder; // cp1251, ends with "/"
+    std::string programFolder; // as the file system names it, ends with "/"
     PageLines page;
     int volumeLevel = 0;       // 0..100, what the stand-in plays at
     int storedVolumeLevel = 0; // what webplayer.conf holds (or the default without one)

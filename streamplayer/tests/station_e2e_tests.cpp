@@ -120,6 +120,41 @@ TEST_F(StationPlayer, ATitleBeforeAnotherFieldReachesTheMediaControlsAsArtistAnd
     EXPECT_EQ(server.requestCount("/live"), 1);
 }
 
+// Titles in any script reach the media controls with every character they were sent with.
+TEST_F(StationPlayer, Utf8TitlesInEveryScriptReachTheMediaControlsUnchanged) {
+    const struct {
+        const char* sent;
+        const char* title;  // what the controls call the title
+        const char* artist; // and the artist, when the title names one
+    } cases[] = {
+        {"Beyoncé - Halo", "Halo", "Beyoncé"}, {"Sigur Rós", "Sigur Rós", nullptr},
+        {"日本の歌", "日本の歌", nullptr},     {"Ελληνικά", "Ελληνικά", nullptr},
+        {"مرحبا", "مرحبا", nullptr},
+    };
+    radiotest::StreamServer server;
+    server.addStream("/live");
+    server.setTitle("/live", "Between");
+    start();
+    const std::string id = std::to_string(window);
+    ASSERT_TRUE(xdotool({"mousemove", "--window", id, "200", "196", "click", "1", "key", "ctrl+a",
+                         "type", "--delay", "5", server.url("/live")}));
+    ASSERT_TRUE(clickAt(window, 360, 170)); // "Load FM"
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sent);
+        server.setTitle("/live", c.sent);
+        const std::string title = std::string("'xesam:title': <'") + c.title + "'>";
+        const std::string artist =
+            c.artist ? std::string("'xesam:artist': <['") + c.artist + "']>" : title;
+        std::string shown;
+        EXPECT_TRUE(within(20s, [&] {
+            shown = metadata();
+            return shown.find(title) != std::string::npos &&
+                   shown.find(artist) != std::string::npos;
+        })) << shown;
+    }
+    EXPECT_EQ(server.requestCount("/live"), 1);
+}
+
 // One click on a catalogue row: the station hears one connection, and still one after a second
 // of playing.
 TEST_F(StationPlayer, OneClickOnACatalogueRowIsOneConnection) {

@@ -193,6 +193,74 @@ TEST_F(RealProgramTest, StationLinkWritesThePageAndThePlayerViewPlaysTheStation)
     EXPECT_EQ(readFile(page), expected);
 }
 
+// Every name under `folder` that holds a '?', which a name turned into cp1251 and back gets.
+std::vector<std::string> questionMarkNames(const std::string& folder) {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.path().filename().string().find('?') != std::string::npos)
+            found.push_back(entry.path().string());
+    return found;
+}
+
+// Installed, the program keeps its pages in the listener's data folder and reads the stations
+// file from the config folder, whatever the script of their names: the page is written there,
+// the player view plays the station from it, and no folder named with '?' appears.
+TEST_F(RealProgramTest, FoldersOutsideCp1251HoldThePagesAndTheStationsFile) {
+    const std::string prefix = temp.path() + "prefix/";
+    std::filesystem::create_directories(prefix + "bin");
+    std::filesystem::create_directories(prefix + "share/webplayer");
+    std::filesystem::copy_file(WEBPLAYER_LOOPBACK_BINARY, prefix + "bin/webplayer");
+    copyDisplayPages(prefix + "share/webplayer/");
+    const std::string home = temp.path() + "homeΩ";
+    const struct {
+        const char* what;
+        std::string data, config; // "" : the home's own
+    } cases[] = {
+        {"the home's own folders", "", ""},
+        {"XDG_DATA_HOME and XDG_CONFIG_HOME", temp.path() + "data☃", temp.path() + "cfgΩ"}};
+    const auto server = stationOnPort(8128); // MixFm: http://127.0.0.1:8128/
+    ASSERT_TRUE(server) << "port 8128 stayed busy";
+    server->addStream("/");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string pages =
+            (c.data.empty() ? home + "/.local/share" : c.data) + "/webplayer/";
+        const std::string config = c.config.empty() ? home + "/.config" : c.config;
+        const std::string stations = config + "/radioplayers/stations.conf";
+        std::filesystem::create_directories(config + "/radioplayers");
+        writeFile(stations, "hostNoSuchStation = 127.0.0.5\n");
+        const std::string log = temp.path() + "output.txt";
+        const int output = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(output, 0);
+        // Its standard error goes where its standard output goes.
+        program.emplace(
+            Launch{{"sh", "-c", "exec \"$0\" 2>&1", prefix + "bin/webplayer"},
+                   {display.environment(), "QT_QPA_PLATFORM=xcb", "SDL_AUDIODRIVER=dummy",
+                    "HOME=" + home, "XDG_DATA_HOME=" + c.data, "XDG_CONFIG_HOME=" + c.config},
+                   workFolder()},
+            output);
+        ::close(output);
+        const std::string window = mainWindow();
+        ASSERT_FALSE(window.empty()) << "the window did not show";
+        ASSERT_TRUE(showsBothPages(window)) << "the pages did not show from " << pages;
+        const int connections = server->connectionCount();
+        clickAt(window, 165, 207); // MixFm, link 41
+        const std::string expected = playerPage("http://127.0.0.1:8128/\"");
+        EXPECT_TRUE(waitFor(10000, [&] { return readFile(pages + "фаил.htm") == expected; }))
+            << readFile(pages + "фаил.htm");
+        EXPECT_TRUE(waitFor(20000, [&] {
+            return server->connectionCount() > connections && server->openConnections() > 0;
+        })) << "the player view did not play the station";
+        ::kill(program->pid(), SIGTERM);
+        EXPECT_EQ(program->waitForExit(20000), std::optional<int>(0));
+        program.reset();
+        EXPECT_NE(readFile(log).find(stations + ":1: unknown key"), std::string::npos)
+            << readFile(log);
+        EXPECT_EQ(questionMarkNames(temp.path()), std::vector<std::string>{});
+        EXPECT_TRUE(waitFor(15000, [&] { return server->openConnections() == 0; }));
+    }
+}
+
 TEST_F(RealProgramTest, ATypedAddressPlaysWithOrWithoutItsClosingQuote) {
     radiotest::StreamServer station;
     station.addStream("/live.aac");

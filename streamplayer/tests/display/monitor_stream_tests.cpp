@@ -5,7 +5,6 @@
 #include "playback.h"
 
 #include "support/stream_server.h"
-#include "text/cp1251.h"
 
 namespace displaytest {
 namespace {
@@ -59,14 +58,19 @@ TEST_F(MonitorStreamTest, TheTitleComesBackAfterTheUiThreadWroteOverIt) {
     EXPECT_TRUE(cycleUntil([&] { return title() == expected; }, 5000)) << title();
 }
 
-TEST_F(MonitorStreamTest, Utf8TitleShowsAsProgramText) {
+// A UTF-8 title shows with every character it was sent with, whatever its script.
+TEST_F(MonitorStreamTest, Utf8TitlesShowInEveryScript) {
     radiotest::StreamOptions options;
     options.title = "Кино - Группа крови";
     server_.addStream("/live", options);
     startUrlStream(server_.url("/live"));
     ASSERT_NE(state().currentStream.load(), 0u);
-    const std::string expected = "     " + std::string("Кино - Группа крови") + "     ";
-    EXPECT_TRUE(cycleUntil([&] { return title() == expected; }, 5000));
+    for (const std::string sent :
+         {"Кино - Группа крови", "Beyoncé - Halo", "Sigur Rós", "日本の歌", "Ελληνικά", "مرحبا"}) {
+        server_.setTitle("/live", sent);
+        const std::string expected = "     " + sent + "     ";
+        EXPECT_TRUE(cycleUntil([&] { return title() == expected; }, 5000)) << title();
+    }
 }
 
 TEST_F(MonitorStreamTest, StreamWithoutMetadataNeverChangesTheTitleLabel) {
