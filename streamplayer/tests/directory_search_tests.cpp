@@ -150,6 +150,28 @@ TEST_F(DirectorySearchTest, TheResultsWindowLeavesTheSearchBandInSight) {
     EXPECT_EQ(toolkit::clientOnScreen(window::catalogue).x, catalogue.x);
 }
 
+// Names and countries in any script fill the results as the directory spells them.
+TEST_F(DirectorySearchTest, NamesAndCountriesInEveryScriptFillTheResults) {
+    const std::pair<const char*, const char*> rows[] = {{"Jazz Café", "France"},
+                                                        {"日本の歌", "日本"},
+                                                        {"Ελληνικά", "Ελλάδα"},
+                                                        {"مرحبا", "مصر"},
+                                                        {"Sigur Rós", "Ísland"}};
+    std::string json = "[";
+    for (const auto& [name, country] : rows)
+        json += std::string(json.size() > 1 ? "," : "") + "{\"name\":\"" + name +
+                "\",\"url\":\"http://127.0.0.1:1/live\",\"country\":\"" + country + "\"}";
+    answer(json + "]");
+    openCatalogue();
+    searchFor("x");
+    ASSERT_TRUE(searchFinished());
+    ASSERT_EQ(toolkit::rowCount(control::resultsList), int(std::size(rows)));
+    for (int row = 0; row < int(std::size(rows)); ++row) {
+        EXPECT_EQ(cell(row, 0), rows[row].first);
+        EXPECT_EQ(cell(row, 1), rows[row].second);
+    }
+}
+
 TEST_F(DirectorySearchTest, StationsFoundAreShownAndARowPlaysAndIsReported) {
     StreamServer stations;
     stations.addStream("/jazz");
