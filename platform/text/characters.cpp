@@ -113,9 +113,12 @@ std::string wellFormedUtf8(std::string_view bytes) {
 }
 
 std::size_t characterCount(std::string_view utf8) {
+    // Counted as firstCharacters walks, so that a count and a cut of the same text agree.
     std::size_t count = 0;
-    for (const char b : utf8)
-        if ((static_cast<unsigned char>(b) & 0xC0) != 0x80) ++count;
+    for (std::size_t pos = 0; pos < utf8.size(); ++count) {
+        char32_t c = 0;
+        nextCodePoint(utf8, pos, c);
+    }
     return count;
 }
 
