@@ -326,6 +326,7 @@ bool controlExists(int control) {
 void createFont(int number, const Text& face, int points, std::uint32_t flags) {
     callOnUi([&] {
         QFont font(familyForFace(toQt(face)));
+        font.setFamilies(QStringList{font.family()} + fallbackFamilies());
         font.setPointSize(std::max(points, 1));
         font.setBold(flags & fontFlag::bold);
         font.setItalic(flags & fontFlag::italic);

@@ -43,6 +43,7 @@ QFont defaultGuiFont() {
         const QString family = registeredFamily(face.file);
         if (family.isEmpty()) continue;
         QFont font(family);
+        font.setFamilies(QStringList{family} + fallbackFamilies());
         font.setPixelSize(face.pixelSize);
         return font;
     }

@@ -36,6 +36,13 @@ constexpr FontFiles dejaVuSans = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans-BoldOblique.ttf",
 };
 
+// Faces for the scripts above lack: CJK (fonts-wqy-microhei), then Arabic, Hebrew, Armenian
+// and the rest that DejaVu Sans covers.
+constexpr const char* fallbackFiles[] = {
+    "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+};
+
 struct NamedFace {
     std::string_view name;     // as the program names it
     const FontFiles* fonts[2]; // in order of preference
@@ -76,6 +83,14 @@ QString registeredFamily(const char* file) {
     const QString family = families.isEmpty() ? QString() : families.first();
     known.emplace(file, family);
     return family;
+}
+
+QStringList fallbackFamilies() {
+    QStringList families;
+    for (const char* file : fallbackFiles)
+        if (const QString family = registeredFamily(file); !family.isEmpty())
+            families.append(family);
+    return families;
 }
 
 QString familyForFace(const QString& name) {
