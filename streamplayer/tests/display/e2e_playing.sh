@@ -10,7 +10,7 @@ root=$(cd "$here/../../.." && pwd)
 shot=$(realpath -m "${1:-$root/docs/streamplayer-playing.png}")
 build=${E2E_BUILD_DIR:-$root/build-display-e2e}
 display_number=${E2E_DISPLAY:-:97}
-title="Night Drive - Velvet Static"
+title="Sigur Rós - Ágætis byrjun (日本)"
 
 source "$here/local_station.sh"
 build_loopback_player "$build"

@@ -27,6 +27,7 @@ start_local_station() {
   </authentication>
   <hostname>127.0.0.1</hostname>
   <listen-socket><port>${LOCAL_STATION_PORT}</port><bind-address>127.0.0.1</bind-address></listen-socket>
+  <mount><mount-name>${LOCAL_STATION_MOUNT}</mount-name><charset>UTF-8</charset></mount>
   <paths>
     <basedir>/usr/share/icecast2</basedir><logdir>$dir/log</logdir>
     <webroot>/usr/share/icecast2/web</webroot><adminroot>/usr/share/icecast2/admin</adminroot>
@@ -73,7 +74,8 @@ announce_title() {
     for i in $(seq 30); do
         curl -s -f -o /dev/null -u admin:display-admin -G \
             --data-urlencode "mount=${LOCAL_STATION_MOUNT}" --data-urlencode "mode=updinfo" \
-            --data-urlencode "song=$1" "http://127.0.0.1:${LOCAL_STATION_PORT}/admin/metadata" &&
+            --data-urlencode "song=$1" --data-urlencode "charset=UTF-8" \
+            "http://127.0.0.1:${LOCAL_STATION_PORT}/admin/metadata" &&
             return 0
         sleep 0.2
     done
