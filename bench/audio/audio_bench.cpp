@@ -2,6 +2,9 @@
 // server's own floor and with mpv on the same stream, in the same run.
 //   audio_bench zap <url> [rounds]     open call -> first sample handed to the output
 //   audio_bench cpu <url> [seconds]    CPU seconds per minute while playing
+//   audio_bench hold idle|playing|paused|stopped <url> <seconds>
+//                                      the engine in one state for that long, measured from
+//                                      outside (output_cpu.sh, through a real sound server)
 // Run by audio_bench.sh against a loopback Icecast. Audio goes to the silent clock
 // (SDL_AUDIODRIVER=dummy) and mpv to its PCM/null outputs, so no sound card is needed.
 #include "audio/audio.h"
@@ -231,15 +234,40 @@ int cpu(const std::string& url, int seconds) {
     return 0;
 }
 
+// Puts the engine into one state and keeps it there: nothing played yet, playing, paused after
+// a second of playing, or freed after a second of playing.
+int hold(const std::string& state, const std::string& url, int seconds) {
+    if (state != "idle") {
+        const audio::Handle h = audio::openUrl(url);
+        if (!h || !audio::play(h)) {
+            std::printf("cannot play %s\n", url.c_str());
+            return 1;
+        }
+        if (state != "playing") {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            if (state == "paused") audio::pause(h);
+            if (state == "stopped") audio::freeStream(h);
+        }
+    }
+    std::printf("ready\n");
+    std::fflush(stdout);
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s zap|cpu <url> [rounds|seconds]\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s zap|cpu <url> [rounds|seconds]\n"
+                     "       %s hold idle|playing|paused|stopped <url> <seconds>\n",
+                     argv[0], argv[0]);
         return 2;
     }
     audio::initialise();
     const std::string mode = argv[1], url = argv[2];
+    if (mode == "hold" && argc > 4) return hold(argv[2], argv[3], std::atoi(argv[4]));
     if (mode == "zap") return zap(url, argc > 3 ? std::atoi(argv[3]) : 10);
     if (mode == "cpu") return cpu(url, argc > 3 ? std::atoi(argv[3]) : 60);
     return 2;
