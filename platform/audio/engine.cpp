@@ -175,8 +175,12 @@ bool freeStream(Handle handle) {
     Engine& e = engine();
     auto stream = e.registry.take(handle);
     if (!stream) return false;
+    // A stream let go while it still had sound to give (a new station, "Стоп"): what the device
+    // holds of it is not waited for. One that ended is heard to its last sound.
+    const bool sounding = stream->activity() != activity::stopped;
     e.mixer.detach(stream.get());
     stream->release();
+    if (sounding) e.output.dropQueued();
     return true;
 }
 
@@ -229,7 +233,7 @@ bool fft2048(Handle handle, float* magnitudes1024) {
     auto stream = find(handle);
     if (!stream || !magnitudes1024) return false;
     engine().output.catchUp();
-    stream->spectrum(magnitudes1024);
+    stream->spectrum(magnitudes1024, engine().output.unheardFrames());
     return true;
 }
 
@@ -237,7 +241,7 @@ std::uint32_t level(Handle handle) {
     auto stream = find(handle);
     if (!stream) return 0xFFFFFFFFu;
     engine().output.catchUp();
-    return stream->level();
+    return stream->level(engine().output.unheardFrames());
 }
 
 namespace diagnostics {

@@ -4,8 +4,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -41,23 +43,39 @@ struct Output::Clock {
     }
 };
 
-// SDL's device is paused while no stream wants it. SDL must not be paused from inside its own
-// callback, which holds SDL's lock; the callback asks this thread to do it instead. The callback
-// takes only `askMutex`, briefly; pausing and resuming happen under `pauseMutex`, so a start
-// that comes while a pause is on its way is never lost.
+// SDL's device is closed while no stream wants it: a paused SDL device still feeds the sound
+// server silence, which keeps the server and its sink waking as if music played. Closing waits
+// for the callback, so the callback asks this thread to do it instead; it takes only
+// `askMutex`, briefly. Opening and closing happen under `deviceMutex`, so a start that comes
+// while a close is on its way is never lost.
 struct Output::DeviceRest {
     std::mutex askMutex;
     std::condition_variable asked;
     bool restAsked = false;
     bool stop = false;
-    std::mutex pauseMutex;
-    bool started = false; // a stream was started since the last pause was decided
-    bool paused = false;
+    std::atomic<bool> dropAsked{false}; // what the device holds need not be heard
+    std::atomic<int> quietFrames{0};    // taken since a stream last wanted the device
+    std::mutex deviceMutex;
+    bool started = false; // a stream was started since the last close was decided
     std::thread thread;
+    // Where the listener is in what the device was given: a clock that runs at the device's
+    // rate, drawn gently towards the estimate each hand-over gives, so that the callback's own
+    // unevenness does not make the display jump back and forth.
+    std::mutex heardMutex;
+    std::int64_t handed = 0; // frames given to the device since it opened
+    bool anchored = false;
+    double heardAtAnchor = 0;
+    std::chrono::steady_clock::time_point anchor;
 };
 
 namespace {
-constexpr int deviceFrames = 1024; // about 23 ms at 44.1 kHz: a quick start, few wake-ups
+// About 93 ms at 44.1 kHz, what media players ask a sound server for: the server, its sink
+// and our audio thread wake a few dozen times a second rather than hundreds. What this delays
+// is made up for: the display looks behind what the device still holds, and a new station
+// finds the device closed and opens it afresh, with nothing queued before its first sound.
+constexpr int deviceFrames = 4096;
+// The clock's part size.
+constexpr int clockFrames = 1024;
 // With no sound card the mix is taken by a clock. A display reads 20 times a second and takes
 // the mix itself before each reading, so it never sees the same sound twice; the clock's own
 // turn comes once nobody has taken the mix for two display frames, and keeps positions and
@@ -91,7 +109,7 @@ Output::~Output() {
         rest_->asked.notify_all();
         if (rest_->thread.joinable()) rest_->thread.join();
     }
-    if (device_) SDL_CloseAudioDevice(device_);
+    stopDevice();
     clock_.reset();
 }
 
@@ -112,11 +130,27 @@ bool Output::openDevice(int device) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    const char* name = nullptr;
     if (device > 0) {
-        name = SDL_GetAudioDeviceName(device - 1, 0);
+        const char* name = SDL_GetAudioDeviceName(device - 1, 0);
         if (!name) return false;
+        deviceName_ = name;
+        namedDevice_ = true;
     }
+    rest_ = std::make_unique<DeviceRest>();
+    // Opened once to see that it opens, then left to rest until the first start of a stream.
+    if (!startDevice()) {
+        rest_.reset();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    stopDevice();
+    kind_ = std::string("sdl:") + driver;
+    rest_->thread = std::thread([this] { restDevice(); });
+    return true;
+}
+
+// Under deviceMutex once the rest thread runs. The device plays from here on.
+bool Output::startDevice() {
     SDL_AudioSpec want{};
     want.freq = rate_;
     want.format = AUDIO_F32SYS;
@@ -125,17 +159,23 @@ bool Output::openDevice(int device) {
     want.callback = &Output::callback;
     want.userdata = this;
     SDL_AudioSpec have{};
-    device_ = SDL_OpenAudioDevice(name, 0, &want, &have, 0); // SDL converts for the device
-    if (!device_) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
-    }
-    kind_ = std::string("sdl:") + driver;
-    // The device is opened paused: it runs from the first start of a stream.
-    rest_ = std::make_unique<DeviceRest>();
-    rest_->paused = true;
-    rest_->thread = std::thread([this] { restDevice(); });
+    // SDL converts for the device.
+    device_ = SDL_OpenAudioDevice(namedDevice_ ? deviceName_.c_str() : nullptr, 0, &want, &have, 0);
+    if (!device_) return false;
+    deviceFrames_ = have.samples > 0 ? have.samples : deviceFrames;
+    rest_->quietFrames = 0;
+    SDL_PauseAudioDevice(device_, 0);
     return true;
+}
+
+// Under deviceMutex once the rest thread runs. What the device still holds is dropped.
+void Output::stopDevice() {
+    if (device_) SDL_CloseAudioDevice(device_); // waits for a callback under way
+    device_ = 0;
+    if (!rest_) return;
+    std::lock_guard guard(rest_->heardMutex);
+    rest_->handed = 0;
+    rest_->anchored = false;
 }
 
 bool Output::render(float* out, int frames) {
@@ -145,12 +185,23 @@ bool Output::render(float* out, int frames) {
 
 void Output::callback(void* self, unsigned char* stream, int length) {
     auto* output = static_cast<Output*>(self);
-    if (output->render(reinterpret_cast<float*>(stream), length / 8)) return;
-    {
-        std::lock_guard guard(output->rest_->askMutex);
-        output->rest_->restAsked = true;
+    const int frames = length / 8;
+    const bool wanted = output->render(reinterpret_cast<float*>(stream), frames);
+    DeviceRest& rest = *output->rest_;
+    output->handOver(frames);
+    if (wanted) {
+        rest.quietFrames = 0;
+        return;
     }
-    output->rest_->asked.notify_one();
+    // The device rests once the last sound it was given has been heard (it holds about one
+    // buffer), or at once when that sound need not be heard.
+    const int quiet = rest.quietFrames += frames;
+    if (!rest.dropAsked && quiet < 2 * output->deviceFrames_) return;
+    {
+        std::lock_guard guard(rest.askMutex);
+        rest.restAsked = true;
+    }
+    rest.asked.notify_one();
 }
 
 void Output::restDevice() {
@@ -163,24 +214,24 @@ void Output::restDevice() {
             if (rest.stop) return;
             rest.restAsked = false;
         }
-        std::lock_guard guard(rest.pauseMutex);
+        std::lock_guard guard(rest.deviceMutex);
         // A stream started since the device found nothing to play: it runs on, and asks again
         // should it still find nothing.
         if (rest.started) {
             rest.started = false;
             continue;
         }
-        if (!rest.paused) SDL_PauseAudioDevice(device_, 1); // waits for a callback under way
-        rest.paused = true;
+        rest.dropAsked = false;
+        stopDevice();
     }
 }
 
 void Output::wake() {
     if (rest_) {
-        std::lock_guard guard(rest_->pauseMutex);
+        std::lock_guard guard(rest_->deviceMutex);
         rest_->started = true;
-        if (rest_->paused) SDL_PauseAudioDevice(device_, 0);
-        rest_->paused = false;
+        rest_->dropAsked = false;
+        if (!device_) startDevice(); // a device that cannot open now is tried at the next start
     }
     if (clock_) {
         {
@@ -191,10 +242,47 @@ void Output::wake() {
     }
 }
 
+void Output::dropQueued() {
+    if (rest_) rest_->dropAsked = true;
+}
+
+// A sound server asks for the next buffer while it still holds part of the one before:
+// measured through PulseAudio (its sink's monitor against our hand-over), what the device
+// takes is heard from about half a buffer later, and its last frame one and a half.
+void Output::handOver(int frames) {
+    DeviceRest& rest = *rest_;
+    const auto now = std::chrono::steady_clock::now();
+    std::lock_guard guard(rest.heardMutex);
+    rest.handed += frames;
+    const double held = deviceFrames_.load() * 1.5;
+    const double estimate = static_cast<double>(rest.handed) - held;
+    const double predicted =
+        rest.heardAtAnchor + std::chrono::duration<double>(now - rest.anchor).count() * rate_;
+    // A clock far off (the first hand-over, a stall of the server) starts again from here.
+    rest.heardAtAnchor = rest.anchored && std::abs(estimate - predicted) < 2 * held
+                             ? predicted + (estimate - predicted) / 8
+                             : estimate;
+    rest.anchored = true;
+    rest.anchor = now;
+}
+
+std::size_t Output::unheardFrames() const {
+    if (!rest_) return 0;
+    DeviceRest& rest = *rest_;
+    std::lock_guard guard(rest.heardMutex);
+    if (!rest.anchored) return 0;
+    const double heard =
+        rest.heardAtAnchor +
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - rest.anchor).count() *
+            rate_;
+    const double unheard = static_cast<double>(rest.handed) - std::max(heard, 0.0);
+    return unheard <= 0 ? 0 : static_cast<std::size_t>(unheard);
+}
+
 void Output::startClock() {
     kind_ = "clock";
     clock_ = std::make_unique<Clock>();
-    clock_->buffer.resize(static_cast<std::size_t>(deviceFrames) * 2);
+    clock_->buffer.resize(static_cast<std::size_t>(clockFrames) * 2);
     clock_->thread = std::thread([this] { runClock(); });
 }
 
@@ -208,10 +296,10 @@ bool Output::takeDue() {
     const auto elapsed = duration_cast<microseconds>(now - clock.start);
     const std::int64_t due = elapsed.count() * rate_ / 1000000;
     // After a long hiccup (a suspended machine) the clock skips rather than races.
-    if (due - clock.done > rate_) clock.done = due - deviceFrames;
+    if (due - clock.done > rate_) clock.done = due - clockFrames;
     bool anyWanted = clock.done >= due; // nothing due this time: no news either way
     while (clock.done < due) {
-        const int frames = static_cast<int>(std::min<std::int64_t>(due - clock.done, deviceFrames));
+        const int frames = static_cast<int>(std::min<std::int64_t>(due - clock.done, clockFrames));
         anyWanted = render(clock.buffer.data(), frames) || anyWanted;
         clock.done += frames;
     }

@@ -1,8 +1,10 @@
 #pragma once
 // The output: an SDL audio device, or without one a silent clock that takes the mix in real
 // time, so that positions still advance. Either rests while no stream wants it: the device is
-// paused, the clock sleeps, until a stream is started.
+// closed, so that the sound server has no stream of ours to feed, and the clock sleeps, until a
+// stream is started.
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,6 +32,12 @@ class Output {
     // Brings the silent clock's mix up to now, so that what is measured next is what real time
     // has reached; nothing for a sound card, which takes the mix at its own pace. Any thread.
     void catchUp();
+    // A stream that still had sound to give was freed: what the device holds of it need not be
+    // heard, so a device that has nothing else to play rests at once. Any thread.
+    void dropQueued();
+    // How many frames handed to the sound device have not been heard yet: what the display
+    // must look behind. 0 for the silent clock. Any thread.
+    std::size_t unheardFrames() const;
     // How many times the output has taken the mix so far.
     std::uint64_t renders() const { return renders_.load(); }
 
@@ -37,6 +45,9 @@ class Output {
     struct Clock;
     struct DeviceRest;
     bool openDevice(int device);
+    bool startDevice();
+    void stopDevice();
+    void handOver(int frames);
     void startClock();
     void runClock();
     bool takeDue();
@@ -49,7 +60,10 @@ class Output {
     bool open_ = false;
     int rate_ = 44100;
     std::string kind_;
-    unsigned device_ = 0;
+    std::string deviceName_; // empty for the default device
+    bool namedDevice_ = false;
+    unsigned device_ = 0;              // 0 while the device rests
+    std::atomic<int> deviceFrames_{0}; // frames of one device buffer, as the driver gave it
     std::atomic<std::uint64_t> renders_{0};
     std::unique_ptr<DeviceRest> rest_;
     std::unique_ptr<Clock> clock_;

@@ -5,10 +5,18 @@
 
 namespace audio::detail {
 
+namespace {
+// The most that can be on its way to the listener: the output's queue and a sound server's
+// buffer hold a good deal less than this.
+constexpr int unheardSecondsMax = 1;
+} // namespace
+
 PlayedHistory::PlayedHistory(int rate, int channels)
-    // At least the 2048 frames of the spectrum and the 20 ms of the level.
+    // The 2048 frames of the spectrum (more than the 20 ms of the level), behind what is still
+    // on its way.
     : rate_(rate), channels_(channels),
-      frames_(std::max<std::size_t>(fftSize, static_cast<std::size_t>(rate / 50 + 1))) {
+      frames_(std::max<std::size_t>(fftSize, static_cast<std::size_t>(rate / 50 + 1)) +
+              static_cast<std::size_t>(std::max(rate, 1)) * unheardSecondsMax) {
     samples_.assign(frames_ * channels_, 0);
 }
 
@@ -25,8 +33,13 @@ void PlayedHistory::remember(const std::int16_t* samples, std::size_t frames) {
     }
 }
 
-void PlayedHistory::lastMono(std::array<float, fftSize>& mono) const {
-    std::size_t frame = (pos_ + frames_ - fftSize) % frames_;
+std::size_t PlayedHistory::frameBefore(std::size_t back, std::size_t unheard) const {
+    const std::size_t most = frames_ - std::max<std::size_t>(fftSize, rate_ / 50 + 1);
+    return (pos_ + 2 * frames_ - std::min(unheard, most) - back) % frames_;
+}
+
+void PlayedHistory::lastMono(std::array<float, fftSize>& mono, std::size_t unheard) const {
+    std::size_t frame = frameBefore(fftSize, unheard);
     for (int n = 0; n < fftSize; ++n) {
         int sum = 0;
         for (int c = 0; c < channels_; ++c)
@@ -36,9 +49,9 @@ void PlayedHistory::lastMono(std::array<float, fftSize>& mono) const {
     }
 }
 
-std::uint32_t PlayedHistory::level() const {
+std::uint32_t PlayedHistory::level(std::size_t unheard) const {
     const std::size_t frames = std::max(1, rate_ / 50);
-    std::size_t frame = (pos_ + frames_ - frames) % frames_;
+    std::size_t frame = frameBefore(frames, unheard);
     std::uint32_t left = 0, right = 0;
     for (std::size_t n = 0; n < frames; ++n) {
         const std::int16_t* f = &samples_[frame * channels_];

@@ -1,7 +1,8 @@
 #pragma once
 // The last frames a stream handed to the output, kept so that the spectrum and the level
-// describe what the listener hears, not what is still buffered. It holds no lock of its own;
-// the stream's lock guards it.
+// describe what the listener hears, not what is still buffered: the readers say how many of
+// the newest frames are still on their way (in the output's queue and the sound device), and
+// are given what ends that far back. It holds no lock of its own; the stream's lock guards it.
 #include "spectrum.h"
 
 #include <array>
@@ -17,12 +18,17 @@ class PlayedHistory {
 
     // Appends frames just handed to the output, dropping the oldest.
     void remember(const std::int16_t* samples, std::size_t frames);
-    // The mono mix of the last fftSize frames, in -1..1 (missing ones are silence).
-    void lastMono(std::array<float, fftSize>& mono) const;
-    // Peak of the first two channels over the last 20 ms: left low, right high 16 bits.
-    std::uint32_t level() const;
+    // The mono mix of the fftSize frames that end `unheard` frames before the newest, in -1..1
+    // (missing ones are silence).
+    void lastMono(std::array<float, fftSize>& mono, std::size_t unheard = 0) const;
+    // Peak of the first two channels over the 20 ms that end `unheard` frames before the
+    // newest: left low, right high 16 bits.
+    std::uint32_t level(std::size_t unheard = 0) const;
 
   private:
+    // Where the frame `back` frames before the newest one starts, `back` >= 1.
+    std::size_t frameBefore(std::size_t back, std::size_t unheard) const;
+
     const int rate_;
     const int channels_;
     std::size_t frames_;  // how many frames the circle holds

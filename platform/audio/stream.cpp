@@ -125,18 +125,24 @@ std::optional<Clock::duration> Stream::timeToFirstOutput() const {
     return *firstOutput_ - openStarted_;
 }
 
-void Stream::spectrum(float* magnitudes1024) const {
+std::size_t Stream::unheardLocked(std::size_t deviceUnheard) const {
+    if (toOutput_.outRate() <= 0) return 0;
+    return (toOutput_.queuedFrames() + deviceUnheard) * static_cast<std::size_t>(format_.rate) /
+           static_cast<std::size_t>(toOutput_.outRate());
+}
+
+void Stream::spectrum(float* magnitudes1024, std::size_t deviceUnheard) const {
     std::array<float, fftSize> mono{};
     {
         std::lock_guard guard(lock_);
-        history_.lastMono(mono);
+        history_.lastMono(mono, unheardLocked(deviceUnheard));
     }
     spectrum2048(mono, magnitudes1024); // outside the lock: the output must not wait for it
 }
 
-std::uint32_t Stream::level() const {
+std::uint32_t Stream::level(std::size_t deviceUnheard) const {
     std::lock_guard guard(lock_);
-    return history_.level();
+    return history_.level(unheardLocked(deviceUnheard));
 }
 
 void Stream::clearBuffersLocked() {

@@ -62,8 +62,10 @@ class Stream : public std::enable_shared_from_this<Stream> {
     std::optional<std::string> rawMetadata() const;
     // The metadata as the programs show it, converted once when it arrives.
     std::optional<std::string> metadataText() const;
-    void spectrum(float* magnitudes1024) const;
-    std::uint32_t level() const;
+    // What is heard now, with `deviceUnheard` frames at the output's rate handed to the sound
+    // device and not yet heard.
+    void spectrum(float* magnitudes1024, std::size_t deviceUnheard = 0) const;
+    std::uint32_t level(std::size_t deviceUnheard = 0) const;
     std::optional<Clock::duration> timeToFirstOutput() const;
 
     // Output thread: adds `frames` stereo float frames at `outRate` into `mix`. Returns whether
@@ -79,6 +81,8 @@ class Stream : public std::enable_shared_from_this<Stream> {
     bool activityMovedLocked();
     void report() const;
     void renderLocked(float* mix, int frames, int outRate);
+    // The newest frames of the history that have not been heard yet, at the stream's rate.
+    std::size_t unheardLocked(std::size_t deviceUnheard) const;
 
     void work();
     bool waitForRoom();
