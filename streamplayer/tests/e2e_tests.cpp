@@ -98,6 +98,9 @@ TEST_F(RealPlayer, SignalClosesItWhilePlayingThroughASoundServer) {
     radiotest::SoundServer sound;
     if (!sound.running()) GTEST_SKIP() << "pulseaudio is not installed (scripts/setup)";
     start({{"SDL_AUDIODRIVER", "pulseaudio"}, {"PULSE_SERVER", sound.address()}});
+    radiotest::StreamServer server; // the output meets the server only while something plays
+    server.addStream("/live");
+    playTypedAddress(server.url("/live"));
     ASSERT_TRUE(sound.waitForSinkInput("application.name", 20000))
         << "the player's output did not reach the sound server";
     ::kill(program->pid(), SIGTERM);
@@ -110,6 +113,9 @@ TEST_F(RealPlayer, TheSoundServerListsItsStreamUnderItsNameAsMusic) {
     radiotest::SoundServer sound;
     if (!sound.running()) GTEST_SKIP() << "pulseaudio is not installed (scripts/setup)";
     start({{"SDL_AUDIODRIVER", "pulseaudio"}, {"PULSE_SERVER", sound.address()}});
+    radiotest::StreamServer server; // the output meets the server only while something plays
+    server.addStream("/live");
+    playTypedAddress(server.url("/live"));
     ASSERT_TRUE(sound.waitForSinkInput("application.name", 20000))
         << "the player's output did not reach the sound server";
     const std::string listed = sound.sinkInputs();
