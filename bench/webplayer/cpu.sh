@@ -12,8 +12,6 @@
 #   OLD_WEBPLAYER   a second web player binary to alternate with, e.g. one built from an older
 #   OLD_PAGES       commit, and the folder of its display pages
 #   SCENARIOS       the scenarios to run (default "idle playing stopped minimised")
-# Port 8000 (the loopback stations') is shared with the station suites: run this under
-# `flock /tmp/radio-port8000.lock`.
 #   OUTPUT          pulse (default): sound goes to a private PulseAudio with a null sink that
 #                   this run starts, whose CPU and wake-ups are counted ("server"); dummy: SDL's
 #                   dummy driver, no sound server
@@ -21,6 +19,8 @@
 # median share of each thread (by process and thread name) with its wake-ups. The X server's
 # and sound servers' shares are shown apart (our drawing and our sound cause them); "total" adds
 # them to the tree.
+# Port 8000 (the loopback stations') is shared with the station suites: run this under
+# `flock /tmp/radio-port8000.lock`.
 set -euo pipefail
 seconds=${1:-60}
 rounds=${2:-5}
