@@ -1,34 +1,51 @@
-// Zap time of the stream player: a catalogue row clicked -> the first sample of its station
-// heard, in alternating rounds (A B, A B, ...) so that both builds meet the same machine.
-//   streamplayer_zap_probe <runs> NAME=PROGRAM NAME=PROGRAM ...
-// Each run starts the program in an empty folder on an X display, with the listener's
-// stations.conf pointing catalogue rows 3 to 5 at 127.0.0.1, opens "Playlist FM" and clicks
-// row 4 ("Radio Gala", port 8000; its neighbours play from the same server, so a row off by
-// one measures the same). A local ICY server on port 8000 serves the three rows; the time
-// runs from the click to the first sample that is not silence in SDL's disk output, and to the
-// sample from which it plays on without a gap (a second connection cuts the first one's sound
-// off and starts again). Also the connections the server saw and the gaps heard per click. Runs on
-// a fresh Xvfb unless BENCH_DISPLAY=current.
+// Zap time of the stream player on every path a listener starts a station by, beside mpv and
+// the server's own floor, in alternating rounds so that all of them meet the same machine.
+//   streamplayer_zap_probe <rounds> NAME=PROGRAM NAME=PROGRAM ...
+// Paths (ZAP_PATHS, default all): quick ("Kiss FM" link), catalogue (row 4 of "Playlist FM"),
+// directory (row 4 of the results of a search, from a fake directory on 127.0.0.1), address
+// (the address typed into the entry, then "Load FM"). Each run starts the program in an empty
+// folder on an X display with nothing playing, its stations.conf pointing those stations at a
+// local ICY server on 127.0.0.1:8000, brings the path to its last click, and times that click
+// (sent through XTEST) -> the first sample that is not silence heard, and the sample from
+// which it plays on without a gap (a second connection cuts the first one's sound and starts
+// again); also the connections the server saw and the gaps heard per click.
+// Peers in the same rounds: mpv (idle, its IPC `loadfile` of the same stream) and the floor,
+// a plain socket client's time to the first audio byte.
+// Sound goes through a private PulseAudio with a null sink whose monitor is recorded; a silent
+// stream keeps the sink running, so that every run meets it as the first did and the monitor
+// hands on what is mixed as it is mixed (ZAP_OUTPUT=disk: SDL's disk output instead, and mpv
+// through SDL). Runs on a fresh Xvfb unless BENCH_DISPLAY=current.
+#include "support/sound_server.h"
 #include "support/stream_server.h"
 #include "support/temp_dir.h"
 #include "support/test_media.h"
+#include "x_click.h"
 #include "x_session.h"
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sstream>
 #include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using streamplayer::bench::XClick;
 using streamplayer::testing::ProgramRun;
 using streamplayer::testing::VirtualDisplay;
 using streamplayer::testing::WindowWatcher;
@@ -37,9 +54,15 @@ constexpr int mapTimeoutMs = 20000;
 constexpr int sampleTimeoutMs = 20000;
 constexpr int listenMs = 2500;
 constexpr std::uint16_t stationPort = 8000;
-// "Playlist FM" in the player window, and row 4 of the catalogue list in its window.
+constexpr const char* zapPath = "/zap"; // the address typed, the directory's and mpv's
+constexpr const char* searchPath = "/json/stations/search";
+// Places in the player window, and row 4 of the catalogue's and the results' lists.
+constexpr int kissFmX = 135, kissFmY = 145;
 constexpr int catalogueLinkX = 297, catalogueLinkY = 170;
+constexpr int entryX = 260, entryY = 196;
+constexpr int loadX = 367, loadY = 170;
 constexpr int rowX = 150, rowY = 204;
+constexpr int searchEntryX = 100, searchEntryY = 462;
 
 struct Program {
     std::string name;
@@ -63,8 +86,8 @@ double quantile(std::vector<double> values, double q) {
     return values[std::size_t(q * double(values.size() - 1) + 0.5)];
 }
 
-// What the disk output holds after the click, read as it is written: when sound first came,
-// and when it last came back after a silence long enough to be a restart (a gap, not a zero
+// What the output holds after the click, read as it is written: when sound first came, and
+// when it last came back after a silence long enough to be a restart (a gap, not a zero
 // crossing): the moment from which the station plays on.
 class Listener {
   public:
@@ -72,7 +95,6 @@ class Listener {
     void skipWhatIsThere() {
         read([](char) {});
     }
-    // Reads what has come; false when nothing new did.
     void listen(double nowMs) {
         read([&](char byte) {
             if (byte == 0) {
@@ -109,54 +131,260 @@ class Listener {
     std::size_t offset_ = 0, zeroRun_ = 0;
 };
 
-void clickAt(std::uint32_t window, int x, int y, const std::string& display,
-             const fs::path& folder) {
-    ProgramRun click({"xdotool", "mousemove", "--window", std::to_string(window), std::to_string(x),
-                      std::to_string(y), "click", "1"},
-                     folder.string(), display, {});
-    click.wait(5000);
-}
-
-Run zapRun(const Program& program, radiotest::StreamServer& station, const std::string& display) {
-    const radiotest::TempDir temp;
-    const fs::path folder = temp.path();
-    const fs::path output = folder / "output.raw";
-    const fs::path config = folder / "config";
-    fs::create_directories(config / "radioplayers");
-    std::ofstream(config / "radioplayers" / "stations.conf")
-        << "hostCatalogue3 = 127.0.0.1\nhostCatalogue4 = 127.0.0.1\nhostCatalogue5 = 127.0.0.1\n";
-    const ProgramRun::Environment environment{{"SDL_AUDIODRIVER", "disk"},
-                                              {"SDL_DISKAUDIOFILE", output.string()},
-                                              {"XDG_CONFIG_HOME", config.string()}};
-    WindowWatcher watcher(display);
-    ProgramRun run({program.command}, folder.string(), display, environment);
-    const auto player = watcher.waitForMap(mapTimeoutMs);
-    if (!player) return {};
-    clickAt(player, catalogueLinkX, catalogueLinkY, display, folder);
-    const auto catalogue = watcher.waitForMap(mapTimeoutMs);
-    if (!catalogue) return {};
-    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // painted and settled
-    Listener listener(output);
-    listener.skipWhatIsThere(); // silence so far
-    const int connectionsBefore = station.connectionCount();
-    const auto clicked = Clock::now();
-    clickAt(catalogue, rowX, rowY, display, folder);
-    // Long enough for a second connection and its first audio.
+// Listens from the click until the station has had time for a second connection.
+Run listenAfter(Listener& listener, Clock::time_point clicked) {
     const auto end = clicked + std::chrono::milliseconds(listenMs);
-    while (Clock::now() < end) {
+    while (Clock::now() < end || (listener.firstMs < 0 && msSince(clicked) < sampleTimeoutMs)) {
         listener.listen(msSince(clicked));
-        if (listener.firstMs < 0 && msSince(clicked) > sampleTimeoutMs) break;
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
     Run result;
     result.ms = listener.firstMs;
     result.steadyMs = listener.steadyMs;
     result.gaps = listener.gaps;
-    result.connections = station.connectionCount() - connectionsBefore;
+    return result;
+}
+
+// ---- Where the sound goes --------------------------------------------------------------------
+
+class Output {
+  public:
+    Output()
+        : disk_(std::getenv("ZAP_OUTPUT") && std::string(std::getenv("ZAP_OUTPUT")) == "disk") {
+        if (disk_) return;
+        server_ = std::make_unique<radiotest::SoundServer>();
+        if (!server_->running()) return;
+        // Asks for more latency than any player, so that the players' requests set the sink's.
+        keeper_ = std::make_unique<radiotest::ChildProcess>(std::vector<std::string>{
+            "pacat", "--server=" + server_->address(), "--raw", "--format=s16le", "--rate=44100",
+            "--channels=2", "--latency-msec=200", "--client-name=keeper", "/dev/zero"});
+    }
+    bool ready() const { return disk_ || server_->running(); }
+    const char* name() const { return disk_ ? "SDL's disk output" : "PulseAudio, null sink"; }
+    // What a player or mpv is started with to play into `file`'s source.
+    ProgramRun::Environment environment(const fs::path& file) const {
+        if (disk_) return {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", file.string()}};
+        return {{"SDL_AUDIODRIVER", "pulseaudio"}, {"PULSE_SERVER", server_->address()}};
+    }
+    std::string mpvOutput() const { return disk_ ? "--ao=sdl" : "--ao=pulse"; }
+    // Records what the sink plays into `file` from now on; nothing for the disk output.
+    std::unique_ptr<ProgramRun> record(const fs::path& file, const std::string& display) const {
+        if (disk_) return nullptr;
+        auto recorder = std::make_unique<ProgramRun>(
+            std::vector<std::string>{"parec", "--server=" + server_->address(), "-d",
+                                     server_->monitor(), "--raw", "--format=s16le", "--rate=44100",
+                                     "--channels=2", "--latency-msec=10", file.string()},
+            file.parent_path().string(), display, ProgramRun::Environment{});
+        std::this_thread::sleep_for(std::chrono::milliseconds(200)); // connected
+        return recorder;
+    }
+
+  private:
+    bool disk_;
+    std::unique_ptr<radiotest::SoundServer> server_;
+    std::unique_ptr<radiotest::ChildProcess> keeper_; // ended before the server
+};
+
+// ---- The stations and the directory ----------------------------------------------------------
+
+struct Servers {
+    radiotest::StreamServer station{stationPort};
+    radiotest::StreamServer directory;
+    Servers() {
+        // Longer than a run listens: the loop's seam (a short silence) is not heard as a gap.
+        radiotest::StreamOptions live;
+        live.body = radiotest::sineMp3(10.0);
+        for (const char* path :
+             {"/europaplus128", "/kiev", "/Loveradio_96_stereo.mp3", "/kissfm.mp3", zapPath})
+            station.addStream(path, live);
+        std::string json = "[";
+        for (int i = 0; i < 6; ++i)
+            json += std::string(i ? "," : "") + "{\"stationuuid\":\"zap-" + std::to_string(i) +
+                    "\",\"name\":\"Zap " + std::to_string(i) +
+                    "\",\"country\":\"Loopback\",\"bitrate\":128,\"codec\":\"MP3\","
+                    "\"url_resolved\":\"" +
+                    station.url(zapPath) + "\"}";
+        directory.addResponse(searchPath, "application/json", json + "]");
+        for (int i = 0; i < 6; ++i)
+            directory.addResponse("/json/url/zap-" + std::to_string(i), "application/json",
+                                  "{\"ok\":true}");
+    }
+};
+
+// ---- The player ------------------------------------------------------------------------------
+
+void xdotool(const std::vector<std::string>& words, const std::string& display,
+             const fs::path& folder) {
+    std::vector<std::string> command{"xdotool"};
+    command.insert(command.end(), words.begin(), words.end());
+    ProgramRun run(command, folder.string(), display, {});
+    run.wait(5000);
+}
+
+void clickAt(XClick& pointer, std::uint32_t window, int x, int y) {
+    pointer.moveTo(window, x, y);
+    pointer.click();
+}
+
+// Brings the path to its last click: returns the window to click in and moves the pointer to
+// the place; 0 when a window did not come.
+std::uint32_t prepare(const std::string& path, std::uint32_t player, WindowWatcher& watcher,
+                      XClick& pointer, Servers& servers, const std::string& display,
+                      const fs::path& folder) {
+    const auto settle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); };
+    if (path == "quick") {
+        pointer.moveTo(player, kissFmX, kissFmY);
+        settle();
+        return player;
+    }
+    if (path == "address") {
+        clickAt(pointer, player, entryX, entryY);
+        xdotool({"key", "--window", std::to_string(player), "ctrl+a"}, display, folder);
+        xdotool({"type", "--window", std::to_string(player), "--delay", "2",
+                 servers.station.url(zapPath)},
+                display, folder);
+        pointer.moveTo(player, loadX, loadY);
+        settle();
+        return player;
+    }
+    clickAt(pointer, player, catalogueLinkX, catalogueLinkY);
+    const auto catalogue = watcher.waitForMap(mapTimeoutMs);
+    if (!catalogue) return 0;
+    settle();
+    if (path == "catalogue") {
+        pointer.moveTo(catalogue, rowX, rowY);
+        settle();
+        return catalogue;
+    }
+    const int searched = servers.directory.requestCount(searchPath);
+    clickAt(pointer, catalogue, searchEntryX, searchEntryY);
+    xdotool({"type", "--delay", "2", "zap"}, display, folder);
+    xdotool({"key", "Return"}, display, folder);
+    const auto results = watcher.waitForMap(mapTimeoutMs);
+    if (!results) return 0;
+    for (int i = 0; i < 1000 && servers.directory.requestCount(searchPath) == searched; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    settle(); // the rows shown
+    pointer.moveTo(results, rowX, rowY);
+    settle();
+    return results;
+}
+
+fs::path writeStationsConf(const fs::path& folder, const Servers& servers) {
+    const fs::path config = folder / "config";
+    fs::create_directories(config / "radioplayers");
+    std::ofstream(config / "radioplayers" / "stations.conf")
+        << "hostKissFm = 127.0.0.1\nhostCatalogue3 = 127.0.0.1\nhostCatalogue4 = 127.0.0.1\n"
+           "hostCatalogue5 = 127.0.0.1\ndirectoryBase = http://localhost:"
+        << servers.directory.port() << "\n";
+    return config;
+}
+
+Run playerRun(const Program& program, const std::string& path, Servers& servers,
+              const Output& output, const std::string& display) {
+    const radiotest::TempDir temp;
+    const fs::path folder = temp.path();
+    const fs::path sound = folder / "output.raw";
+    auto environment = output.environment(sound);
+    environment.push_back({"XDG_CONFIG_HOME", writeStationsConf(folder, servers).string()});
+    const auto recorder = output.record(sound, display);
+    WindowWatcher watcher(display);
+    XClick pointer(display);
+    ProgramRun run({program.command}, folder.string(), display, environment);
+    const auto player = watcher.waitForMap(mapTimeoutMs);
+    if (!player) return {};
+    const auto target = prepare(path, player, watcher, pointer, servers, display, folder);
+    if (!target) return {};
+    Listener listener(sound);
+    listener.skipWhatIsThere(); // silence so far
+    const int connectionsBefore = servers.station.connectionCount();
+    const auto clicked = Clock::now();
+    pointer.click();
+    Run result = listenAfter(listener, clicked);
+    result.connections = servers.station.connectionCount() - connectionsBefore;
     watcher.requestClose(player);
     run.wait(10000);
     return result;
 }
+
+// ---- mpv and the floor -----------------------------------------------------------------------
+
+// A connected socket to mpv's IPC server at `path`; -1 when it does not answer within 10 s.
+int connectTo(const fs::path& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+    for (int i = 0; i < 1000; ++i) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
+        ::close(fd);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return -1;
+}
+
+Run mpvRun(Servers& servers, const Output& output, const std::string& display) {
+    const radiotest::TempDir temp;
+    const fs::path folder = temp.path();
+    const fs::path sound = folder / "output.raw";
+    const fs::path socketPath = folder / "mpv.socket";
+    const auto recorder = output.record(sound, display);
+    ProgramRun run({"mpv", "--idle=yes", "--no-config", "--no-video", "--really-quiet",
+                    output.mpvOutput(), "--input-ipc-server=" + socketPath.string()},
+                   folder.string(), display, output.environment(sound));
+    const int ipc = connectTo(socketPath);
+    if (ipc < 0) return {};
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // settled, as the player is
+    Listener listener(sound);
+    listener.skipWhatIsThere();
+    const int connectionsBefore = servers.station.connectionCount();
+    const std::string load =
+        "{\"command\":[\"loadfile\",\"" + servers.station.url(zapPath) + "\"]}\n";
+    const auto sent = Clock::now();
+    const bool written = ::write(ipc, load.data(), load.size()) == ssize_t(load.size());
+    Run result = written ? listenAfter(listener, sent) : Run{};
+    result.connections = servers.station.connectionCount() - connectionsBefore;
+    const std::string quit = "{\"command\":[\"quit\"]}\n";
+    if (::write(ipc, quit.data(), quit.size()) < 0) {
+    } // the run's end kills it otherwise
+    ::close(ipc);
+    run.wait(5000);
+    return result;
+}
+
+// A plain socket client: connect, ask, the first byte of audio after the headers.
+Run floorRun() {
+    Run result;
+    const auto start = Clock::now();
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(stationPort);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const std::string request =
+        std::string("GET ") + zapPath + " HTTP/1.0\r\nHost: 127.0.0.1\r\nIcy-MetaData: 1\r\n\r\n";
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::write(fd, request.data(), request.size()) == ssize_t(request.size())) {
+        std::string received;
+        pollfd wait{fd, POLLIN, 0};
+        while (::poll(&wait, 1, 5000) == 1) {
+            char buffer[4096];
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n <= 0) break;
+            received.append(buffer, std::size_t(n));
+            const auto end = received.find("\r\n\r\n");
+            if (end != std::string::npos && received.size() > end + 4) {
+                result.ms = result.steadyMs = msSince(start);
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    result.connections = 1;
+    return result;
+}
+
+// ---- The table -------------------------------------------------------------------------------
 
 std::vector<Program> programsFrom(int argc, char** argv) {
     std::vector<Program> programs;
@@ -169,39 +397,86 @@ std::vector<Program> programsFrom(int argc, char** argv) {
     return programs;
 }
 
-void printSpread(const char* what, const std::string& name, const std::vector<double>& values,
-                 std::size_t of) {
-    std::printf("  %-8s %-16s median %7.1f  min %7.1f  max %7.1f  (%zu of %zu)\n", name.c_str(),
-                what, quantile(values, 0.5), quantile(values, 0), quantile(values, 1),
-                values.size(), of);
+std::vector<std::string> pathsToRun() {
+    const char* chosen = std::getenv("ZAP_PATHS");
+    std::istringstream words(chosen ? chosen : "quick catalogue directory address");
+    std::vector<std::string> paths;
+    for (std::string word; words >> word;)
+        paths.push_back(word);
+    return paths;
 }
 
-void report(const std::vector<Program>& programs, const std::vector<std::vector<Run>>& runs) {
-    std::printf("catalogue row click to its station heard (ms); connections and gaps per click:\n");
-    for (std::size_t i = 0; i < programs.size(); ++i) {
-        std::vector<double> first, steady, connections, gaps;
-        for (const Run& r : runs[i]) {
-            if (r.ms > 0) first.push_back(r.ms);
-            if (r.steadyMs > 0) steady.push_back(r.steadyMs);
-            connections.push_back(r.connections);
-            gaps.push_back(r.gaps);
-        }
-        const auto& name = programs[i].name;
-        printSpread("first sample", name, first, runs[i].size());
-        printSpread("plays on from", name, steady, runs[i].size());
-        printSpread("connections", name, connections, runs[i].size());
-        printSpread("gaps", name, gaps, runs[i].size());
+using Results = std::map<std::string, std::vector<Run>>; // by "path program", mpv, floor
+
+std::vector<double> figure(const std::vector<Run>& runs, double Run::*field) {
+    std::vector<double> values;
+    for (const Run& r : runs)
+        if (r.*field > 0) values.push_back(r.*field);
+    return values;
+}
+
+std::vector<double> counts(const std::vector<Run>& runs, int Run::*field) {
+    std::vector<double> values;
+    for (const Run& r : runs)
+        values.push_back(r.*field);
+    return values;
+}
+
+std::string spread(const std::vector<double>& values) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%6.1f %6.1f %6.1f", quantile(values, 0),
+                  quantile(values, 0.5), quantile(values, 1));
+    return text;
+}
+
+// Round by round: this row's first sample over mpv's.
+std::vector<double> ratios(const std::vector<Run>& runs, const std::vector<Run>& mpv) {
+    std::vector<double> values;
+    for (std::size_t i = 0; i < runs.size() && i < mpv.size(); ++i)
+        if (runs[i].ms > 0 && mpv[i].ms > 0) values.push_back(runs[i].ms / mpv[i].ms);
+    return values;
+}
+
+void report(const std::vector<std::string>& order, Results& results, const Output& output) {
+    const double floorMs = quantile(figure(results["floor"], &Run::ms), 0.5);
+    std::printf("\nclick -> first sample heard through %s, ms (min median max), over %zu rounds;"
+                "\nthe floor is a socket client's first audio byte, mpv its IPC loadfile\n",
+                output.name(), results["floor"].size());
+    std::printf("  %-22s %-21s %-21s %-12s %-8s %-17s %s\n", "path", "first sample",
+                "plays on from", "connections", "gaps", "/ mpv (per round)", "over floor");
+    for (const auto& key : order) {
+        const auto& runs = results[key];
+        const auto first = figure(runs, &Run::ms);
+        const auto ratio = ratios(runs, results["mpv"]);
+        char versus[64] = "", over[32] = "";
+        if (key != "mpv" && key != "floor")
+            std::snprintf(versus, sizeof versus, "%.2f %.2f %.2f", quantile(ratio, 0),
+                          quantile(ratio, 0.5), quantile(ratio, 1));
+        if (key != "floor")
+            std::snprintf(over, sizeof over, "%+.1f", quantile(first, 0.5) - floorMs);
+        std::printf(
+            "  %-22s %-21s %-21s %-12.0f %-8.0f %-17s %s   (%zu of %zu heard)\n", key.c_str(),
+            spread(first).c_str(), spread(figure(runs, &Run::steadyMs)).c_str(),
+            quantile(counts(runs, &Run::connections), 0.5), quantile(counts(runs, &Run::gaps), 0.5),
+            versus, over, first.size(), runs.size());
     }
+}
+
+void printRun(int round, const std::string& key, const Run& r) {
+    std::printf("round %2d %-22s first sample %7.1f ms  plays on from %7.1f ms  connections %d  "
+                "gaps %d\n",
+                round, key.c_str(), r.ms, r.steadyMs, r.connections, r.gaps);
+    std::fflush(stdout);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s <runs> NAME=PROGRAM ...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <rounds> NAME=PROGRAM ...\n", argv[0]);
         return 2;
     }
-    const int runs = std::max(1, std::atoi(argv[1]));
+    const int rounds = std::max(1, std::atoi(argv[1]));
     const auto programs = programsFrom(argc, argv);
     std::unique_ptr<VirtualDisplay> own;
     std::string display;
@@ -216,22 +491,40 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no X display or no program\n");
         return 1;
     }
-    radiotest::StreamServer station(stationPort);
-    // Longer than a run listens: the loop's seam (a short silence) is not heard as a gap.
-    radiotest::StreamOptions live;
-    live.body = radiotest::sineMp3(10.0);
-    for (const char* path : {"/europaplus128", "/kiev", "/Loveradio_96_stereo.mp3"})
-        station.addStream(path, live);
-    std::vector<std::vector<Run>> results(programs.size());
-    for (int round = 1; round <= runs; ++round)
-        for (std::size_t i = 0; i < programs.size(); ++i) {
-            const Run r = zapRun(programs[i], station, display);
-            std::printf("round %2d %-8s first sample %7.1f ms  plays on from %7.1f ms  "
-                        "connections %d  gaps %d\n",
-                        round, programs[i].name.c_str(), r.ms, r.steadyMs, r.connections, r.gaps);
-            std::fflush(stdout);
-            results[i].push_back(r);
-        }
-    report(programs, results);
+    const Output output;
+    if (!output.ready()) {
+        std::fprintf(stderr, "the sound server did not start (pulseaudio, pactl, parec)\n");
+        return 1;
+    }
+    Servers servers;
+    std::vector<std::string> order;
+    for (const auto& path : pathsToRun())
+        for (const Program& program : programs)
+            order.push_back(path + " " + program.name);
+    order.push_back("mpv");
+    order.push_back("floor");
+    // A first start reads the program, its modules and fonts from disk, and the sound server
+    // meets its first clients: not a zap a listener makes twice.
+    for (const Program& program : programs)
+        printRun(0, "warm-up " + program.name,
+                 playerRun(program, pathsToRun().front(), servers, output, display));
+    printRun(0, "warm-up mpv", mpvRun(servers, output, display));
+    Results results;
+    for (int round = 1; round <= rounds; ++round) {
+        for (const auto& path : pathsToRun())
+            for (const Program& program : programs) {
+                const Run r = playerRun(program, path, servers, output, display);
+                printRun(round, path + " " + program.name, r);
+                results[path + " " + program.name].push_back(r);
+            }
+        const Run m = mpvRun(servers, output, display);
+        printRun(round, "mpv", m);
+        results["mpv"].push_back(m);
+        const Run f = floorRun();
+        printRun(round, "floor", f);
+        results["floor"].push_back(f);
+    }
+    report(order, results, output);
+    std::printf("(the media controls' OpenUri is answered but plays nothing: not a path yet)\n");
     return 0;
 }

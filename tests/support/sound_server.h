@@ -20,6 +20,9 @@ class SoundServer {
     bool running() const { return ready_; }
     // The value of PULSE_SERVER that leads a client here.
     std::string address() const;
+    // The null sink's monitor: what the sink plays, for a recorder (parec -d).
+    std::string monitor() const { return "radio_test.monitor"; }
+    pid_t pid() const { return daemon_ ? daemon_->pid() : -1; }
     // What `pactl list sink-inputs` prints for this server: the streams playing into it with
     // their properties; "" when it does not answer.
     std::string sinkInputs() const;
