@@ -7,12 +7,15 @@
 #      same size; then how long later pings wait while start-up work goes on, and each thread's
 #      CPU time and wake-ups up to the first answer. The same bare window holding the texts of
 #      the player's first frame as plain labels ("labelled") shows what Qt's text alone costs.
-#   2. launch -> first sample of the "Kiss FM" link clicked the moment the window maps, against
-#      mpv's launch -> first sample of the same stream (both through SDL's disk output), on a
-#      local Icecast at 127.0.0.1:8000 (the port of that station's address).
+#   2. launch -> first sample of the "Kiss FM" link clicked (XTEST) the moment the window maps,
+#      against mpv's launch -> first sample of the same stream, both heard through a private
+#      PulseAudio with a null sink, on a local Icecast at 127.0.0.1:8000 (the port of that
+#      station's address).
+# Every program runs with that sound server to talk to, as on a desktop.
 #   3. the folder scan into the playlist (10,000 and 100,000 files).
 # BUILD_DIR           build that is measured (default: build)
 # BASELINE_BUILD_DIR  a second build measured in the same rounds (before / after)
+# BENCH_OUTPUT=disk   SDL's disk output instead of the sound server (mpv through SDL too)
 # Port 8000 is shared with the station suites: run this under `flock /tmp/radio-port8000.lock`.
 set -euo pipefail
 rounds=${1:-15}

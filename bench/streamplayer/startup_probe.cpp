@@ -6,12 +6,16 @@
 //     UI thread answers late); then the window is closed as a window manager closes it. Also
 //     the CPU time and wake-ups of each thread from the launch to that answer.
 //   streamplayer_startup_probe first-sample <runs> <url> NAME=PROGRAM ...
-//     launch -> the first sample that is not silence reaches SDL's disk output. A PROGRAM named
+//     launch -> the first sample that is not silence heard through a private PulseAudio with a
+//     null sink (BENCH_OUTPUT=disk: SDL's disk output; see heard_output.h). A PROGRAM named
 //     "mpv" plays <url> from its command line; any other is the stream player, whose "Kiss FM"
-//     link is clicked (xdotool) the moment its window maps, with the listener's stations.conf
+//     link is clicked (XTEST) the moment its window maps, with the listener's stations.conf
 //     pointing that station at 127.0.0.1.
+// Both modes run the programs with the same sound server to talk to, as on a desktop.
 // The first program of the list is the reference of the ratios, pair by pair. Runs on a fresh
 // Xvfb unless BENCH_DISPLAY=current (then on $DISPLAY). Each run starts in an empty folder.
+#include "heard_output.h"
+#include "x_click.h"
 #include "x_session.h"
 
 #include <algorithm>
@@ -32,6 +36,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using streamplayer::bench::HeardOutput;
+using streamplayer::bench::XClick;
 using streamplayer::testing::ProgramRun;
 using streamplayer::testing::VirtualDisplay;
 using streamplayer::testing::WindowWatcher;
@@ -152,12 +158,13 @@ struct WindowRun {
     int exitCode = -1;
 };
 
-WindowRun windowRun(const Program& program, const std::string& display) {
+WindowRun windowRun(const Program& program, const HeardOutput& output, const std::string& display) {
     WindowRun result;
     FreshFolder folder;
     WindowWatcher watcher(display);
     const auto launched = Clock::now();
-    ProgramRun run({program.command}, folder.path.string(), display, {});
+    ProgramRun run({program.command}, folder.path.string(), display,
+                   output.environment(folder.path / "output.raw"));
     const auto window = watcher.waitForMap(mapTimeoutMs);
     if (!window) return result;
     result.mappedMs = msSince(launched);
@@ -191,13 +198,14 @@ void printThreads(const Program& program, const std::vector<ThreadTable>& runs) 
                     quantile(figures.second, 0.5), figures.first.size(), runs.size());
 }
 
-int windowMode(int runs, const std::vector<Program>& programs, const std::string& display) {
+int windowMode(int runs, const std::vector<Program>& programs, const HeardOutput& output,
+               const std::string& display) {
     std::vector<std::vector<double>> mapped(programs.size()), answered(programs.size()),
         worst(programs.size());
     std::vector<std::vector<ThreadTable>> threads(programs.size());
     for (int round = 1; round <= runs; ++round)
         for (std::size_t i = 0; i < programs.size(); ++i) {
-            const WindowRun r = windowRun(programs[i], display);
+            const WindowRun r = windowRun(programs[i], output, display);
             std::printf("round %2d %-14s mapped %7.1f ms  answered %7.1f ms  then answers "
                         "within %5.1f ms  exit %d\n",
                         round, programs[i].name.c_str(), r.mappedMs, r.answeredMs,
@@ -249,35 +257,30 @@ double waitForSound(const fs::path& file, Clock::time_point launched) {
     return -1;
 }
 
-void clickKissFm(std::uint32_t window, const std::string& display, const fs::path& folder) {
-    const std::string id = std::to_string(window);
-    ProgramRun click({"xdotool", "mousemove", "--window", id, std::to_string(kissFmX),
-                      std::to_string(kissFmY), "click", "1"},
-                     folder.string(), display, {});
-    click.wait(5000);
-}
-
-double firstSampleRun(const Program& program, const std::string& url, const std::string& display) {
+double firstSampleRun(const Program& program, const std::string& url, const HeardOutput& heard,
+                      const std::string& display) {
     FreshFolder folder;
     const fs::path output = folder.path / "output.raw";
     const fs::path config = folder.path / "config";
     fs::create_directories(config / "radioplayers");
     std::ofstream(config / "radioplayers" / "stations.conf") << "hostKissFm = 127.0.0.1\n";
-    const ProgramRun::Environment environment{{"SDL_AUDIODRIVER", "disk"},
-                                              {"SDL_DISKAUDIOFILE", output.string()},
-                                              {"XDG_CONFIG_HOME", config.string()}};
+    auto environment = heard.environment(output);
+    environment.push_back({"XDG_CONFIG_HOME", config.string()});
     const bool mpv = program.command == "mpv";
+    const auto recorder = heard.record(output, display);
     WindowWatcher watcher(display);
+    XClick pointer(display);
     const auto launched = Clock::now();
     const std::vector<std::string> command =
-        mpv ? std::vector<std::string>{"mpv", "--no-video", "--ao=sdl", url}
+        mpv ? std::vector<std::string>{"mpv", "--no-video", "--no-config", heard.mpvOutput(), url}
             : std::vector<std::string>{program.command};
     ProgramRun run(command, folder.path.string(), display, environment);
     std::uint32_t window = 0;
     if (!mpv) {
         window = watcher.waitForMap(mapTimeoutMs);
         if (!window) return -1;
-        clickKissFm(window, display, folder.path);
+        pointer.moveTo(window, kissFmX, kissFmY);
+        pointer.click();
     }
     const double ms = waitForSound(output, launched);
     if (window) {
@@ -288,17 +291,17 @@ double firstSampleRun(const Program& program, const std::string& url, const std:
 }
 
 int firstSampleMode(int runs, const std::string& url, const std::vector<Program>& programs,
-                    const std::string& display) {
+                    const HeardOutput& output, const std::string& display) {
     std::vector<std::vector<double>> times(programs.size());
     for (int round = 1; round <= runs; ++round)
         for (std::size_t i = 0; i < programs.size(); ++i) {
-            const double ms = firstSampleRun(programs[i], url, display);
+            const double ms = firstSampleRun(programs[i], url, output, display);
             std::printf("round %2d %-14s first sample %7.1f ms\n", round, programs[i].name.c_str(),
                         ms);
             std::fflush(stdout);
             times[i].push_back(ms);
         }
-    std::printf("launch to the first sample heard (ms):\n");
+    std::printf("launch to the first sample heard through %s (ms):\n", output.name());
     for (std::size_t i = 0; i < programs.size(); ++i)
         printSpread("first sample", programs[i].name, positive(times[i]));
     printRatios("first sample", programs, times);
@@ -345,14 +348,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no X display\n");
         return 1;
     }
+    const HeardOutput output;
+    if (!output.ready()) {
+        std::fprintf(stderr, "the sound server did not start (pulseaudio, pactl, parec)\n");
+        return 1;
+    }
     if (mode == "window") {
         const auto programs = programsFrom(argc, argv, 3);
-        return programs.empty() ? usage(argv[0]) : windowMode(runs, programs, display);
+        return programs.empty() ? usage(argv[0]) : windowMode(runs, programs, output, display);
     }
     if (mode == "first-sample" && argc >= 5) {
         const auto programs = programsFrom(argc, argv, 4);
         return programs.empty() ? usage(argv[0])
-                                : firstSampleMode(runs, argv[3], programs, display);
+                                : firstSampleMode(runs, argv[3], programs, output, display);
     }
     return usage(argv[0]);
 }

@@ -10,7 +10,7 @@
 # BASELINE_BUILD_DIR  a second build measured first in the same alternating rounds (before /
 #                     after), e.g. a build of an earlier commit from a `git worktree`
 # ZAP_PATHS           the paths to run (default "quick catalogue directory address")
-# ZAP_OUTPUT=disk     SDL's disk output instead of the sound server (mpv through SDL too)
+# BENCH_OUTPUT=disk   SDL's disk output instead of the sound server (mpv through SDL too)
 # The media controls' OpenUri is answered but plays nothing yet, so it is not a path here.
 # Port 8000 is shared with the station suites: run this under `flock /tmp/radio-port8000.lock`,
 # or alone on a loopback of its own: `unshare -n sh -c 'ip link set lo up && bench/streamplayer/zap.sh'`

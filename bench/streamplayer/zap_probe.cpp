@@ -11,11 +11,10 @@
 // again); also the connections the server saw and the gaps heard per click.
 // Peers in the same rounds: mpv (idle, its IPC `loadfile` of the same stream) and the floor,
 // a plain socket client's time to the first audio byte.
-// Sound goes through a private PulseAudio with a null sink whose monitor is recorded; a silent
-// stream keeps the sink running, so that every run meets it as the first did and the monitor
-// hands on what is mixed as it is mixed (ZAP_OUTPUT=disk: SDL's disk output instead, and mpv
-// through SDL). Runs on a fresh Xvfb unless BENCH_DISPLAY=current.
-#include "support/sound_server.h"
+// Sound goes through a private PulseAudio with a null sink whose monitor is recorded
+// (BENCH_OUTPUT=disk: SDL's disk output instead, and mpv through SDL; see heard_output.h). Runs
+// on a fresh Xvfb unless BENCH_DISPLAY=current.
+#include "heard_output.h"
 #include "support/stream_server.h"
 #include "support/temp_dir.h"
 #include "support/test_media.h"
@@ -45,6 +44,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using streamplayer::bench::HeardOutput;
 using streamplayer::bench::XClick;
 using streamplayer::testing::ProgramRun;
 using streamplayer::testing::VirtualDisplay;
@@ -145,46 +145,6 @@ Run listenAfter(Listener& listener, Clock::time_point clicked) {
     return result;
 }
 
-// ---- Where the sound goes --------------------------------------------------------------------
-
-class Output {
-  public:
-    Output()
-        : disk_(std::getenv("ZAP_OUTPUT") && std::string(std::getenv("ZAP_OUTPUT")) == "disk") {
-        if (disk_) return;
-        server_ = std::make_unique<radiotest::SoundServer>();
-        if (!server_->running()) return;
-        // Asks for more latency than any player, so that the players' requests set the sink's.
-        keeper_ = std::make_unique<radiotest::ChildProcess>(std::vector<std::string>{
-            "pacat", "--server=" + server_->address(), "--raw", "--format=s16le", "--rate=44100",
-            "--channels=2", "--latency-msec=200", "--client-name=keeper", "/dev/zero"});
-    }
-    bool ready() const { return disk_ || server_->running(); }
-    const char* name() const { return disk_ ? "SDL's disk output" : "PulseAudio, null sink"; }
-    // What a player or mpv is started with to play into `file`'s source.
-    ProgramRun::Environment environment(const fs::path& file) const {
-        if (disk_) return {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", file.string()}};
-        return {{"SDL_AUDIODRIVER", "pulseaudio"}, {"PULSE_SERVER", server_->address()}};
-    }
-    std::string mpvOutput() const { return disk_ ? "--ao=sdl" : "--ao=pulse"; }
-    // Records what the sink plays into `file` from now on; nothing for the disk output.
-    std::unique_ptr<ProgramRun> record(const fs::path& file, const std::string& display) const {
-        if (disk_) return nullptr;
-        auto recorder = std::make_unique<ProgramRun>(
-            std::vector<std::string>{"parec", "--server=" + server_->address(), "-d",
-                                     server_->monitor(), "--raw", "--format=s16le", "--rate=44100",
-                                     "--channels=2", "--latency-msec=10", file.string()},
-            file.parent_path().string(), display, ProgramRun::Environment{});
-        std::this_thread::sleep_for(std::chrono::milliseconds(200)); // connected
-        return recorder;
-    }
-
-  private:
-    bool disk_;
-    std::unique_ptr<radiotest::SoundServer> server_;
-    std::unique_ptr<radiotest::ChildProcess> keeper_; // ended before the server
-};
-
 // ---- The stations and the directory ----------------------------------------------------------
 
 struct Servers {
@@ -281,7 +241,7 @@ fs::path writeStationsConf(const fs::path& folder, const Servers& servers) {
 }
 
 Run playerRun(const Program& program, const std::string& path, Servers& servers,
-              const Output& output, const std::string& display) {
+              const HeardOutput& output, const std::string& display) {
     const radiotest::TempDir temp;
     const fs::path folder = temp.path();
     const fs::path sound = folder / "output.raw";
@@ -323,7 +283,7 @@ int connectTo(const fs::path& path) {
     return -1;
 }
 
-Run mpvRun(Servers& servers, const Output& output, const std::string& display) {
+Run mpvRun(Servers& servers, const HeardOutput& output, const std::string& display) {
     const radiotest::TempDir temp;
     const fs::path folder = temp.path();
     const fs::path sound = folder / "output.raw";
@@ -437,7 +397,7 @@ std::vector<double> ratios(const std::vector<Run>& runs, const std::vector<Run>&
     return values;
 }
 
-void report(const std::vector<std::string>& order, Results& results, const Output& output) {
+void report(const std::vector<std::string>& order, Results& results, const HeardOutput& output) {
     const double floorMs = quantile(figure(results["floor"], &Run::ms), 0.5);
     std::printf("\nclick -> first sample heard through %s, ms (min median max), over %zu rounds;"
                 "\nthe floor is a socket client's first audio byte, mpv its IPC loadfile\n",
@@ -491,7 +451,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no X display or no program\n");
         return 1;
     }
-    const Output output;
+    const HeardOutput output;
     if (!output.ready()) {
         std::fprintf(stderr, "the sound server did not start (pulseaudio, pactl, parec)\n");
         return 1;
