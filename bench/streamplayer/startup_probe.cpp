@@ -125,17 +125,17 @@ void printSpread(const char* what, const std::string& name, const std::vector<do
                 quantile(values, 0.25), quantile(values, 0.75), quantile(values, 1), values.size());
 }
 
-// Ratios of program i to the first program, round by round.
+// Ratios of every later program to program `reference` (the first by default), round by round.
 void printRatios(const char* what, const std::vector<Program>& programs,
-                 const std::vector<std::vector<double>>& byProgram) {
-    for (std::size_t i = 1; i < programs.size(); ++i) {
+                 const std::vector<std::vector<double>>& byProgram, std::size_t reference = 0) {
+    const auto& base = byProgram[reference];
+    for (std::size_t i = reference + 1; i < programs.size(); ++i) {
         std::vector<double> ratios;
-        for (std::size_t r = 0; r < byProgram[0].size() && r < byProgram[i].size(); ++r)
-            if (byProgram[0][r] > 0 && byProgram[i][r] > 0)
-                ratios.push_back(byProgram[i][r] / byProgram[0][r]);
+        for (std::size_t r = 0; r < base.size() && r < byProgram[i].size(); ++r)
+            if (base[r] > 0 && byProgram[i][r] > 0) ratios.push_back(byProgram[i][r] / base[r]);
         std::printf("  %-14s %-22s ratio to %s: median %.2f  min %.2f  max %.2f\n",
-                    programs[i].name.c_str(), what, programs[0].name.c_str(), quantile(ratios, 0.5),
-                    quantile(ratios, 0), quantile(ratios, 1));
+                    programs[i].name.c_str(), what, programs[reference].name.c_str(),
+                    quantile(ratios, 0.5), quantile(ratios, 0), quantile(ratios, 1));
     }
 }
 
@@ -224,6 +224,9 @@ int windowMode(int runs, const std::vector<Program>& programs, const HeardOutput
     }
     printRatios("mapped", programs, mapped);
     printRatios("answered", programs, answered);
+    // The same window holding the player's texts: what the player adds to what Qt's text costs.
+    for (std::size_t i = 1; i < programs.size(); ++i)
+        if (programs[i].name == "labelled") printRatios("answered", programs, answered, i);
     std::printf("per thread, launch to the first answer:\n");
     for (std::size_t i = 0; i < programs.size(); ++i)
         printThreads(programs[i], threads[i]);
