@@ -70,9 +70,10 @@ struct Program {
 };
 
 struct Run {
-    double ms = -1;       // the first sample
-    double steadyMs = -1; // the sample from which it plays on without a gap
-    int gaps = 0;         // silences after the first sample
+    double ms = -1;        // the first sample
+    double steadyMs = -1;  // the sample from which it plays on without a gap
+    double connectMs = -1; // the station saw the click's connection (its first one)
+    int gaps = 0;          // silences after the first sample
     int connections = 0;
 };
 
@@ -131,14 +132,20 @@ class Listener {
     std::size_t offset_ = 0, zeroRun_ = 0;
 };
 
-// Listens from the click until the station has had time for a second connection.
-Run listenAfter(Listener& listener, Clock::time_point clicked) {
+// Listens from the click until the station has had time for a second connection; notes when
+// the station saw the click's first connection, which splits the time into the player's way
+// to the network and its way from the first byte to the sound.
+Run listenAfter(Listener& listener, Clock::time_point clicked,
+                const radiotest::StreamServer& station) {
+    Run result;
+    const int before = station.connectionCount();
     const auto end = clicked + std::chrono::milliseconds(listenMs);
     while (Clock::now() < end || (listener.firstMs < 0 && msSince(clicked) < sampleTimeoutMs)) {
+        if (result.connectMs < 0 && station.connectionCount() > before)
+            result.connectMs = msSince(clicked);
         listener.listen(msSince(clicked));
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
-    Run result;
     result.ms = listener.firstMs;
     result.steadyMs = listener.steadyMs;
     result.gaps = listener.gaps;
@@ -260,7 +267,7 @@ Run playerRun(const Program& program, const std::string& path, Servers& servers,
     const int connectionsBefore = servers.station.connectionCount();
     const auto clicked = Clock::now();
     pointer.click();
-    Run result = listenAfter(listener, clicked);
+    Run result = listenAfter(listener, clicked, servers.station);
     result.connections = servers.station.connectionCount() - connectionsBefore;
     watcher.requestClose(player);
     run.wait(10000);
@@ -302,7 +309,7 @@ Run mpvRun(Servers& servers, const HeardOutput& output, const std::string& displ
         "{\"command\":[\"loadfile\",\"" + servers.station.url(zapPath) + "\"]}\n";
     const auto sent = Clock::now();
     const bool written = ::write(ipc, load.data(), load.size()) == ssize_t(load.size());
-    Run result = written ? listenAfter(listener, sent) : Run{};
+    Run result = written ? listenAfter(listener, sent, servers.station) : Run{};
     result.connections = servers.station.connectionCount() - connectionsBefore;
     const std::string quit = "{\"command\":[\"quit\"]}\n";
     if (::write(ipc, quit.data(), quit.size()) < 0) {
@@ -341,6 +348,7 @@ Run floorRun() {
     }
     ::close(fd);
     result.connections = 1;
+    result.connectMs = 0;
     return result;
 }
 
@@ -402,8 +410,9 @@ void report(const std::vector<std::string>& order, Results& results, const Heard
     std::printf("\nclick -> first sample heard through %s, ms (min median max), over %zu rounds;"
                 "\nthe floor is a socket client's first audio byte, mpv its IPC loadfile\n",
                 output.name(), results["floor"].size());
-    std::printf("  %-22s %-21s %-21s %-12s %-8s %-17s %s\n", "path", "first sample",
-                "plays on from", "connections", "gaps", "/ mpv (per round)", "over floor");
+    std::printf("  %-22s %-21s %-21s %-10s %-12s %-5s %-17s %s\n", "path", "first sample",
+                "plays on from", "connected", "connections", "gaps", "/ mpv (per round)",
+                "over floor");
     for (const auto& key : order) {
         const auto& runs = results[key];
         const auto first = figure(runs, &Run::ms);
@@ -415,17 +424,19 @@ void report(const std::vector<std::string>& order, Results& results, const Heard
         if (key != "floor")
             std::snprintf(over, sizeof over, "%+.1f", quantile(first, 0.5) - floorMs);
         std::printf(
-            "  %-22s %-21s %-21s %-12.0f %-8.0f %-17s %s   (%zu of %zu heard)\n", key.c_str(),
-            spread(first).c_str(), spread(figure(runs, &Run::steadyMs)).c_str(),
+            "  %-22s %-21s %-21s %-10.1f %-12.0f %-5.0f %-17s %s   (%zu of %zu heard)\n",
+            key.c_str(), spread(first).c_str(), spread(figure(runs, &Run::steadyMs)).c_str(),
+            quantile(figure(runs, &Run::connectMs), 0.5),
             quantile(counts(runs, &Run::connections), 0.5), quantile(counts(runs, &Run::gaps), 0.5),
             versus, over, first.size(), runs.size());
     }
 }
 
 void printRun(int round, const std::string& key, const Run& r) {
-    std::printf("round %2d %-22s first sample %7.1f ms  plays on from %7.1f ms  connections %d  "
+    std::printf("round %2d %-22s first sample %7.1f ms  plays on from %7.1f ms  connected at "
+                "%6.1f ms  connections %d  "
                 "gaps %d\n",
-                round, key.c_str(), r.ms, r.steadyMs, r.connections, r.gaps);
+                round, key.c_str(), r.ms, r.steadyMs, r.connectMs, r.connections, r.gaps);
     std::fflush(stdout);
 }
 
