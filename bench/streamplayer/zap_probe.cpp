@@ -8,7 +8,8 @@
 // local ICY server on 127.0.0.1:8000, brings the path to its last click, and times that click
 // (sent through XTEST) -> the first sample that is not silence heard, and the sample from
 // which it plays on without a gap (a second connection cuts the first one's sound and starts
-// again); also the connections the server saw and the gaps heard per click.
+// again); when the station saw the click's connection; the connections the server saw and the
+// gaps heard per click.
 // Peers in the same rounds: mpv (idle, its IPC `loadfile` of the same stream) and the floor,
 // a plain socket client's time to the first audio byte.
 // Sound goes through a private PulseAudio with a null sink whose monitor is recorded
@@ -330,8 +331,10 @@ Run floorRun() {
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     const std::string request =
         std::string("GET ") + zapPath + " HTTP/1.0\r\nHost: 127.0.0.1\r\nIcy-MetaData: 1\r\n\r\n";
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::write(fd, request.data(), request.size()) == ssize_t(request.size())) {
+    const bool connected =
+        ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    if (connected) result.connectMs = msSince(start);
+    if (connected && ::write(fd, request.data(), request.size()) == ssize_t(request.size())) {
         std::string received;
         pollfd wait{fd, POLLIN, 0};
         while (::poll(&wait, 1, 5000) == 1) {
@@ -348,7 +351,6 @@ Run floorRun() {
     }
     ::close(fd);
     result.connections = 1;
-    result.connectMs = 0;
     return result;
 }
 
