@@ -17,7 +17,7 @@ sound_server_kinds() {
     local kinds=()
     command -v pulseaudio >/dev/null && command -v pactl >/dev/null && kinds+=(pulse)
     command -v pipewire >/dev/null && command -v pipewire-pulse >/dev/null &&
-        command -v wireplumber >/dev/null && kinds+=(pipewire)
+        command -v wireplumber >/dev/null && command -v dbus-daemon >/dev/null && kinds+=(pipewire)
     echo "${kinds[@]}"
 }
 
@@ -50,14 +50,18 @@ start_sound_server() {
         sound_server_pids+=($!)
         ;;
     pipewire)
-        # The daemon, its session manager (which links streams to the sink) and the pulse
-        # server, which makes the socket at $XDG_RUNTIME_DIR/pulse/native.
-        sound_server_address="unix:$dir/runtime/pulse/native"
+        # A session bus of its own (the session manager will not start without one), the
+        # daemon, its session manager (which links streams to the sink) and the pulse server,
+        # whose socket goes where PULSE_RUNTIME_PATH says.
+        dbus-daemon --session --nofork --nopidfile --address="unix:path=$dir/runtime/bus" \
+            >"$dir/dbus.out" 2>&1 &
+        sound_server_pids+=($!)
+        environment="$environment DBUS_SESSION_BUS_ADDRESS=unix:path=$dir/runtime/bus"
         local program
         for program in pipewire wireplumber pipewire-pulse; do
+            sleep 0.3
             env $environment "$program" >"$dir/$program.out" 2>&1 &
             sound_server_pids+=($!)
-            sleep 0.3
         done
         ;;
     *)
