@@ -10,8 +10,12 @@ namespace streamplayer::bench {
 namespace fs = std::filesystem;
 using testing::ProgramRun;
 
-HeardOutput::HeardOutput()
-    : disk_(std::getenv("BENCH_OUTPUT") && std::string(std::getenv("BENCH_OUTPUT")) == "disk") {
+bool HeardOutput::diskChosen() {
+    const char* chosen = std::getenv("BENCH_OUTPUT");
+    return chosen && std::string(chosen) == "disk";
+}
+
+HeardOutput::HeardOutput(bool disk) : disk_(disk) {
     if (disk_) return;
     server_ = std::make_unique<radiotest::SoundServer>();
     if (!server_->running()) return;

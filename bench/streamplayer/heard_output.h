@@ -1,7 +1,7 @@
 #pragma once
 // Where the benchmarks' players send their sound, and how the benchmark hears it: a private
-// PulseAudio with a null sink, its monitor recorded into a file as raw 16-bit stereo; or, with
-// BENCH_OUTPUT=disk, SDL's disk output writing that file itself. A silent stream keeps the sink
+// PulseAudio with a null sink, its monitor recorded into a file as raw 16-bit stereo; or SDL's
+// disk output writing that file itself (mpv through SDL then). A silent stream keeps the sink
 // running, so that every run meets it as the first did and the monitor hands on what is mixed
 // as it is mixed.
 #include "support/process.h"
@@ -16,8 +16,10 @@ namespace streamplayer::bench {
 
 class HeardOutput {
   public:
-    HeardOutput();
+    explicit HeardOutput(bool disk);
     ~HeardOutput();
+    // BENCH_OUTPUT=disk asks for the disk output.
+    static bool diskChosen();
     HeardOutput(const HeardOutput&) = delete;
     HeardOutput& operator=(const HeardOutput&) = delete;
 

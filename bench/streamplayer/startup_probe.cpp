@@ -351,7 +351,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no X display\n");
         return 1;
     }
-    const HeardOutput output;
+    const HeardOutput output(HeardOutput::diskChosen());
     if (!output.ready()) {
         std::fprintf(stderr, "the sound server did not start (pulseaudio, pactl, parec)\n");
         return 1;

@@ -12,9 +12,9 @@
 // gaps heard per click.
 // Peers in the same rounds: mpv (idle, its IPC `loadfile` of the same stream) and the floor,
 // a plain socket client's time to the first audio byte.
-// Sound goes through a private PulseAudio with a null sink whose monitor is recorded
-// (BENCH_OUTPUT=disk: SDL's disk output instead, and mpv through SDL; see heard_output.h). Runs
-// on a fresh Xvfb unless BENCH_DISPLAY=current.
+// Sound goes through a private PulseAudio with a null sink whose monitor is recorded, and in
+// the same rounds through SDL's disk output (ZAP_OUTPUTS, default "pulse disk"; mpv through SDL
+// there; see heard_output.h). Runs on a fresh Xvfb unless BENCH_DISPLAY=current.
 #include "heard_output.h"
 #include "support/stream_server.h"
 #include "support/temp_dir.h"
@@ -367,13 +367,18 @@ std::vector<Program> programsFrom(int argc, char** argv) {
     return programs;
 }
 
+// The words of environment variable `name`, or of `otherwise` when it is not set.
+std::vector<std::string> wordsOf(const char* name, const char* otherwise) {
+    const char* chosen = std::getenv(name);
+    std::istringstream text(chosen ? chosen : otherwise);
+    std::vector<std::string> words;
+    for (std::string word; text >> word;)
+        words.push_back(word);
+    return words;
+}
+
 std::vector<std::string> pathsToRun() {
-    const char* chosen = std::getenv("ZAP_PATHS");
-    std::istringstream words(chosen ? chosen : "quick catalogue directory address");
-    std::vector<std::string> paths;
-    for (std::string word; words >> word;)
-        paths.push_back(word);
-    return paths;
+    return wordsOf("ZAP_PATHS", "quick catalogue directory address");
 }
 
 using Results = std::map<std::string, std::vector<Run>>; // by "path program", mpv, floor
@@ -407,11 +412,13 @@ std::vector<double> ratios(const std::vector<Run>& runs, const std::vector<Run>&
     return values;
 }
 
-void report(const std::vector<std::string>& order, Results& results, const HeardOutput& output) {
-    const double floorMs = quantile(figure(results["floor"], &Run::ms), 0.5);
+void report(const std::vector<std::string>& order, Results& results, const HeardOutput& output,
+            std::vector<Run>& floor) {
+    results["floor"] = floor;
+    const double floorMs = quantile(figure(floor, &Run::ms), 0.5);
     std::printf("\nclick -> first sample heard through %s, ms (min median max), over %zu rounds;"
                 "\nthe floor is a socket client's first audio byte, mpv its IPC loadfile\n",
-                output.name(), results["floor"].size());
+                output.name(), floor.size());
     std::printf("  %-22s %-21s %-21s %-10s %-12s %-5s %-17s %s\n", "path", "first sample",
                 "plays on from", "connected", "connections", "gaps", "/ mpv (per round)",
                 "over floor");
@@ -435,7 +442,7 @@ void report(const std::vector<std::string>& order, Results& results, const Heard
 }
 
 void printRun(int round, const std::string& key, const Run& r) {
-    std::printf("round %2d %-22s first sample %7.1f ms  plays on from %7.1f ms  connected at "
+    std::printf("round %2d %-38s first sample %7.1f ms  plays on from %7.1f ms  connected at "
                 "%6.1f ms  connections %d  "
                 "gaps %d\n",
                 round, key.c_str(), r.ms, r.steadyMs, r.connectMs, r.connections, r.gaps);
@@ -464,10 +471,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no X display or no program\n");
         return 1;
     }
-    const HeardOutput output;
-    if (!output.ready()) {
-        std::fprintf(stderr, "the sound server did not start (pulseaudio, pactl, parec)\n");
-        return 1;
+    std::vector<std::unique_ptr<HeardOutput>> outputs;
+    for (const auto& kind : wordsOf("ZAP_OUTPUTS", "pulse disk")) {
+        outputs.push_back(std::make_unique<HeardOutput>(kind == "disk"));
+        if (!outputs.back()->ready()) {
+            std::fprintf(stderr, "the sound server did not start (pulseaudio, pactl, parec)\n");
+            return 1;
+        }
     }
     Servers servers;
     std::vector<std::string> order;
@@ -478,26 +488,32 @@ int main(int argc, char** argv) {
     order.push_back("floor");
     // A first start reads the program, its modules and fonts from disk, and the sound server
     // meets its first clients: not a zap a listener makes twice.
-    for (const Program& program : programs)
-        printRun(0, "warm-up " + program.name,
-                 playerRun(program, pathsToRun().front(), servers, output, display));
-    printRun(0, "warm-up mpv", mpvRun(servers, output, display));
-    Results results;
-    for (int round = 1; round <= rounds; ++round) {
-        for (const auto& path : pathsToRun())
-            for (const Program& program : programs) {
-                const Run r = playerRun(program, path, servers, output, display);
-                printRun(round, path + " " + program.name, r);
-                results[path + " " + program.name].push_back(r);
-            }
-        const Run m = mpvRun(servers, output, display);
-        printRun(round, "mpv", m);
-        results["mpv"].push_back(m);
-        const Run f = floorRun();
-        printRun(round, "floor", f);
-        results["floor"].push_back(f);
+    for (const auto& output : outputs) {
+        for (const Program& program : programs)
+            printRun(0, "warm-up " + program.name,
+                     playerRun(program, pathsToRun().front(), servers, *output, display));
+        printRun(0, "warm-up mpv", mpvRun(servers, *output, display));
     }
-    report(order, results, output);
+    std::vector<Results> results(outputs.size());
+    std::vector<Run> floor;
+    for (int round = 1; round <= rounds; ++round) {
+        for (std::size_t o = 0; o < outputs.size(); ++o) {
+            const std::string suffix = o ? " (" + std::string(outputs[o]->name()) + ")" : "";
+            for (const auto& path : pathsToRun())
+                for (const Program& program : programs) {
+                    const Run r = playerRun(program, path, servers, *outputs[o], display);
+                    printRun(round, path + " " + program.name + suffix, r);
+                    results[o][path + " " + program.name].push_back(r);
+                }
+            const Run m = mpvRun(servers, *outputs[o], display);
+            printRun(round, "mpv" + suffix, m);
+            results[o]["mpv"].push_back(m);
+        }
+        floor.push_back(floorRun());
+        printRun(round, "floor", floor.back());
+    }
+    for (std::size_t o = 0; o < outputs.size(); ++o)
+        report(order, results[o], *outputs[o], floor);
     std::printf("(the media controls' OpenUri is answered but plays nothing: not a path yet)\n");
     return 0;
 }
