@@ -5,7 +5,7 @@
 #include "fixture.h"
 #include "toolkit/toolkit_qt.h"
 
-#include "support/temp_dir.h"
+#include "private_fontconfig.h"
 
 #include <QFontInfo>
 #include <QWidget>
@@ -25,28 +25,14 @@ std::string sendElsewhere(const char* family) {
            "<string>DejaVu Serif</string></edit></match>\n";
 }
 
-class HostileFontconfig : public ::testing::Environment {
-  public:
-    void SetUp() override {
-        folder_ = std::make_unique<radiotest::TempDir>();
-        const std::string file = folder_->file("fonts.conf");
-        std::ofstream conf(file);
-        conf << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM "
-                "\"urn:fontconfig:fonts.dtd\">\n"
-                "<fontconfig>\n<include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n"
-                "<dir>/usr/share/fonts/opentype/urw-base35</dir>\n"
-                "<dir>/usr/share/fonts/type1/urw-base35</dir>\n"
-             << sendElsewhere("Arial") << sendElsewhere("Liberation Sans")
-             << sendElsewhere("DejaVu Sans") << "</fontconfig>\n";
-        conf.close();
-        ::setenv("FONTCONFIG_FILE", file.c_str(), 1);
-    }
-    void TearDown() override { folder_.reset(); }
-
-  private:
-    std::unique_ptr<radiotest::TempDir> folder_;
-};
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new HostileFontconfig);
+const auto* const environment =
+    ::testing::AddGlobalTestEnvironment(new PrivateFontconfig([](const radiotest::TempDir&) {
+        return "<include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n"
+               "<dir>/usr/share/fonts/opentype/urw-base35</dir>\n"
+               "<dir>/usr/share/fonts/type1/urw-base35</dir>\n" +
+               sendElsewhere("Arial") + sendElsewhere("Liberation Sans") +
+               sendElsewhere("DejaVu Sans");
+    }));
 
 QFontInfo shownFont(int control) {
     QWidget* widget = qt::controlWidget(control);

@@ -3,7 +3,7 @@
 // configuration of its own that lists only the folders of the Latin and Cyrillic faces.
 #include "fixture.h"
 
-#include "support/temp_dir.h"
+#include "private_fontconfig.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,27 +14,13 @@
 namespace toolkit_test {
 namespace {
 
-class LatinOnlyFontconfig : public ::testing::Environment {
-  public:
-    void SetUp() override {
-        folder_ = std::make_unique<radiotest::TempDir>();
-        const std::string file = folder_->file("fonts.conf");
-        std::ofstream conf(file);
-        conf << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM "
-                "\"urn:fontconfig:fonts.dtd\">\n<fontconfig>\n"
-                "<dir>/usr/share/fonts/truetype/liberation2</dir>\n"
-                "<dir>/usr/share/wine/fonts</dir>\n"
-                "<cachedir>"
-             << folder_->file("cache") << "</cachedir>\n</fontconfig>\n";
-        conf.close();
-        ::setenv("FONTCONFIG_FILE", file.c_str(), 1);
-    }
-    void TearDown() override { folder_.reset(); }
-
-  private:
-    std::unique_ptr<radiotest::TempDir> folder_;
-};
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new LatinOnlyFontconfig);
+const auto* const environment =
+    ::testing::AddGlobalTestEnvironment(new PrivateFontconfig([](const radiotest::TempDir& folder) {
+        return "<dir>/usr/share/fonts/truetype/liberation2</dir>\n"
+               "<dir>/usr/share/wine/fonts</dir>\n"
+               "<cachedir>" +
+               folder.file("cache") + "</cachedir>\n";
+    }));
 
 using namespace toolkit;
 using Faces = Toolkit;
