@@ -4,7 +4,8 @@
 //     launch -> the window mapped, and -> its first answer to the window manager's ping, which
 //     the program gives from the same event handling that answers input (an unpainted or busy
 //     UI thread answers late); then the window is closed as a window manager closes it. Also
-//     the CPU time and wake-ups of each thread from the launch to that answer.
+//     the CPU time and wake-ups of each thread from the launch to that answer, and the resident
+//     memory at that answer and at its most (up to the close).
 //   streamplayer_startup_probe first-sample <runs> <url> NAME=PROGRAM ...
 //     launch -> the first sample that is not silence heard through a private PulseAudio with a
 //     null sink (BENCH_OUTPUT=disk: SDL's disk output; see heard_output.h). A PROGRAM named
@@ -154,9 +155,19 @@ constexpr int keepPingingMs = 400;
 
 struct WindowRun {
     double mappedMs = -1, answeredMs = -1, worstLaterAnswerMs = -1;
+    double answeredRssMb = -1, peakRssMb = -1;
     ThreadTable threads;
     int exitCode = -1;
 };
+
+// A "Vm...:" figure of /proc/PID/status, in MB; -1 when it cannot be read.
+double memoryMb(pid_t pid, const std::string& field) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field + ":", 0) == 0)
+            return std::atof(line.substr(field.size() + 1).c_str()) / 1024; // kB
+    return -1;
+}
 
 WindowRun windowRun(const Program& program, const HeardOutput& output, const std::string& display) {
     WindowRun result;
@@ -171,6 +182,7 @@ WindowRun windowRun(const Program& program, const HeardOutput& output, const std
     if (watcher.pingAnswered(window, answerTimeoutMs)) {
         result.answeredMs = msSince(launched);
         result.threads = threadsOf(run.pid());
+        result.answeredRssMb = memoryMb(run.pid(), "VmRSS");
         const auto answered = Clock::now();
         while (msSince(answered) < keepPingingMs) {
             const auto asked = Clock::now();
@@ -179,6 +191,7 @@ WindowRun windowRun(const Program& program, const HeardOutput& output, const std
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
+    result.peakRssMb = memoryMb(run.pid(), "VmHWM");
     watcher.requestClose(window);
     result.exitCode = run.wait(10000);
     return result;
@@ -201,19 +214,21 @@ void printThreads(const Program& program, const std::vector<ThreadTable>& runs) 
 int windowMode(int runs, const std::vector<Program>& programs, const HeardOutput& output,
                const std::string& display) {
     std::vector<std::vector<double>> mapped(programs.size()), answered(programs.size()),
-        worst(programs.size());
+        worst(programs.size()), rss(programs.size()), peak(programs.size());
     std::vector<std::vector<ThreadTable>> threads(programs.size());
     for (int round = 1; round <= runs; ++round)
         for (std::size_t i = 0; i < programs.size(); ++i) {
             const WindowRun r = windowRun(programs[i], output, display);
             std::printf("round %2d %-14s mapped %7.1f ms  answered %7.1f ms  then answers "
-                        "within %5.1f ms  exit %d\n",
+                        "within %5.1f ms  RSS %5.1f MB, at most %5.1f MB  exit %d\n",
                         round, programs[i].name.c_str(), r.mappedMs, r.answeredMs,
-                        r.worstLaterAnswerMs, r.exitCode);
+                        r.worstLaterAnswerMs, r.answeredRssMb, r.peakRssMb, r.exitCode);
             std::fflush(stdout);
             mapped[i].push_back(r.mappedMs);
             answered[i].push_back(r.answeredMs);
             worst[i].push_back(r.worstLaterAnswerMs);
+            rss[i].push_back(r.answeredRssMb);
+            peak[i].push_back(r.peakRssMb);
             if (!r.threads.empty()) threads[i].push_back(r.threads);
         }
     std::printf("launch to window mapped, and to its first answer (ms):\n");
@@ -227,6 +242,11 @@ int windowMode(int runs, const std::vector<Program>& programs, const HeardOutput
     // The same window holding the player's texts: what the player adds to what Qt's text costs.
     for (std::size_t i = 1; i < programs.size(); ++i)
         if (programs[i].name == "labelled") printRatios("answered", programs, answered, i);
+    std::printf("resident memory at the first answer, and at its most (MB):\n");
+    for (std::size_t i = 0; i < programs.size(); ++i) {
+        printSpread("RSS answered", programs[i].name, positive(rss[i]));
+        printSpread("RSS at most", programs[i].name, positive(peak[i]));
+    }
     std::printf("per thread, launch to the first answer:\n");
     for (std::size_t i = 0; i < programs.size(); ++i)
         printThreads(programs[i], threads[i]);
