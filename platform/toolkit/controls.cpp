@@ -275,7 +275,7 @@ Text text(int control) {
             return fromQt(box->text().replace(QStringLiteral("&&"), QStringLiteral("&")));
         if (auto* list = dynamic_cast<ListBox*>(widget)) {
             const int index = list->selectedIndex();
-            return index < 0 ? Text{} : fromQt(list->item(index)->text());
+            return index < 0 ? Text{} : Text(list->entryText(index));
         }
         return {};
     });

@@ -6,6 +6,8 @@
 // entries whose characters could make them that wide. Anything else is measured as before.
 #include "widgets.h"
 
+#include "text/cp1251.h"
+
 #include <QFontMetricsF>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -46,7 +48,7 @@ bool isPlainCharacter(char32_t c) {
     return (c >= 0x2010 && c <= 0x2027) || (c >= 0x2030 && c <= 0x205E); // dashes, quotes...
 }
 
-constexpr double notInFont = -1;
+constexpr double notPlain = -1, unknownAdvance = -2;
 
 } // namespace
 
@@ -55,21 +57,23 @@ QAbstractItemDelegate* rowDelegate(ListBox* list) {
 }
 
 void ListBox::clearEntries() {
-    clear();
+    selectionModel()->clear();
+    entries_->clear();
     widestLong_ = 0;
     measuredForWidth_ = width();
+    advances_.fill(unknownAdvance);
     setUniformItemSizes(true);
 }
 
-void ListBox::addEntries(const QStringList& entries) {
-    if (entries.isEmpty()) return;
+void ListBox::addEntries(toolkit::PackedTexts entries) {
+    if (entries.empty()) return;
     const int first = count();
     std::vector<double> bounds;
     if (uniformItemSizes()) {
         const Allowance allowed = allowance();
-        bounds.reserve(std::size_t(entries.size()));
-        for (const QString& entry : entries) {
-            const auto bound = widthBound(entry, allowed);
+        bounds.reserve(entries.size());
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const auto bound = widthBound(entries[i], allowed);
             if (!bound) {
                 setUniformItemSizes(false); // measured entry by entry, as any list
                 break;
@@ -77,7 +81,7 @@ void ListBox::addEntries(const QStringList& entries) {
             bounds.push_back(*bound);
         }
     }
-    insertItems(first, entries);
+    entries_->append(std::move(entries));
     if (!uniformItemSizes()) return;
     if (measuredForWidth_ != width()) return measureEachEntry();
     const int viewport = narrowestViewport();
@@ -86,7 +90,7 @@ void ListBox::addEntries(const QStringList& entries) {
 }
 
 void ListBox::resizeEvent(QResizeEvent* event) {
-    QListWidget::resizeEvent(event);
+    QListView::resizeEvent(event);
     if (!uniformItemSizes() || measuredForWidth_ == width()) return;
     measureEachEntry();
     scheduleDelayedItemsLayout();
@@ -97,21 +101,25 @@ ListBox::Allowance ListBox::allowance() const {
     return {QFontMetricsF(font()).height() / 4, 2.0 * (focusMargin + 1) + 4};
 }
 
+double ListBox::advanceOf(unsigned char byte) {
+    double& known = advances_[byte];
+    if (known != unknownAdvance) return known;
+    const char32_t c = text::cp1251ToCodePoint(byte);
+    const QFontMetricsF metrics(font());
+    known = isPlainCharacter(c) && metrics.inFontUcs4(c)
+                ? metrics.horizontalAdvance(QString::fromUcs4(&c, 1))
+                : notPlain;
+    return known;
+}
+
 // An entry's width is at most its characters' advances with a kerning allowance each, and the
 // item's margins; nothing when it is not a line of plain characters of the list's font.
-std::optional<double> ListBox::widthBound(const QString& entry, const Allowance& allowance) {
+std::optional<double> ListBox::widthBound(std::string_view entry, const Allowance& allowance) {
     double bound = allowance.margins;
-    for (const char32_t c : QStringView(entry).toUcs4()) {
-        if (!isPlainCharacter(c)) return std::nullopt;
-        auto known = advances_.find(c);
-        if (known == advances_.end()) {
-            const QFontMetricsF metrics(font());
-            const QString one = QString::fromUcs4(&c, 1);
-            known = advances_.insert(c, metrics.inFontUcs4(c) ? metrics.horizontalAdvance(one)
-                                                              : notInFont);
-        }
-        if (*known == notInFont) return std::nullopt;
-        bound += *known + allowance.perCharacter;
+    for (const char c : entry) {
+        const double advance = advanceOf(static_cast<unsigned char>(c));
+        if (advance == notPlain) return std::nullopt;
+        bound += advance + allowance.perCharacter;
     }
     return bound;
 }
@@ -136,7 +144,7 @@ void ListBox::measureEachEntry() {
     const Allowance allowed = allowance();
     const int viewport = narrowestViewport();
     for (int row = 0; row < count(); ++row) {
-        const auto bound = widthBound(item(row)->text(), allowed);
+        const auto bound = widthBound(entryText(row), allowed);
         if (bound && *bound >= viewport) widestLong_ = std::max(widestLong_, exactWidth(row));
     }
 }

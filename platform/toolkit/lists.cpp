@@ -32,20 +32,25 @@ void listClear(int control) {
 }
 
 void listAdd(int control, const Text& entry) {
-    callOnUi([&] {
-        if (auto* list = as<ListBox>(control)) list->addEntries({toQt(entry)});
-    });
+    toolkit::PackedTexts one;
+    one.add(entry);
+    listAddAll(control, std::move(one));
 }
 
 void listAddAll(int control, const std::vector<Text>& entries) {
+    toolkit::PackedTexts all;
+    std::size_t bytes = 0;
+    for (const Text& entry : entries)
+        bytes += entry.size();
+    all.reserve(entries.size(), bytes);
+    for (const Text& entry : entries)
+        all.add(entry);
+    listAddAll(control, std::move(all));
+}
+
+void listAddAll(int control, toolkit::PackedTexts entries) {
     callOnUi([&] {
-        auto* list = as<ListBox>(control);
-        if (!list) return;
-        QStringList all;
-        all.reserve(qsizetype(entries.size()));
-        for (const Text& entry : entries)
-            all << toQt(entry);
-        list->addEntries(all);
+        if (auto* list = as<ListBox>(control)) list->addEntries(std::move(entries));
     });
 }
 
@@ -73,7 +78,15 @@ Text listSelectedText(int control) {
     return onUi(Text{}, [&]() -> Text {
         auto* list = as<ListBox>(control);
         const int index = list ? list->selectedIndex() : -1;
-        return index < 0 ? Text{} : fromQt(list->item(index)->text());
+        return index < 0 ? Text{} : Text(list->entryText(index));
+    });
+}
+
+Text listText(int control, int index) {
+    return onUi(Text{}, [&]() -> Text {
+        auto* list = as<ListBox>(control);
+        if (!list || index < 0 || index >= list->count()) return {};
+        return Text(list->entryText(index));
     });
 }
 

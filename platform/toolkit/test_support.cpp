@@ -52,12 +52,13 @@ QWidget* inputTarget(QWidget* widget) {
 // Where a click lands on entry `index`, or below the last entry when the list lacks it.
 QPoint entryPoint(QWidget* widget, int index) {
     if (auto* list = dynamic_cast<ListBox*>(widget)) {
+        const QAbstractItemModel* entries = list->model();
         if (index >= 0 && index < list->count()) {
-            list->scrollToItem(list->item(index));
-            return list->visualItemRect(list->item(index)).center();
+            list->scrollTo(entries->index(index, 0));
+            return list->visualRect(entries->index(index, 0)).center();
         }
-        const QRect last =
-            list->count() ? list->visualItemRect(list->item(list->count() - 1)) : QRect();
+        const int rows = list->count();
+        const QRect last = rows ? list->visualRect(entries->index(rows - 1, 0)) : QRect();
         return QPoint(3, last.isNull() ? 3 : last.bottom() + 3);
     }
     if (auto* table = dynamic_cast<ColumnList*>(widget)) {

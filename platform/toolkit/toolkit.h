@@ -6,6 +6,8 @@
 // (the one that called initialise) is carried out on the UI thread, and the caller waits until
 // it is done; the UI thread serves such calls while it waits for events. Drawing on an image
 // (beginDrawing .. endDrawing) runs on the calling thread itself, on that image's pixels.
+#include "toolkit/packed_texts.h"
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -110,12 +112,15 @@ void listClear(int control);
 void listAdd(int control, const Text& entry);
 // The same for each entry in turn, in one step: what a list of thousands wants.
 void listAddAll(int control, const std::vector<Text>& entries);
+// The same for texts packed end to end, which the list takes over as they are.
+void listAddAll(int control, toolkit::PackedTexts entries);
 int listCount(int control);
 int listSelection(int control); // -1 when nothing is selected
 // Selects an entry without raising an event. An index the list does not hold clears the
 // selection.
 void listSelect(int control, int index);
-Text listSelectedText(int control); // "" when nothing is selected
+Text listSelectedText(int control);    // "" when nothing is selected
+Text listText(int control, int index); // "" when the list holds no such entry
 
 // Raises 768 when the user changes the selection (also when a click leaves no row selected),
 // then 0 for the left click or 1 for the right click, 2 / 3 on left / right double click, 14002

@@ -298,7 +298,8 @@ QString Editor::windowsText() const {
     return lines;
 }
 
-ListBox::ListBox(int number) : number_(number) {
+ListBox::ListBox(int number) : number_(number), entries_(new ListEntries(this)) {
+    setModel(entries_);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setFrameShape(QFrame::StyledPanel);
     setFrameShadow(QFrame::Sunken);
@@ -316,32 +317,33 @@ ListBox::ListBox(int number) : number_(number) {
 
 void ListBox::selectQuietly(int index) {
     if (index >= 0 && index < count()) {
-        setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
-        scrollToItem(item(index));
+        const QModelIndex entry = entries_->index(index);
+        selectionModel()->setCurrentIndex(entry, QItemSelectionModel::ClearAndSelect);
+        scrollTo(entry);
     } else {
         clearSelection();
-        setCurrentItem(nullptr);
+        selectionModel()->setCurrentIndex({}, QItemSelectionModel::ClearAndSelect);
     }
 }
 
 int ListBox::selectedIndex() const {
-    const auto items = selectedItems();
-    return items.isEmpty() ? -1 : row(items.first());
+    const auto selected = selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().row();
 }
 
 void ListBox::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return; // a right click selects nothing here
     const int before = selectedIndex();
-    QListWidget::mousePressEvent(event);
+    QListView::mousePressEvent(event);
     pressPoint_ = event->position().toPoint();
-    pressedOnEntry_ = itemAt(pressPoint_) != nullptr;
+    pressedOnEntry_ = indexAt(pressPoint_).isValid();
     changedWhilePressed_ = selectedIndex() != before;
     dragReported_ = false;
 }
 
 void ListBox::mouseMoveEvent(QMouseEvent* event) {
     const int before = selectedIndex();
-    QListWidget::mouseMoveEvent(event);
+    QListView::mouseMoveEvent(event);
     if (!(event->buttons() & Qt::LeftButton)) return;
     if (selectedIndex() != before) changedWhilePressed_ = true;
     if (pressedOnEntry_ && !dragReported_ && farEnough(pressPoint_, event->position().toPoint())) {
@@ -351,27 +353,27 @@ void ListBox::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void ListBox::mouseReleaseEvent(QMouseEvent* event) {
-    QListWidget::mouseReleaseEvent(event);
+    QListView::mouseReleaseEvent(event);
     if (event->button() != Qt::LeftButton) return;
     if (afterDoubleClick_) {
         afterDoubleClick_ = false;
         return;
     }
-    const bool onEntry = pressedOnEntry_ && itemAt(event->position().toPoint()) != nullptr;
+    const bool onEntry = pressedOnEntry_ && indexAt(event->position().toPoint()).isValid();
     if (onEntry || changedWhilePressed_) postControlEvent(number_, eventType::click);
     pressedOnEntry_ = changedWhilePressed_ = false;
 }
 
 void ListBox::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
-    QListWidget::mouseDoubleClickEvent(event);
+    QListView::mouseDoubleClickEvent(event);
     postControlEvent(number_, eventType::doubleClick);
     afterDoubleClick_ = true;
 }
 
 void ListBox::keyPressEvent(QKeyEvent* event) {
     const int before = selectedIndex();
-    QListWidget::keyPressEvent(event);
+    QListView::keyPressEvent(event);
     if (selectedIndex() != before) postControlEvent(number_, eventType::click);
 }
 

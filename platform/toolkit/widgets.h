@@ -3,17 +3,21 @@
 // postControlEvent; nothing the program does to a widget raises one.
 #include "toolkit.h"
 
+#include "toolkit/packed_texts.h"
+
+#include <QAbstractListModel>
 #include <QCheckBox>
-#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QTableWidget>
 
+#include <array>
 #include <optional>
 #include <span>
+#include <string_view>
 
 namespace toolkit::detail {
 
@@ -123,16 +127,36 @@ class Editor : public QPlainTextEdit {
 class ListBox;
 QAbstractItemDelegate* rowDelegate(ListBox* list); // list_box_rows.cpp
 
-class ListBox : public QListWidget {
+// The entries of a list box, as the program gave them: cp1251 texts end to end, each made a
+// QString only when the list draws or measures it. A list of a hundred thousand file names
+// holds their bytes, not an item object apiece.
+class ListEntries : public QAbstractListModel {
+  public:
+    using QAbstractListModel::QAbstractListModel;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    int count() const { return int(texts_.size()); }
+    std::string_view text(int row) const { return texts_[std::size_t(row)]; }
+    void append(toolkit::PackedTexts texts);
+    void clear();
+
+  private:
+    toolkit::PackedTexts texts_;
+};
+
+class ListBox : public QListView {
   public:
     explicit ListBox(int number);
     // Program selection: never an event; an index the list does not hold clears it.
     void selectQuietly(int index);
     int selectedIndex() const;
+    int count() const { return entries_->count(); }
+    std::string_view entryText(int row) const { return entries_->text(row); }
     // The entries, appended in one insertion; and all of them removed. A list whose every
     // entry is one line of the list's own font lays out as rows of one height, measuring only
     // the entries long enough to be wider than the list (list_box_rows.cpp).
-    void addEntries(const QStringList& entries);
+    void addEntries(toolkit::PackedTexts entries);
     void clearEntries();
     // The width of the widest entry that may be wider than the list; 0 when none is.
     int widestLongEntry() const { return widestLong_; }
@@ -150,15 +174,19 @@ class ListBox : public QListWidget {
         double perCharacter = 0, margins = 0;
     };
     Allowance allowance() const;
-    std::optional<double> widthBound(const QString& entry, const Allowance& allowance);
+    std::optional<double> widthBound(std::string_view entry, const Allowance& allowance);
+    double advanceOf(unsigned char byte);
     int narrowestViewport() const;
     int exactWidth(int row) const;
     void measureEachEntry();
 
     int number_;
+    ListEntries* entries_;
     int widestLong_ = 0;
-    int measuredForWidth_ = -1;        // the list's width when the long entries were found
-    QHash<char32_t, double> advances_; // of characters of the list's font; -1: not in it
+    int measuredForWidth_ = -1; // the list's width when the long entries were found
+    // The advance of each cp1251 character in the list's font, as it is first met; -1: not a
+    // plain character of that font.
+    std::array<double, 256> advances_;
     bool pressedOnEntry_ = false;
     bool changedWhilePressed_ = false;
     bool afterDoubleClick_ = false;

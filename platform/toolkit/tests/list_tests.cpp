@@ -8,7 +8,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCoreApplication>
-#include <QListWidget>
+#include <QListView>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -102,9 +102,9 @@ TEST_F(Lists, KeyboardSelectionChangeRaisesTypeZero) {
 }
 
 TEST_F(Lists, DragStartRaises14002) {
-    auto* list = dynamic_cast<QListWidget*>(qt::controlWidget(2));
+    auto* list = dynamic_cast<QListView*>(qt::controlWidget(2));
     ASSERT_NE(list, nullptr);
-    dragFrom(list, list->visualItemRect(list->item(0)).center());
+    dragFrom(list, list->visualRect(list->model()->index(0, 0)).center());
     const auto types = typesOf(drain(), 2);
     ASSERT_FALSE(types.empty());
     EXPECT_EQ(std::count(types.begin(), types.end(), eventType::dragStart), 1);
@@ -131,29 +131,29 @@ std::vector<Text> folderNames() {
 }
 
 // Shows window `window` with list `number` holding `names`, laid out.
-QListWidget* shownList(int window, int number, const std::vector<Text>& names) {
+QListView* shownList(int window, int number, const std::vector<Text>& names) {
     openWindow(window, 10, 10, 410, 600, "test", windowOption::fixedTitle);
     createList(number, 15, 253, 380, 330);
     listAddAll(number, names);
-    auto* list = dynamic_cast<QListWidget*>(qt::controlWidget(number));
+    auto* list = dynamic_cast<QListView*>(qt::controlWidget(number));
     for (int turn = 0; turn < 20; ++turn)
         waitEvent(5);
     return list;
 }
 
 // The rows and scroll ranges of `list` against the same list measured entry by entry.
-void expectLaidOutAsMeasuredOneByOne(QListWidget* list, QListWidget* measured) {
+void expectLaidOutAsMeasuredOneByOne(QListView* list, QListView* measured) {
     ASSERT_NE(list, nullptr);
     ASSERT_NE(measured, nullptr);
     measured->setUniformItemSizes(false); // Qt then asks every entry for its size
     for (int turn = 0; turn < 20; ++turn)
         waitEvent(5);
-    ASSERT_EQ(list->count(), measured->count());
-    for (int row = 0; row < list->count(); ++row) {
-        EXPECT_EQ(list->item(row)->text(), measured->item(row)->text());
-        EXPECT_EQ(list->visualItemRect(list->item(row)),
-                  measured->visualItemRect(measured->item(row)))
-            << "row " << row;
+    ASSERT_EQ(list->model()->rowCount(), measured->model()->rowCount());
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+        const QModelIndex entry = list->model()->index(row, 0);
+        const QModelIndex same = measured->model()->index(row, 0);
+        EXPECT_EQ(entry.data().toString(), same.data().toString());
+        EXPECT_EQ(list->visualRect(entry), measured->visualRect(same)) << "row " << row;
     }
     EXPECT_EQ(list->horizontalScrollBar()->maximum(), measured->horizontalScrollBar()->maximum());
     EXPECT_EQ(list->verticalScrollBar()->maximum(), measured->verticalScrollBar()->maximum());

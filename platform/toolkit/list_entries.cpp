@@ -1,0 +1,43 @@
+// The entries of a list box: the program's texts, a QString only for what the list asks for.
+#include "state.h"
+#include "widgets.h"
+
+namespace toolkit::detail {
+
+int ListEntries::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : count();
+}
+
+QVariant ListEntries::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= count()) return {};
+    if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
+    return toQt(Text(text(index.row())));
+}
+
+// As an entry of a widget list: it can be chosen, not edited.
+Qt::ItemFlags ListEntries::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    return Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled |
+           Qt::ItemIsDragEnabled;
+}
+
+void ListEntries::append(toolkit::PackedTexts texts) {
+    if (texts.empty()) return;
+    const int first = count();
+    beginInsertRows({}, first, first + int(texts.size()) - 1);
+    if (texts_.empty()) {
+        texts_ = std::move(texts);
+    } else {
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            texts_.add(texts[i]);
+    }
+    endInsertRows();
+}
+
+void ListEntries::clear() {
+    beginResetModel();
+    texts_ = {};
+    endResetModel();
+}
+
+} // namespace toolkit::detail

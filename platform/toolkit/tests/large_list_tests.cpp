@@ -1,0 +1,143 @@
+// A list of a whole music folder: it draws as a list of items does, and costs its texts.
+#include "fixture.h"
+#include "toolkit/toolkit_qt.h"
+
+#include "text/cp1251.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QListView>
+#include <QListWidget>
+
+#include <malloc.h>
+
+#include <string>
+#include <vector>
+
+namespace toolkit_test {
+namespace {
+using namespace toolkit;
+
+// Names as a folder gives them: short and long, Cyrillic, one wider than the list.
+std::vector<Text> someNames() {
+    std::vector<Text> names;
+    for (int i = 0; i < 40; ++i)
+        names.push_back("track " + std::to_string(i) + ".mp3");
+    names.insert(names.begin() + 3, text::cp("Песня про ёлку.mp3"));
+    names.insert(names.begin() + 5, std::string(60, 'W') + ".wav");
+    names.insert(names.begin() + 6, "");
+    return names;
+}
+
+// A list of Qt's own items with the same entries, looks, rows and place, shown beside it.
+QListWidget* itemListLike(QListView* list, const std::vector<Text>& names) {
+    auto* items = new QListWidget(list->parentWidget());
+    items->setItemDelegate(list->itemDelegate());
+    items->setUniformItemSizes(list->uniformItemSizes());
+    items->setLayoutMode(list->layoutMode());
+    items->setBatchSize(list->batchSize());
+    items->setGeometry(list->geometry());
+    items->setFont(list->font());
+    items->setPalette(list->palette());
+    items->setFrameShape(list->frameShape());
+    items->setFrameShadow(list->frameShadow());
+    items->setTextElideMode(list->textElideMode());
+    items->setSelectionMode(list->selectionMode());
+    for (const Text& name : names)
+        items->addItem(QString::fromStdString(text::cp1251ToUtf8(name)));
+    items->show();
+    return items;
+}
+
+// What `view` shows, with or without the focus; the pointer where an earlier test left it
+// would tint a row.
+QImage look(QListView* view, bool focused) {
+    if (focused) {
+        view->window()->activateWindow();
+        view->setFocus(Qt::OtherFocusReason);
+    } else {
+        view->clearFocus();
+    }
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(view->viewport(), &leave);
+    return view->grab().toImage();
+}
+
+void settle() {
+    for (int turn = 0; turn < 20; ++turn)
+        waitEvent(5);
+}
+
+TEST_F(Toolkit, AListDrawsAsAListOfItemsWithTheSameEntries) {
+    const auto names = someNames();
+    struct Case {
+        const char* what;
+        int selected;
+        int scrolledTo;
+        std::optional<Colour> text, background;
+    } cases[] = {
+        {"plain, nothing selected", -1, 0, std::nullopt, std::nullopt},
+        {"an entry selected", 4, 4, std::nullopt, std::nullopt},
+        {"scrolled to its end, coloured", int(names.size()) - 1, int(names.size()) - 1,
+         rgb(1, 161, 254), rgb(29, 26, 26)},
+        {"the long entry selected, on the skin", 5, 5, rgb(255, 0, 0), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        openWindow(1, 10, 10, 410, 400, "test", windowOption::fixedTitle);
+        createList(2, 15, 20, 380, 200);
+        listAddAll(2, names);
+        colourControl(2, c.text, c.background);
+        listSelect(2, c.selected);
+        auto* list = dynamic_cast<QListView*>(qt::controlWidget(2));
+        ASSERT_NE(list, nullptr);
+        QListWidget* items = itemListLike(list, names);
+        if (c.selected >= 0) items->setCurrentRow(c.selected);
+        settle();
+        list->scrollTo(list->model()->index(c.scrolledTo, 0));
+        items->scrollToItem(items->item(c.scrolledTo));
+        settle();
+        for (const bool focused : {false, true}) {
+            const QImage ours = look(list, focused);
+            const QImage theirs = look(items, focused);
+            ASSERT_FALSE(ours.isNull());
+            EXPECT_TRUE(ours == theirs) << (focused ? "with the focus" : "without the focus");
+        }
+        closeWindow(1);
+    }
+}
+
+std::size_t heapInUse() {
+    const auto info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// A hundred thousand names cost their bytes and a few more each, also once the list has laid
+// them out on the screen.
+TEST_F(Toolkit, AHundredThousandEntriesCostLittleMoreThanTheirTexts) {
+    openWindow(1, 10, 10, 410, 600, "test", windowOption::fixedTitle);
+    createList(2, 15, 20, 380, 330);
+    showWindow(1);
+    settle();
+    constexpr int count = 100000;
+    std::vector<Text> names;
+    std::size_t textBytes = 0;
+    for (int i = 0; i < count; ++i) {
+        names.push_back("Artist " + std::to_string(i % 997) + " - Song title " + std::to_string(i) +
+                        ".mp3");
+        textBytes += names.back().size();
+    }
+    const std::size_t before = heapInUse();
+    listAddAll(2, names);
+    listSelect(2, count / 2);
+    for (int turn = 0; turn < 400; ++turn) // the batched layout goes on for a while
+        waitEvent(1);
+    const std::size_t added = heapInUse() - before;
+    EXPECT_EQ(listCount(2), count);
+    EXPECT_EQ(listSelectedText(2), names[count / 2]);
+    EXPECT_LE(added, textBytes + 16 * std::size_t(count))
+        << added / count << " bytes an entry for " << textBytes / count << " of text";
+}
+
+} // namespace
+} // namespace toolkit_test
