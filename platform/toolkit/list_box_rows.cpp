@@ -48,7 +48,7 @@ bool isPlainCharacter(char32_t c) {
     return (c >= 0x2010 && c <= 0x2027) || (c >= 0x2030 && c <= 0x205E); // dashes, quotes...
 }
 
-constexpr double notPlain = -1, unknownAdvance = -2;
+constexpr float notPlain = -1, unknownAdvance = -2;
 
 } // namespace
 
@@ -61,32 +61,36 @@ void ListBox::clearEntries() {
     entries_->clear();
     widestLong_ = 0;
     measuredForWidth_ = width();
-    advances_.fill(unknownAdvance);
     setUniformItemSizes(true);
 }
 
 void ListBox::addEntries(toolkit::PackedTexts entries) {
     if (entries.empty()) return;
     const int first = count();
-    std::vector<double> bounds;
+    std::vector<float> advances;
+    std::bitset<256> used;
+    measureInFont();
     if (uniformItemSizes()) {
-        const Allowance allowed = allowance();
-        bounds.reserve(entries.size());
+        advances.reserve(entries.size());
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            const auto bound = widthBound(entries[i], allowed);
-            if (!bound) {
+            const float advance = advanceSum(entries[i], used);
+            if (advance == notPlain) {
                 setUniformItemSizes(false); // measured entry by entry, as any list
                 break;
             }
-            bounds.push_back(*bound);
+            advances.push_back(advance);
         }
     }
     entries_->append(std::move(entries));
     if (!uniformItemSizes()) return;
     if (measuredForWidth_ != width()) return measureEachEntry();
+    const Allowance allowed = allowance(used);
     const int viewport = narrowestViewport();
-    for (std::size_t i = 0; i < bounds.size(); ++i)
-        if (bounds[i] >= viewport) widestLong_ = std::max(widestLong_, exactWidth(first + int(i)));
+    for (std::size_t i = 0; i < advances.size(); ++i) {
+        const int row = first + int(i);
+        if (bound(advances[i], entryText(row).size(), allowed) >= viewport)
+            widestLong_ = std::max(widestLong_, exactWidth(row));
+    }
 }
 
 void ListBox::resizeEvent(QResizeEvent* event) {
@@ -96,32 +100,76 @@ void ListBox::resizeEvent(QResizeEvent* event) {
     scheduleDelayedItemsLayout();
 }
 
-ListBox::Allowance ListBox::allowance() const {
-    const int focusMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this);
-    return {QFontMetricsF(font()).height() / 4, 2.0 * (focusMargin + 1) + 4};
+// What was measured of another font tells nothing of this one.
+void ListBox::measureInFont() {
+    if (measuredFont_ == font() && measuredFontKnown_) return;
+    measuredFont_ = font();
+    measuredFontKnown_ = true;
+    advances_.fill(unknownAdvance);
+    kerningMeasuredFor_.reset();
+    kerning_ = 0;
 }
 
-double ListBox::advanceOf(unsigned char byte) {
-    double& known = advances_[byte];
-    if (known != unknownAdvance) return known;
+// The characters' advances summed; notPlain when one of them is not a plain character of the
+// list's font. `used` gets the characters met.
+float ListBox::advanceSum(std::string_view entry, std::bitset<256>& used) {
+    float sum = 0;
+    for (const char c : entry) {
+        const auto byte = static_cast<unsigned char>(c);
+        float advance = advances_[byte];
+        if (advance == unknownAdvance) advance = learnAdvance(byte);
+        if (advance == notPlain) return notPlain;
+        used.set(byte);
+        sum += advance;
+    }
+    return sum;
+}
+
+float ListBox::learnAdvance(unsigned char byte) {
     const char32_t c = text::cp1251ToCodePoint(byte);
     const QFontMetricsF metrics(font());
-    known = isPlainCharacter(c) && metrics.inFontUcs4(c)
-                ? metrics.horizontalAdvance(QString::fromUcs4(&c, 1))
-                : notPlain;
-    return known;
+    advances_[byte] = isPlainCharacter(c) && metrics.inFontUcs4(c)
+                          ? float(metrics.horizontalAdvance(QString::fromUcs4(&c, 1)))
+                          : notPlain;
+    return advances_[byte];
 }
 
-// An entry's width is at most its characters' advances with a kerning allowance each, and the
-// item's margins; nothing when it is not a line of plain characters of the list's font.
-std::optional<double> ListBox::widthBound(std::string_view entry, const Allowance& allowance) {
-    double bound = allowance.margins;
-    for (const char c : entry) {
-        const double advance = advanceOf(static_cast<unsigned char>(c));
-        if (advance == notPlain) return std::nullopt;
-        bound += advance + allowance.perCharacter;
+// What kerning may add to each character, and the item's margins. The kerning is the most the
+// font adds to two of the characters `used` (and those measured before) set side by side, each
+// pair measured once: a line of plain characters is shaped pair by pair, kerned or joined.
+ListBox::Allowance ListBox::allowance(const std::bitset<256>& used) {
+    const int focusMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this);
+    const double margins = 2.0 * (focusMargin + 1) + 4;
+    if ((used & ~kerningMeasuredFor_).any()) {
+        kerningMeasuredFor_ |= used;
+        kerning_ = widestKerning(kerningMeasuredFor_);
     }
-    return bound;
+    return {kerning_, margins};
+}
+
+double ListBox::widestKerning(const std::bitset<256>& characters) const {
+    std::vector<QChar> shown;
+    std::vector<float> advance;
+    for (int b = 0; b < 256; ++b)
+        if (characters.test(std::size_t(b))) {
+            shown.push_back(
+                QChar(char16_t(text::cp1251ToCodePoint(static_cast<unsigned char>(b)))));
+            advance.push_back(advances_[std::size_t(b)]);
+        }
+    const QFontMetricsF metrics(font());
+    double widest = 0;
+    QString pair(2, QChar());
+    for (std::size_t a = 0; a < shown.size(); ++a)
+        for (std::size_t b = 0; b < shown.size(); ++b) {
+            pair[0] = shown[a];
+            pair[1] = shown[b];
+            widest = std::max(widest, metrics.horizontalAdvance(pair) - advance[a] - advance[b]);
+        }
+    return widest;
+}
+
+double ListBox::bound(float advance, std::size_t characters, const Allowance& allowance) {
+    return allowance.margins + double(advance) + allowance.perCharacter * double(characters);
 }
 
 // The viewport's width with a vertical scroll bar beside it.
@@ -141,11 +189,17 @@ int ListBox::exactWidth(int row) const {
 void ListBox::measureEachEntry() {
     widestLong_ = 0;
     measuredForWidth_ = width();
-    const Allowance allowed = allowance();
+    measureInFont();
+    std::vector<float> advances(static_cast<std::size_t>(count()));
+    std::bitset<256> used;
+    for (int row = 0; row < count(); ++row)
+        advances[std::size_t(row)] = advanceSum(entryText(row), used);
+    const Allowance allowed = allowance(used);
     const int viewport = narrowestViewport();
     for (int row = 0; row < count(); ++row) {
-        const auto bound = widthBound(entryText(row), allowed);
-        if (bound && *bound >= viewport) widestLong_ = std::max(widestLong_, exactWidth(row));
+        const float advance = advances[std::size_t(row)];
+        if (advance != notPlain && bound(advance, entryText(row).size(), allowed) >= viewport)
+            widestLong_ = std::max(widestLong_, exactWidth(row));
     }
 }
 

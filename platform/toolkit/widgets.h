@@ -15,6 +15,7 @@
 #include <QTableWidget>
 
 #include <array>
+#include <bitset>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -173,9 +174,12 @@ class ListBox : public QListView {
     struct Allowance {
         double perCharacter = 0, margins = 0;
     };
-    Allowance allowance() const;
-    std::optional<double> widthBound(std::string_view entry, const Allowance& allowance);
-    double advanceOf(unsigned char byte);
+    void measureInFont();
+    float advanceSum(std::string_view entry, std::bitset<256>& used);
+    float learnAdvance(unsigned char byte);
+    Allowance allowance(const std::bitset<256>& used);
+    double widestKerning(const std::bitset<256>& characters) const;
+    static double bound(float advance, std::size_t characters, const Allowance& allowance);
     int narrowestViewport() const;
     int exactWidth(int row) const;
     void measureEachEntry();
@@ -185,8 +189,13 @@ class ListBox : public QListView {
     int widestLong_ = 0;
     int measuredForWidth_ = -1; // the list's width when the long entries were found
     // The advance of each cp1251 character in the list's font, as it is first met; -1: not a
-    // plain character of that font.
-    std::array<double, 256> advances_;
+    // plain character of that font, -2: not met yet.
+    std::array<float, 256> advances_;
+    // The most kerning adds between two of these characters, in that font.
+    std::bitset<256> kerningMeasuredFor_;
+    double kerning_ = 0;
+    QFont measuredFont_; // the font of the two above
+    bool measuredFontKnown_ = false;
     bool pressedOnEntry_ = false;
     bool changedWhilePressed_ = false;
     bool afterDoubleClick_ = false;

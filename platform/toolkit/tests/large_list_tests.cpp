@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QListView>
 #include <QListWidget>
+#include <QScrollBar>
 
 #include <malloc.h>
 
@@ -105,6 +106,39 @@ TEST_F(Toolkit, AListDrawsAsAListOfItemsWithTheSameEntries) {
         }
         closeWindow(1);
     }
+}
+
+// Lays out list `number` on window `window` holding `names` in font `font`.
+QListView* shownList(int window, int number, int font, const std::vector<Text>& names) {
+    openWindow(window, 10, 10, 410, 600, "test", windowOption::fixedTitle);
+    createList(number, 15, 253, 380, 330);
+    setControlFont(number, font);
+    listAddAll(number, names);
+    settle();
+    return dynamic_cast<QListView*>(qt::controlWidget(number));
+}
+
+// A face that kerns ("AV", "To", "Ty"): entries about as wide as the list scroll sideways as
+// far as Qt, measuring each of them, lets them.
+TEST_F(Toolkit, KernedEntriesAboutAsWideAsTheListScrollAsFarAsMeasured) {
+    createFont(1, "Arial", 10, 0);
+    std::vector<Text> names;
+    for (int n = 20; n < 70; ++n) {
+        Text name;
+        for (int i = 0; i < n; ++i)
+            name += "AVToTy"[i % 6];
+        names.push_back(name + ".mp3");
+    }
+    QListView* list = shownList(10, 30, 1, names);
+    QListView* measured = shownList(11, 31, 1, names);
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(measured, nullptr);
+    EXPECT_TRUE(list->uniformItemSizes());
+    measured->setUniformItemSizes(false);
+    settle();
+    EXPECT_GT(list->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(list->horizontalScrollBar()->maximum(), measured->horizontalScrollBar()->maximum());
+    EXPECT_EQ(list->verticalScrollBar()->maximum(), measured->verticalScrollBar()->maximum());
 }
 
 std::size_t heapInUse() {
