@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,9 +33,10 @@ struct ProgramState {
     std::string chosenFile;
     int trackIndex = 0;
     int trackCount = 0;
-    // The file system's own name of each track list entry, by list index: an entry whose name
-    // is no UTF-8 is shown with "?" but still opens its own file.
-    std::vector<std::string> trackNativeNames;
+    // The file system's own names of the track list entries whose names are no UTF-8 whole, by
+    // list index: such an entry is shown with "?" but still opens its own file. The others are
+    // their entries' texts.
+    std::map<int, std::string> trackNativeNames;
 
     // The stream last started from a row of the catalogue or the results window: its list, row,
     // address and handle (UI thread only).

@@ -8,8 +8,8 @@
 #include "text/native_files.h"
 #include "toolkit/toolkit.h"
 
-#include <algorithm>
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,13 +21,39 @@ std::size_t afterLastSeparator(std::string_view path) {
     return separator == std::string_view::npos ? 0 : separator + 1;
 }
 
-// Names that are no UTF-8 whole look alike in the list; their own names tell them apart.
-void sortByName(std::vector<text::FolderEntry>& entries) {
-    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-        if (comesBefore(a.name, b.name)) return true;
-        if (comesBefore(b.name, a.name)) return false;
-        return a.nativeName < b.nativeName;
+// The playable entries of a folder in list order: their names as program text, and the native
+// names of those that are no UTF-8 whole, by list index.
+struct FolderTracks {
+    bool listed = false;
+    toolkit::PackedTexts names;
+    std::map<int, std::string> nativeNames;
+};
+
+FolderTracks listFolderTracks(const std::string& folder) {
+    toolkit::PackedTexts found;
+    std::map<std::size_t, std::string> unspelt; // by index in `found`
+    std::string name;
+    FolderTracks tracks;
+    tracks.listed = text::listFolderNativeNames(folder, [&](std::string_view native) {
+        // A name's last four characters are ASCII in program text exactly when they are in
+        // the native name: the name is looked at before it is made program text.
+        if (native == "." || native == ".." || !isPlayableName(native)) return;
+        name.clear();
+        if (!text::appendWellFormedUtf8(name, native)) unspelt.emplace(found.size(), native);
+        found.add(name);
     });
+    const auto nativeName = [&](std::size_t i) {
+        const auto it = unspelt.find(i);
+        return it != unspelt.end() ? it->second : std::string(found[i]);
+    };
+    const std::vector<std::uint32_t> order = listOrder(found, nativeName);
+    tracks.names.reserve(found.size(), found.totalBytes());
+    for (std::size_t at = 0; at < order.size(); ++at) {
+        const auto it = unspelt.find(order[at]);
+        if (it != unspelt.end()) tracks.nativeNames.emplace(int(at), std::move(it->second));
+        tracks.names.add(found[order[at]]);
+    }
+    return tracks;
 }
 
 } // namespace
@@ -58,31 +84,24 @@ void scanPlaylistFolder() {
     const std::string folder = folderPart(s.chosenFile);
     toolkit::setText(control::folderLabel, folder);
     toolkit::listClear(control::trackList);
-    std::vector<text::FolderEntry> found;
-    const bool listed = text::listFolderEntries(folder, [&](const text::FolderEntry& entry) {
-        const std::string& name = entry.name;
-        if (name == "." || name == ".." || !isPlayableName(name)) return;
-        found.push_back(entry);
-    });
-    sortByName(found);
-    std::vector<std::string> names;
-    names.reserve(found.size());
-    for (auto& entry : found) {
-        names.push_back(std::move(entry.name));
-        s.trackNativeNames.push_back(std::move(entry.nativeName));
-        ++s.trackCount;
-    }
+    FolderTracks tracks = listFolderTracks(folder);
+    s.trackCount = int(tracks.names.size());
+    s.trackNativeNames = std::move(tracks.nativeNames);
     // All at once: the list lays out once, not once an entry.
-    toolkit::listAddAll(control::trackList, names);
+    toolkit::listAddAll(control::trackList, std::move(tracks.names));
     // Selecting once at the end leaves the list as selecting after every entry would: the
     // entry is selected as soon as the list holds it, and selecting raises no event.
-    if (listed) toolkit::listSelect(control::trackList, s.trackIndex);
+    if (tracks.listed) toolkit::listSelect(control::trackList, s.trackIndex);
 }
 
 std::string entryNativePath(int index) {
-    const auto& names = state().trackNativeNames;
-    if (index < 0 || static_cast<std::size_t>(index) >= names.size()) return {};
-    return toolkit::text(control::folderLabel) + names[index];
+    const auto& s = state();
+    if (index < 0 || index >= s.trackCount) return {};
+    const auto unspelt = s.trackNativeNames.find(index);
+    const std::string name = unspelt != s.trackNativeNames.end()
+                                 ? unspelt->second
+                                 : toolkit::listText(control::trackList, index);
+    return toolkit::text(control::folderLabel) + name;
 }
 
 } // namespace streamplayer

@@ -3,7 +3,9 @@
 #include "text/characters.h"
 #include "text/cp1251.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace streamplayer {
 namespace {
@@ -88,7 +90,99 @@ bool byWeights(std::string_view a, std::string_view b) {
     return i >= a.size() && j < b.size();
 }
 
+// Appends the key of a run of `digits` (a number, any length): its digits without leading zeros,
+// after their count. The count's first byte is a digit's, so that the run compares with any
+// other character as its first digit would; counts from 9 on carry four more bytes.
+void appendNumberKey(std::string& key, std::string_view digits) {
+    const auto first = digits.find_first_not_of('0');
+    const std::string_view value = first == std::string_view::npos ? "" : digits.substr(first);
+    const std::size_t count = value.size();
+    if (count < 9) {
+        key += static_cast<char>('0' + count);
+    } else {
+        key += '9';
+        for (int shift = 24; shift >= 0; shift -= 8)
+            key += static_cast<char>((count >> shift) & 0xFF);
+    }
+    key += value;
+}
+
+// Appends a weight as one to three bytes that order as the weights do: below 0x80 as itself
+// (ASCII names keep keys as long as they are), below 0x4000 after a lead byte of 0x80..0xBF,
+// any other after a lead byte from 0xC0.
+void appendWeightKey(std::string& key, char32_t weight) {
+    if (weight < 0x80) {
+        key += static_cast<char>(weight);
+    } else if (weight < 0x4000) {
+        key += static_cast<char>(0x80 | weight >> 8);
+        key += static_cast<char>(weight & 0xFF);
+    } else {
+        key += static_cast<char>(0xC0 | weight >> 16);
+        key += static_cast<char>(weight >> 8 & 0xFF);
+        key += static_cast<char>(weight & 0xFF);
+    }
+}
+
+// The bytes of `name` that compare (unsigned, shorter first) as compareNatural compares names.
+void appendNaturalKey(std::string& key, std::string_view name) {
+    for (std::size_t i = 0; i < name.size();) {
+        if (isDigit(static_cast<unsigned char>(name[i]))) {
+            const std::size_t end = digitsFrom(name, i);
+            appendNumberKey(key, name.substr(i, end - i));
+            i = end;
+        } else {
+            appendWeightKey(key, folded(weightAt(name, i)));
+        }
+    }
+}
+
+// A key's first eight bytes as one number that orders as they do.
+std::uint64_t leadOf(std::string_view key) {
+    std::uint64_t lead = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        lead = lead << 8 | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
+    return lead;
+}
+
+struct Sortable {
+    std::uint64_t lead;
+    std::uint32_t index;
+};
+
 } // namespace
+
+std::vector<std::uint32_t> listOrder(const toolkit::PackedTexts& names,
+                                     const std::function<std::string(std::size_t)>& nativeName) {
+    toolkit::PackedTexts keys;
+    keys.reserve(names.size(), names.totalBytes() + names.size() * 2);
+    std::vector<Sortable> order(names.size());
+    std::string key;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        key.clear();
+        appendNaturalKey(key, names[i]);
+        keys.add(key);
+        order[i] = {leadOf(key), static_cast<std::uint32_t>(i)};
+    }
+    std::sort(order.begin(), order.end(), [&](const Sortable& a, const Sortable& b) {
+        if (a.lead != b.lead) return a.lead < b.lead;
+        const std::string_view ka = keys[a.index], kb = keys[b.index];
+        // Bytes 0..7 are alike; a key of fewer bytes is padded with zeros there.
+        const std::size_t common = std::min(ka.size(), kb.size());
+        if (common > 8) {
+            if (const int c = std::memcmp(ka.data() + 8, kb.data() + 8, common - 8); c != 0)
+                return c < 0;
+        }
+        if (ka.size() != kb.size()) return ka.size() < kb.size();
+        const std::string_view na = names[a.index], nb = names[b.index];
+        if (comesBefore(na, nb)) return true;
+        if (comesBefore(nb, na)) return false;
+        return nativeName(a.index) < nativeName(b.index);
+    });
+    std::vector<std::uint32_t> indexes(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        indexes[i] = order[i].index;
+    return indexes;
+}
 
 bool comesBefore(std::string_view a, std::string_view b) {
     int zeros = 0;

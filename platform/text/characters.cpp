@@ -100,16 +100,28 @@ bool nextCodePoint(std::string_view s, std::size_t& pos, char32_t& c) {
 std::string wellFormedUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
+    appendWellFormedUtf8(out, bytes);
+    return out;
+}
+
+bool appendWellFormedUtf8(std::string& out, std::string_view bytes) {
+    bool wellFormed = true;
     std::size_t pos = 0;
     while (pos < bytes.size()) {
         const std::size_t start = pos;
+        if (static_cast<unsigned char>(bytes[pos]) < 0x80) { // most names are ASCII throughout
+            out += bytes[pos++];
+            continue;
+        }
         char32_t c = 0;
-        if (nextCodePoint(bytes, pos, c))
+        if (nextCodePoint(bytes, pos, c)) {
             out.append(bytes.substr(start, pos - start));
-        else
+        } else {
             out += '?';
+            wellFormed = false;
+        }
     }
-    return out;
+    return wellFormed;
 }
 
 std::size_t characterCount(std::string_view utf8) {

@@ -29,6 +29,8 @@ bool nextCodePoint(std::string_view s, std::size_t& pos, char32_t& c);
 
 // The bytes with each malformed UTF-8 sequence as '?', for outside text that claims UTF-8.
 std::string wellFormedUtf8(std::string_view bytes);
+// The same, appended to `out`; false when a sequence was malformed (it became '?').
+bool appendWellFormedUtf8(std::string& out, std::string_view bytes);
 
 // Characters of a UTF-8 text (a malformed byte counts as one).
 std::size_t characterCount(std::string_view utf8);

@@ -214,6 +214,16 @@ bool listFolderEntries(std::string_view folderPath,
     return true;
 }
 
+bool listFolderNativeNames(std::string_view folderPath,
+                           const std::function<void(std::string_view)>& visit) {
+    const std::string folder = folderPath.empty() ? "." : std::string(folderPath);
+    std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.c_str()));
+    if (!dir) return false;
+    while (const dirent* entry = ::readdir(dir.get()))
+        visit(entry->d_name);
+    return true;
+}
+
 bool listFolder(std::string_view folderPath, const std::function<void(const std::string&)>& visit) {
     return listFolderEntries(folderPath, [&](const FolderEntry& entry) { visit(entry.name); });
 }

@@ -61,6 +61,11 @@ bool listFolder(std::string_view folder, const std::function<void(const std::str
 bool listFolderEntries(std::string_view folder,
                        const std::function<void(const FolderEntry&)>& visit);
 
+// The same with each entry's native name alone, as a view that is valid during the call: for
+// folders of many thousand entries, most of which the caller passes over.
+bool listFolderNativeNames(std::string_view folder,
+                           const std::function<void(std::string_view)>& visit);
+
 // The listener's configuration file at `relative` (such as "radioplayers/stations.conf"): under
 // $XDG_CONFIG_HOME when that is an absolute path, else under $HOME/.config; "" when neither is
 // known.
