@@ -5,7 +5,7 @@
 //     the program gives from the same event handling that answers input (an unpainted or busy
 //     UI thread answers late); then the window is closed as a window manager closes it. Also
 //     the CPU time and wake-ups of each thread from the launch to that answer, and the resident
-//     memory at that answer and at its most (up to the close).
+//     memory at that answer, at the close and at its most.
 //   streamplayer_startup_probe first-sample <runs> <url> NAME=PROGRAM ...
 //     launch -> the first sample that is not silence heard through a private PulseAudio with a
 //     null sink (BENCH_OUTPUT=disk: SDL's disk output; see heard_output.h). A PROGRAM named
@@ -155,7 +155,7 @@ constexpr int keepPingingMs = 400;
 
 struct WindowRun {
     double mappedMs = -1, answeredMs = -1, worstLaterAnswerMs = -1;
-    double answeredRssMb = -1, peakRssMb = -1;
+    double answeredRssMb = -1, closingRssMb = -1, peakRssMb = -1;
     ThreadTable threads;
     int exitCode = -1;
 };
@@ -191,6 +191,7 @@ WindowRun windowRun(const Program& program, const HeardOutput& output, const std
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
+    result.closingRssMb = memoryMb(run.pid(), "VmRSS");
     result.peakRssMb = memoryMb(run.pid(), "VmHWM");
     watcher.requestClose(window);
     result.exitCode = run.wait(10000);
@@ -214,20 +215,23 @@ void printThreads(const Program& program, const std::vector<ThreadTable>& runs) 
 int windowMode(int runs, const std::vector<Program>& programs, const HeardOutput& output,
                const std::string& display) {
     std::vector<std::vector<double>> mapped(programs.size()), answered(programs.size()),
-        worst(programs.size()), rss(programs.size()), peak(programs.size());
+        worst(programs.size()), rss(programs.size()), closing(programs.size()),
+        peak(programs.size());
     std::vector<std::vector<ThreadTable>> threads(programs.size());
     for (int round = 1; round <= runs; ++round)
         for (std::size_t i = 0; i < programs.size(); ++i) {
             const WindowRun r = windowRun(programs[i], output, display);
-            std::printf("round %2d %-14s mapped %7.1f ms  answered %7.1f ms  then answers "
-                        "within %5.1f ms  RSS %5.1f MB, at most %5.1f MB  exit %d\n",
-                        round, programs[i].name.c_str(), r.mappedMs, r.answeredMs,
-                        r.worstLaterAnswerMs, r.answeredRssMb, r.peakRssMb, r.exitCode);
+            std::printf(
+                "round %2d %-14s mapped %7.1f ms  answered %7.1f ms  then answers "
+                "within %5.1f ms  RSS %5.1f MB, at the close %5.1f, at most %5.1f  exit %d\n",
+                round, programs[i].name.c_str(), r.mappedMs, r.answeredMs, r.worstLaterAnswerMs,
+                r.answeredRssMb, r.closingRssMb, r.peakRssMb, r.exitCode);
             std::fflush(stdout);
             mapped[i].push_back(r.mappedMs);
             answered[i].push_back(r.answeredMs);
             worst[i].push_back(r.worstLaterAnswerMs);
             rss[i].push_back(r.answeredRssMb);
+            closing[i].push_back(r.closingRssMb);
             peak[i].push_back(r.peakRssMb);
             if (!r.threads.empty()) threads[i].push_back(r.threads);
         }
@@ -242,9 +246,10 @@ int windowMode(int runs, const std::vector<Program>& programs, const HeardOutput
     // The same window holding the player's texts: what the player adds to what Qt's text costs.
     for (std::size_t i = 1; i < programs.size(); ++i)
         if (programs[i].name == "labelled") printRatios("answered", programs, answered, i);
-    std::printf("resident memory at the first answer, and at its most (MB):\n");
+    std::printf("resident memory at the first answer, at the close and at its most (MB):\n");
     for (std::size_t i = 0; i < programs.size(); ++i) {
         printSpread("RSS answered", programs[i].name, positive(rss[i]));
+        printSpread("RSS at the close", programs[i].name, positive(closing[i]));
         printSpread("RSS at most", programs[i].name, positive(peak[i]));
     }
     std::printf("per thread, launch to the first answer:\n");
