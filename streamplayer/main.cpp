@@ -15,6 +15,7 @@ int main() {
     desktop::nameProgram("streamplayer", "Velunara");
     const desktop::WindowIcon windowIcon(icons::streamplayer());
     streamplayer::decodeSkinAhead();
+    streamplayer::listTrackFolderAhead();
     toolkit::initialise();
     desktop::presentProgram("streamplayer");
     streamplayer::startPlayer();

@@ -144,10 +144,14 @@ void createEntryAndList() {
 
 void startAudio() {
     audio::setVolume(static_cast<float>(state().volumeLevel / 100.0));
-    // The engine brings a hundred-odd decoder libraries; they load on a worker thread once
-    // the window is on the screen, since the UI thread would wait for the dynamic loader while
-    // they load (to start a thread, for one). A stream opened before that waits for them, and
-    // opens the same default device.
+}
+
+// The engine brings a hundred-odd decoder libraries; they load on a worker thread once the
+// window is on the screen, since the UI thread would wait for the dynamic loader while they
+// load (to start a thread, for one). A stream opened before that waits for them, and opens the
+// same default device. After a folder listed ahead is in the list: the memory its listing used
+// is given back before theirs is taken.
+void loadAudioAfterFirstPaint() {
     toolkit::afterFirstPaint(window::player, [] { audio::initialise(-1, 44100); });
 }
 
@@ -167,6 +171,11 @@ void decodeSkinAhead() {
     toolkit::decodeImageAhead(image::skin, skin::playerSkinPng());
 }
 
+void listTrackFolderAhead() {
+    readStoredTrackList();
+    listPlaylistFolderAhead();
+}
+
 void startPlayer(const StartOptions& options) {
     createImages();
     openPlayerWindow();
@@ -179,10 +188,13 @@ void startPlayer(const StartOptions& options) {
     toolkit::createCheckBox(control::autoAdvanceBox, 0, 0, 0, 0, "");
     toolkit::setChecked(control::autoAdvanceBox, false);
     readStoredTrackList();
-    scanPlaylistFolder();
+    const bool listedAhead = playlistFolderListedAhead();
+    if (!listedAhead) scanPlaylistFolder();
     // Never stopped or awaited: the end of the process ends it.
     if (options.startMonitor) std::thread(monitorThread, 0).detach();
     toolkit::showWindow(window::player);
+    if (listedAhead) scanPlaylistFolder();
+    loadAudioAfterFirstPaint();
 }
 
 } // namespace streamplayer

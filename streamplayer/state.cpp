@@ -22,6 +22,7 @@ void resetState() {
     s.chosenFile.clear();
     s.trackIndex = s.trackCount = 0;
     s.trackNativeNames.clear();
+    s.trackListAhead = {};
     s.lastRowStart = {};
     s.trackListShown = s.pauseFlag = s.levelColourFlag = s.spectrumColourFlag = 0;
     s.settingsFile = SettingsFile{};

@@ -1,5 +1,6 @@
 #pragma once
 // The program-wide state of the stream player, in one place so that tests can reset it.
+#include "folder_tracks.h"
 #include "settings.h"
 
 #include "audio/audio.h"
@@ -8,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,6 +39,11 @@ struct ProgramState {
     // list index: such an entry is shown with "?" but still opens its own file. The others are
     // their entries' texts.
     std::map<int, std::string> trackNativeNames;
+    // The folder of the start-up's scan being listed on worker threads meanwhile.
+    struct TrackListAhead {
+        std::string folder;
+        std::future<FolderTracks> tracks;
+    } trackListAhead;
 
     // The stream last started from a row of the catalogue or the results window: its list, row,
     // address and handle (UI thread only).

@@ -1,8 +1,8 @@
 #include "track_list.h"
 
 #include "controls.h"
+#include "folder_tracks.h"
 #include "state.h"
-#include "track_order.h"
 
 #include "text/characters.h"
 #include "text/native_files.h"
@@ -19,41 +19,6 @@ namespace {
 std::size_t afterLastSeparator(std::string_view path) {
     const auto separator = path.find_last_of("\\/");
     return separator == std::string_view::npos ? 0 : separator + 1;
-}
-
-// The playable entries of a folder in list order: their names as program text, and the native
-// names of those that are no UTF-8 whole, by list index.
-struct FolderTracks {
-    bool listed = false;
-    toolkit::PackedTexts names;
-    std::map<int, std::string> nativeNames;
-};
-
-FolderTracks listFolderTracks(const std::string& folder) {
-    toolkit::PackedTexts found;
-    std::map<std::size_t, std::string> unspelt; // by index in `found`
-    std::string name;
-    FolderTracks tracks;
-    tracks.listed = text::listFolderNativeNames(folder, [&](std::string_view native) {
-        // A name's last four characters are ASCII in program text exactly when they are in
-        // the native name: the name is looked at before it is made program text.
-        if (native == "." || native == ".." || !isPlayableName(native)) return;
-        name.clear();
-        if (!text::appendWellFormedUtf8(name, native)) unspelt.emplace(found.size(), native);
-        found.add(name);
-    });
-    const auto nativeName = [&](std::size_t i) {
-        const auto it = unspelt.find(i);
-        return it != unspelt.end() ? it->second : std::string(found[i]);
-    };
-    const std::vector<std::uint32_t> order = listOrder(found, nativeName);
-    tracks.names.reserve(found.size(), found.totalBytes());
-    for (std::size_t at = 0; at < order.size(); ++at) {
-        const auto it = unspelt.find(order[at]);
-        if (it != unspelt.end()) tracks.nativeNames.emplace(int(at), std::move(it->second));
-        tracks.names.add(found[order[at]]);
-    }
-    return tracks;
 }
 
 } // namespace
@@ -77,6 +42,32 @@ bool isPlayableName(std::string_view name) {
     return false;
 }
 
+void listPlaylistFolderAhead() {
+    auto& ahead = state().trackListAhead;
+    ahead.folder = folderPart(state().chosenFile);
+    ahead.tracks =
+        std::async(std::launch::async | std::launch::deferred, listFolderTracks, ahead.folder);
+}
+
+bool playlistFolderListedAhead() {
+    const auto& ahead = state().trackListAhead;
+    return ahead.tracks.valid() && ahead.folder == folderPart(state().chosenFile);
+}
+
+namespace {
+
+// The folder's tracks: listed ahead when they are for this folder (the window painting
+// meanwhile, input waiting), else now.
+FolderTracks tracksOf(const std::string& folder) {
+    auto& ahead = state().trackListAhead;
+    if (!ahead.tracks.valid()) return listFolderTracks(folder);
+    auto tracks = std::move(ahead.tracks);
+    if (ahead.folder != folder) return listFolderTracks(folder);
+    return toolkit::runWhileServing([&tracks] { return tracks.get(); });
+}
+
+} // namespace
+
 void scanPlaylistFolder() {
     auto& s = state();
     s.trackCount = 0;
@@ -84,7 +75,7 @@ void scanPlaylistFolder() {
     const std::string folder = folderPart(s.chosenFile);
     toolkit::setText(control::folderLabel, folder);
     toolkit::listClear(control::trackList);
-    FolderTracks tracks = listFolderTracks(folder);
+    FolderTracks tracks = tracksOf(folder);
     s.trackCount = int(tracks.names.size());
     s.trackNativeNames = std::move(tracks.nativeNames);
     // All at once: the list lays out once, not once an entry.

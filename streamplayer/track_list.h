@@ -15,8 +15,14 @@ std::string fileNamePart(std::string_view path);
 bool isPlayableName(std::string_view name);
 
 // Lists the folder of chosenFile into the track list, selects trackIndex when the list holds it
-// and sets trackCount, the entries' native names and the folder label.
+// and sets trackCount, the entries' native names and the folder label. When the folder has
+// been listed ahead, it takes that listing, waiting for it with the windows painting.
 void scanPlaylistFolder();
+
+// Starts listing the folder of chosenFile on worker threads, for the next scan; it can begin
+// before the toolkit. True from then until that scan when chosenFile still names that folder.
+void listPlaylistFolderAhead();
+bool playlistFolderListedAhead();
 
 // The file system's own path of list entry `index` (the folder label's folder and the entry's
 // native name); "" when the list holds no such entry.

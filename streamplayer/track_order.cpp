@@ -144,44 +144,77 @@ std::uint64_t leadOf(std::string_view key) {
     return lead;
 }
 
-struct Sortable {
-    std::uint64_t lead;
-    std::uint32_t index;
-};
+// Negative, zero or positive as key a orders before, with or after key b, given their leads.
+int compareKeys(std::uint64_t leadA, std::string_view a, std::uint64_t leadB, std::string_view b) {
+    if (leadA != leadB) return leadA < leadB ? -1 : 1;
+    // Bytes 0..7 are alike; a key of fewer bytes is padded with zeros there.
+    const std::size_t common = std::min(a.size(), b.size());
+    if (common > 8)
+        if (const int c = std::memcmp(a.data() + 8, b.data() + 8, common - 8); c != 0) return c;
+    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+    return 0;
+}
+
+// Whether entry i of `a` comes before entry j of `b`.
+bool before(const OrderedNames& a, std::size_t i, const OrderedNames& b, std::size_t j) {
+    if (const int c = compareKeys(a.leads[i], a.keys[i], b.leads[j], b.keys[j])) return c < 0;
+    if (comesBefore(a.names[i], b.names[j])) return true;
+    if (comesBefore(b.names[j], a.names[i])) return false;
+    return a.nativeName(i) < b.nativeName(j);
+}
 
 } // namespace
 
-std::vector<std::uint32_t> listOrder(const toolkit::PackedTexts& names,
-                                     const std::function<std::string(std::size_t)>& nativeName) {
-    toolkit::PackedTexts keys;
-    keys.reserve(names.size(), names.totalBytes() + names.size() * 2);
-    std::vector<Sortable> order(names.size());
+std::string OrderedNames::nativeName(std::size_t i) const {
+    const auto it = unspelt.find(i);
+    return it != unspelt.end() ? it->second : std::string(names[i]);
+}
+
+OrderedNames orderNames(toolkit::PackedTexts names, std::map<std::size_t, std::string> unspelt) {
+    OrderedNames found{std::move(names), {}, {}, std::move(unspelt), {}};
+    found.keys.reserve(found.names.size(), found.names.totalBytes() + found.names.size() * 2);
+    found.leads.reserve(found.names.size());
     std::string key;
-    for (std::size_t i = 0; i < names.size(); ++i) {
+    for (std::size_t i = 0; i < found.names.size(); ++i) {
         key.clear();
-        appendNaturalKey(key, names[i]);
-        keys.add(key);
-        order[i] = {leadOf(key), static_cast<std::uint32_t>(i)};
+        appendNaturalKey(key, found.names[i]);
+        found.keys.add(key);
+        found.leads.push_back(leadOf(key));
     }
-    std::sort(order.begin(), order.end(), [&](const Sortable& a, const Sortable& b) {
-        if (a.lead != b.lead) return a.lead < b.lead;
-        const std::string_view ka = keys[a.index], kb = keys[b.index];
-        // Bytes 0..7 are alike; a key of fewer bytes is padded with zeros there.
-        const std::size_t common = std::min(ka.size(), kb.size());
-        if (common > 8) {
-            if (const int c = std::memcmp(ka.data() + 8, kb.data() + 8, common - 8); c != 0)
-                return c < 0;
-        }
-        if (ka.size() != kb.size()) return ka.size() < kb.size();
-        const std::string_view na = names[a.index], nb = names[b.index];
-        if (comesBefore(na, nb)) return true;
-        if (comesBefore(nb, na)) return false;
-        return nativeName(a.index) < nativeName(b.index);
+    found.order.resize(found.names.size());
+    for (std::uint32_t i = 0; i < found.order.size(); ++i)
+        found.order[i] = i;
+    std::sort(found.order.begin(), found.order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        if (found.leads[a] != found.leads[b]) return found.leads[a] < found.leads[b];
+        return before(found, a, found, b);
     });
-    std::vector<std::uint32_t> indexes(order.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        indexes[i] = order[i].index;
-    return indexes;
+    return found;
+}
+
+OrderedNames mergeOrdered(std::vector<OrderedNames> parts) {
+    std::size_t count = 0, bytes = 0;
+    for (const auto& part : parts) {
+        count += part.names.size();
+        bytes += part.names.totalBytes();
+    }
+    OrderedNames merged;
+    merged.names.reserve(count, bytes);
+    std::vector<std::size_t> next(parts.size(), 0); // the next place of each part
+    const auto head = [&](std::size_t p) { return parts[p].at(next[p]); };
+    for (std::size_t place = 0; place < count; ++place) {
+        std::size_t best = parts.size();
+        for (std::size_t p = 0; p < parts.size(); ++p) {
+            if (next[p] == parts[p].names.size()) continue;
+            if (best == parts.size() || before(parts[p], head(p), parts[best], head(best)))
+                best = p;
+        }
+        const std::size_t index = head(best);
+        ++next[best];
+        merged.names.add(parts[best].names[index]);
+        if (const auto it = parts[best].unspelt.find(index); it != parts[best].unspelt.end())
+            merged.unspelt.emplace(place, std::move(it->second));
+    }
+    return merged;
 }
 
 bool comesBefore(std::string_view a, std::string_view b) {

@@ -5,7 +5,8 @@
 #include "toolkit/packed_texts.h"
 
 #include <cstdint>
-#include <functional>
+#include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,11 +18,26 @@ namespace streamplayer {
 // else are ordered by their characters, so that the order is the same at every scan.
 bool comesBefore(std::string_view a, std::string_view b);
 
-// The indexes of `names` in the order of comesBefore; names it does not tell apart go by their
-// native names (`nativeName` of the index). For a folder of many thousand names: each name is
-// turned once into a key whose bytes compare as the names do, so that most comparisons are a
-// comparison of two numbers.
-std::vector<std::uint32_t> listOrder(const toolkit::PackedTexts& names,
-                                     const std::function<std::string(std::size_t)>& nativeName);
+// Names put in list order, with what places them among the names of another such list.
+struct OrderedNames {
+    toolkit::PackedTexts names; // program text
+    // Each name turned once into a key whose bytes compare as the names do, and its first
+    // bytes as one number: most comparisons are a comparison of two numbers.
+    toolkit::PackedTexts keys;
+    std::vector<std::uint64_t> leads;
+    // The native names of those that are no UTF-8 whole, by index; names that
+    // comesBefore does not tell apart go by their native names.
+    std::map<std::size_t, std::string> unspelt;
+    // The index of the name at each place of the list order; none: the names stand in it.
+    std::vector<std::uint32_t> order;
+
+    std::size_t at(std::size_t place) const { return order.empty() ? place : order[place]; }
+    std::string nativeName(std::size_t index) const;
+};
+
+// The names, with the native names of those that are no UTF-8 by index, put in list order.
+OrderedNames orderNames(toolkit::PackedTexts names, std::map<std::size_t, std::string> unspelt);
+// The names of several ordered lists standing in one list order (without keys).
+OrderedNames mergeOrdered(std::vector<OrderedNames> parts);
 
 } // namespace streamplayer

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -75,6 +76,23 @@ TEST_F(RealPlayer, WindowShownThenClosedExitsWithZero) {
     watcher.requestClose(window);
     EXPECT_EQ(program->wait(20000), 0);
     EXPECT_EQ(testing::readFile(folder.file("vol.pcs")), settingsAfterClose());
+}
+
+// The window shows while a folder of many thousand files is still being listed; a close that
+// comes at once waits for the list, and stores its position as it stands.
+TEST_F(RealPlayer, AWindowClosedAtOnceStoresThePositionInALargeFolder) {
+    const std::string music = folder.file("music") + "/";
+    std::filesystem::create_directory(music);
+    for (int i = 0; i < 30000; ++i)
+        std::ofstream(music + "Artist " + std::to_string(i % 97) + " - " + std::to_string(i) +
+                      ".mp3");
+    const std::string settings =
+        cp("Громкость = 64\r\nПуть = " + music + "x.mp3\r\nПозиция = 25000\r\n");
+    testing::writeFile(folder.file("vol.pcs"), settings);
+    start();
+    watcher.requestClose(window);
+    EXPECT_EQ(program->wait(20000), 0);
+    EXPECT_EQ(testing::readFile(folder.file("vol.pcs")), settings);
 }
 
 class SignalledPlayer : public RealPlayer, public ::testing::WithParamInterface<int> {};

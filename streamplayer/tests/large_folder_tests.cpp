@@ -90,25 +90,44 @@ std::vector<std::string> hostileNames() {
     return names;
 }
 
-TEST(TrackOrder, ListOrderIsTheOrderOfComesBefore) {
-    const auto names = hostileNames();
-    toolkit::PackedTexts packed;
-    for (const auto& name : names)
-        packed.add(name);
-    // Names alike but for their native names come by those.
-    const auto native = [&](std::size_t i) { return std::to_string(names.size() - i); };
-    const auto order = listOrder(packed, native);
-    ASSERT_EQ(order.size(), names.size());
-    std::vector<std::uint32_t> expected(names.size());
-    for (std::uint32_t i = 0; i < expected.size(); ++i)
+// In one part and in several merged: the order of comesBefore, then of the native names.
+TEST(TrackOrder, OrderedNamesComeAsComesBeforeOrdersThem) {
+    auto names = hostileNames();
+    std::map<std::size_t, std::string> unspelt;
+    for (const char* native : {"\xFF.mp3", "\xFE.mp3", "\xC1.mp3"}) {
+        unspelt.emplace(names.size(), native);
+        names.push_back("?.mp3");
+    }
+    const auto nativeName = [&](std::size_t i) {
+        return unspelt.count(i) ? unspelt.at(i) : names[i];
+    };
+    std::vector<std::size_t> expected(names.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
         expected[i] = i;
-    std::stable_sort(expected.begin(), expected.end(), [&](std::uint32_t a, std::uint32_t b) {
+    std::stable_sort(expected.begin(), expected.end(), [&](std::size_t a, std::size_t b) {
         if (comesBefore(names[a], names[b])) return true;
         if (comesBefore(names[b], names[a])) return false;
-        return native(a) < native(b);
+        return nativeName(a) < nativeName(b);
     });
-    for (std::size_t i = 0; i < order.size(); ++i)
-        EXPECT_EQ(names[order[i]], names[expected[i]]) << "at " << i;
+    for (const std::size_t parts : {1u, 3u, 7u}) {
+        SCOPED_TRACE(parts);
+        std::vector<OrderedNames> ordered;
+        for (std::size_t p = 0; p < parts; ++p) {
+            toolkit::PackedTexts part;
+            std::map<std::size_t, std::string> partUnspelt;
+            for (std::size_t i = p; i < names.size(); i += parts) {
+                if (unspelt.count(i)) partUnspelt.emplace(part.size(), unspelt.at(i));
+                part.add(names[i]);
+            }
+            ordered.push_back(orderNames(std::move(part), std::move(partUnspelt)));
+        }
+        const OrderedNames all = mergeOrdered(std::move(ordered));
+        ASSERT_EQ(all.names.size(), names.size());
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            EXPECT_EQ(all.names[i], names[expected[i]]) << "at " << i;
+            EXPECT_EQ(all.nativeName(i), nativeName(expected[i])) << "at " << i;
+        }
+    }
 }
 
 class LargeFolderTest : public PlayerTest {
