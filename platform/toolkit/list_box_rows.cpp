@@ -6,7 +6,7 @@
 // entries whose characters could make them that wide. Anything else is measured as before.
 #include "widgets.h"
 
-#include "text/cp1251.h"
+#include "text/characters.h"
 
 #include <QFontMetricsF>
 #include <QResizeEvent>
@@ -48,6 +48,19 @@ bool isPlainCharacter(char32_t c) {
     return (c >= 0x2010 && c <= 0x2027) || (c >= 0x2030 && c <= 0x205E); // dashes, quotes...
 }
 
+// The slot of a character that may be plain (the code points below U+0590, then the
+// punctuation from U+2010 to U+205E); none for any other, which is never plain.
+constexpr std::size_t noSlot = std::size_t(-1);
+constexpr char32_t firstPunctuation = 0x2010, lastPunctuation = 0x205E;
+std::size_t slotOf(char32_t c) {
+    if (c < 0x0590) return c;
+    if (c >= firstPunctuation && c <= lastPunctuation) return 0x0590 + (c - firstPunctuation);
+    return noSlot;
+}
+char32_t characterOfSlot(std::size_t slot) {
+    return slot < 0x0590 ? char32_t(slot) : char32_t(firstPunctuation + (slot - 0x0590));
+}
+
 constexpr float notPlain = -1, unknownAdvance = -2;
 
 } // namespace
@@ -68,7 +81,7 @@ void ListBox::addEntries(toolkit::PackedTexts entries) {
     if (entries.empty()) return;
     const int first = count();
     std::vector<float> advances;
-    std::bitset<256> used;
+    Characters used;
     measureInFont();
     if (uniformItemSizes()) {
         advances.reserve(entries.size());
@@ -88,7 +101,7 @@ void ListBox::addEntries(toolkit::PackedTexts entries) {
     const int viewport = narrowestViewport();
     for (std::size_t i = 0; i < advances.size(); ++i) {
         const int row = first + int(i);
-        if (bound(advances[i], entryText(row).size(), allowed) >= viewport)
+        if (bound(advances[i], text::characterCount(entryText(row)), allowed) >= viewport)
             widestLong_ = std::max(widestLong_, exactWidth(row));
     }
 }
@@ -112,32 +125,39 @@ void ListBox::measureInFont() {
 
 // The characters' advances summed; notPlain when one of them is not a plain character of the
 // list's font. `used` gets the characters met.
-float ListBox::advanceSum(std::string_view entry, std::bitset<256>& used) {
+float ListBox::advanceSum(std::string_view entry, Characters& used) {
     float sum = 0;
-    for (const char c : entry) {
-        const auto byte = static_cast<unsigned char>(c);
-        float advance = advances_[byte];
-        if (advance == unknownAdvance) advance = learnAdvance(byte);
+    for (std::size_t at = 0; at < entry.size();) {
+        char32_t c = static_cast<unsigned char>(entry[at]);
+        if (c < 0x80) { // most names are ASCII throughout
+            ++at;
+        } else if (!text::nextCodePoint(entry, at, c)) {
+            return notPlain;
+        }
+        const std::size_t slot = slotOf(c);
+        if (slot == noSlot) return notPlain;
+        float advance = advances_[slot];
+        if (advance == unknownAdvance) advance = learnAdvance(slot);
         if (advance == notPlain) return notPlain;
-        used.set(byte);
+        used.set(slot);
         sum += advance;
     }
     return sum;
 }
 
-float ListBox::learnAdvance(unsigned char byte) {
-    const char32_t c = text::cp1251ToCodePoint(byte);
+float ListBox::learnAdvance(std::size_t slot) {
+    const char32_t c = characterOfSlot(slot);
     const QFontMetricsF metrics(font());
-    advances_[byte] = isPlainCharacter(c) && metrics.inFontUcs4(c)
+    advances_[slot] = isPlainCharacter(c) && metrics.inFontUcs4(c)
                           ? float(metrics.horizontalAdvance(QString::fromUcs4(&c, 1)))
                           : notPlain;
-    return advances_[byte];
+    return advances_[slot];
 }
 
 // What kerning may add to each character, and the item's margins. The kerning is the most the
 // font adds to two of the characters `used` (and those measured before) set side by side, each
 // pair measured once: a line of plain characters is shaped pair by pair, kerned or joined.
-ListBox::Allowance ListBox::allowance(const std::bitset<256>& used) {
+ListBox::Allowance ListBox::allowance(const Characters& used) {
     const int focusMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this);
     const double margins = 2.0 * (focusMargin + 1) + 4;
     if ((used & ~kerningMeasuredFor_).any()) {
@@ -147,14 +167,13 @@ ListBox::Allowance ListBox::allowance(const std::bitset<256>& used) {
     return {kerning_, margins};
 }
 
-double ListBox::widestKerning(const std::bitset<256>& characters) const {
+double ListBox::widestKerning(const Characters& characters) const {
     std::vector<QChar> shown;
     std::vector<float> advance;
-    for (int b = 0; b < 256; ++b)
-        if (characters.test(std::size_t(b))) {
-            shown.push_back(
-                QChar(char16_t(text::cp1251ToCodePoint(static_cast<unsigned char>(b)))));
-            advance.push_back(advances_[std::size_t(b)]);
+    for (std::size_t slot = 0; slot < characters.size(); ++slot)
+        if (characters.test(slot)) {
+            shown.push_back(QChar(char16_t(characterOfSlot(slot)))); // all in the BMP
+            advance.push_back(advances_[slot]);
         }
     const QFontMetricsF metrics(font());
     double widest = 0;
@@ -191,14 +210,15 @@ void ListBox::measureEachEntry() {
     measuredForWidth_ = width();
     measureInFont();
     std::vector<float> advances(static_cast<std::size_t>(count()));
-    std::bitset<256> used;
+    Characters used;
     for (int row = 0; row < count(); ++row)
         advances[std::size_t(row)] = advanceSum(entryText(row), used);
     const Allowance allowed = allowance(used);
     const int viewport = narrowestViewport();
     for (int row = 0; row < count(); ++row) {
         const float advance = advances[std::size_t(row)];
-        if (advance != notPlain && bound(advance, entryText(row).size(), allowed) >= viewport)
+        if (advance != notPlain &&
+            bound(advance, text::characterCount(entryText(row)), allowed) >= viewport)
             widestLong_ = std::max(widestLong_, exactWidth(row));
     }
 }

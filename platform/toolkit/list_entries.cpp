@@ -11,7 +11,8 @@ int ListEntries::rowCount(const QModelIndex& parent) const {
 QVariant ListEntries::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= count()) return {};
     if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
-    return toQt(Text(text(index.row())));
+    const std::string_view entry = text(index.row());
+    return QString::fromUtf8(entry.data(), qsizetype(entry.size()));
 }
 
 // As an entry of a widget list: it can be chosen, not edited.

@@ -128,7 +128,7 @@ class Editor : public QPlainTextEdit {
 class ListBox;
 QAbstractItemDelegate* rowDelegate(ListBox* list); // list_box_rows.cpp
 
-// The entries of a list box, as the program gave them: cp1251 texts end to end, each made a
+// The entries of a list box, as the program gave them: UTF-8 texts end to end, each made a
 // QString only when the list draws or measures it. A list of a hundred thousand file names
 // holds their bytes, not an item object apiece.
 class ListEntries : public QAbstractListModel {
@@ -175,10 +175,13 @@ class ListBox : public QListView {
         double perCharacter = 0, margins = 0;
     };
     void measureInFont();
-    float advanceSum(std::string_view entry, std::bitset<256>& used);
-    float learnAdvance(unsigned char byte);
-    Allowance allowance(const std::bitset<256>& used);
-    double widestKerning(const std::bitset<256>& characters) const;
+    // The characters that may be plain, each in a slot of its own (list_box_rows.cpp).
+    static constexpr std::size_t plainSlots = 0x590 + (0x205E - 0x2010 + 1);
+    using Characters = std::bitset<plainSlots>;
+    float advanceSum(std::string_view entry, Characters& used);
+    float learnAdvance(std::size_t slot);
+    Allowance allowance(const Characters& used);
+    double widestKerning(const Characters& characters) const;
     static double bound(float advance, std::size_t characters, const Allowance& allowance);
     int narrowestViewport() const;
     int exactWidth(int row) const;
@@ -188,11 +191,11 @@ class ListBox : public QListView {
     ListEntries* entries_;
     int widestLong_ = 0;
     int measuredForWidth_ = -1; // the list's width when the long entries were found
-    // The advance of each cp1251 character in the list's font, as it is first met; -1: not a
-    // plain character of that font, -2: not met yet.
-    std::array<float, 256> advances_;
+    // The advance of each character that may be plain in the list's font, as it is first met;
+    // -1: not a plain character of that font, -2: not met yet.
+    std::array<float, plainSlots> advances_;
     // The most kerning adds between two of these characters, in that font.
-    std::bitset<256> kerningMeasuredFor_;
+    Characters kerningMeasuredFor_;
     double kerning_ = 0;
     QFont measuredFont_; // the font of the two above
     bool measuredFontKnown_ = false;
