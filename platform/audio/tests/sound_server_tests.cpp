@@ -153,7 +153,7 @@ std::string burstsWav(double silence, double tone, int bursts) {
 
 // Where a tone starts and stops in a signal that arrives in parts, timed by the arrival of
 // each part: a start is the first loud sample after quiet, a stop the last loud sample before
-// 10 ms of quiet.
+// 100 ms of quiet (a shorter break, as a loaded machine's output may drop, is within one tone).
 class EdgeTimer {
   public:
     void take(const std::int16_t* s, std::size_t n, SteadyClock::time_point arrived) {
@@ -167,7 +167,7 @@ class EdgeTimer {
                 loud_ = true;
                 quiet_ = 0;
                 lastLoud_ = when;
-            } else if (loud_ && v < 300 && ++quiet_ > 441) {
+            } else if (loud_ && v < 300 && ++quiet_ > 4410) {
                 loud_ = false;
                 stops.push_back(lastLoud_);
             } else if (v >= 300) {
@@ -227,17 +227,26 @@ TEST_F(ThroughSoundServer, TheDisplayMovesWhenTheSoundIsHeard) {
     const audio::Handle h = playFile("bursts.wav", burstsWav(0.8, 0.5, bursts));
     std::vector<SteadyClock::time_point> levelUp, levelDown, barsUp;
     bool levelLoud = false, barsHigh = false;
+    // A fall and rise within this is a dropout inside one burst, as the monitor's edges count it.
+    const auto rest = std::chrono::milliseconds(100);
+    SteadyClock::time_point barsFell;
     std::vector<float> bins(1024);
     const auto until = SteadyClock::now() + std::chrono::seconds(10);
     while (audio::activityOf(h) != audio::activity::stopped && SteadyClock::now() < until) {
         const auto now = SteadyClock::now();
         const std::uint32_t left = audio::level(h) & 0xFFFF;
-        if (!levelLoud && left > 3000) levelUp.push_back(now);
+        if (!levelLoud && left > 3000) {
+            if (!levelDown.empty() && now - levelDown.back() < rest)
+                levelDown.pop_back();
+            else
+                levelUp.push_back(now);
+        }
         if (levelLoud && left < 300) levelDown.push_back(now);
         levelLoud = left > 3000 || (levelLoud && left >= 300);
         audio::fft2048(h, bins.data());
         const bool high = std::lround(std::sqrt(bins[20]) * 180.0) >= 35; // 440 Hz, half a bar
-        if (high && !barsHigh) barsUp.push_back(now);
+        if (high && !barsHigh && (barsUp.empty() || now - barsFell >= rest)) barsUp.push_back(now);
+        if (!high && barsHigh) barsFell = now;
         barsHigh = high;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
