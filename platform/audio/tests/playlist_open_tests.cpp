@@ -92,8 +92,9 @@ TEST_F(PlaylistAddresses, ADroppedEntryReconnectsThroughItsPlaylist) {
 }
 
 TEST_F(PlaylistAddresses, FailuresOfThePlainAddressAreTold) {
-    radiotest::StreamServer refusing;
-    refusing.setRefusing(true);
+    // Port 1: nothing of this machine's listens there. (A closed ephemeral port may be taken by
+    // another suite's server in the meantime.)
+    const std::string refused = "http://127.0.0.1:1/live";
     server_.addResponse("/gone", "text/plain", "gone", 410);
     server_.addResponse("/busy", "text/plain", "busy", 503);
     server_.addRaw("/hold", "", true);
@@ -102,7 +103,7 @@ TEST_F(PlaylistAddresses, FailuresOfThePlainAddressAreTold) {
         int failure;
     };
     const Case cases[] = {
-        {refusing.url("/live"), audio::urlFailure::refused},
+        {refused, audio::urlFailure::refused},
         {server_.url("/busy"), audio::urlFailure::refused},
         {server_.url("/gone"), audio::urlFailure::refused},
         {server_.url("/missing"), audio::urlFailure::notFound},
