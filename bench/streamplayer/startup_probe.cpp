@@ -16,6 +16,7 @@
 // The first program of the list is the reference of the ratios, pair by pair. Runs on a fresh
 // Xvfb unless BENCH_DISPLAY=current (then on $DISPLAY). Each run starts in an empty folder.
 #include "heard_output.h"
+#include "support/temp_dir.h"
 #include "x_click.h"
 #include "x_session.h"
 
@@ -57,20 +58,6 @@ struct Program {
 double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
-
-struct FreshFolder {
-    fs::path path;
-    FreshFolder() {
-        std::string pattern = (fs::temp_directory_path() / "sp-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path = pattern;
-    }
-    ~FreshFolder() {
-        std::error_code ignored;
-        if (!path.empty()) fs::remove_all(path, ignored);
-    }
-    FreshFolder(const FreshFolder&) = delete;
-    FreshFolder& operator=(const FreshFolder&) = delete;
-};
 
 // ---- Threads ---------------------------------------------------------------------------------
 
@@ -171,11 +158,12 @@ double memoryMb(pid_t pid, const std::string& field) {
 
 WindowRun windowRun(const Program& program, const HeardOutput& output, const std::string& display) {
     WindowRun result;
-    FreshFolder folder;
+    const radiotest::TempDir temp;
+    const fs::path folder = temp.path();
     WindowWatcher watcher(display);
     const auto launched = Clock::now();
-    ProgramRun run({program.command}, folder.path.string(), display,
-                   output.environment(folder.path / "output.raw"));
+    ProgramRun run({program.command}, folder.string(), display,
+                   output.environment(folder / "output.raw"));
     const auto window = watcher.waitForMap(mapTimeoutMs);
     if (!window) return result;
     result.mappedMs = msSince(launched);
@@ -287,9 +275,10 @@ double waitForSound(const fs::path& file, Clock::time_point launched) {
 
 double firstSampleRun(const Program& program, const std::string& url, const HeardOutput& heard,
                       const std::string& display) {
-    FreshFolder folder;
-    const fs::path output = folder.path / "output.raw";
-    const fs::path config = folder.path / "config";
+    const radiotest::TempDir temp;
+    const fs::path folder = temp.path();
+    const fs::path output = folder / "output.raw";
+    const fs::path config = folder / "config";
     fs::create_directories(config / "radioplayers");
     std::ofstream(config / "radioplayers" / "stations.conf") << "hostKissFm = 127.0.0.1\n";
     auto environment = heard.environment(output);
@@ -302,7 +291,7 @@ double firstSampleRun(const Program& program, const std::string& url, const Hear
     const std::vector<std::string> command =
         mpv ? std::vector<std::string>{"mpv", "--no-video", "--no-config", heard.mpvOutput(), url}
             : std::vector<std::string>{program.command};
-    ProgramRun run(command, folder.path.string(), display, environment);
+    ProgramRun run(command, folder.string(), display, environment);
     std::uint32_t window = 0;
     if (!mpv) {
         window = watcher.waitForMap(mapTimeoutMs);

@@ -64,6 +64,16 @@ class RealPlayer : public ::testing::Test {
         ASSERT_EQ(xdotool({"mousemove", "--window", id, "360", "170", "click", "1"}), 0);
     }
 
+    // Started with its output on the sound server, and playing a station of `server` (the
+    // output meets the server only while something plays).
+    void playThrough(const radiotest::SoundServer& sound, radiotest::StreamServer& server) {
+        start({{"SDL_AUDIODRIVER", "pulseaudio"}, {"PULSE_SERVER", sound.address()}});
+        server.addStream("/live");
+        playTypedAddress(server.url("/live"));
+        ASSERT_TRUE(sound.waitForSinkInput("application.name", 20000))
+            << "the player's output did not reach the sound server";
+    }
+
     testing::TempFolder folder;
     testing::VirtualDisplay display;
     testing::WindowWatcher watcher{display.name()};
@@ -115,12 +125,9 @@ INSTANTIATE_TEST_SUITE_P(EachCloseSignal, SignalledPlayer,
 TEST_F(RealPlayer, SignalClosesItWhilePlayingThroughASoundServer) {
     radiotest::SoundServer sound;
     if (!sound.running()) GTEST_SKIP() << "pulseaudio is not installed (scripts/setup)";
-    start({{"SDL_AUDIODRIVER", "pulseaudio"}, {"PULSE_SERVER", sound.address()}});
-    radiotest::StreamServer server; // the output meets the server only while something plays
-    server.addStream("/live");
-    playTypedAddress(server.url("/live"));
-    ASSERT_TRUE(sound.waitForSinkInput("application.name", 20000))
-        << "the player's output did not reach the sound server";
+    radiotest::StreamServer server;
+    playThrough(sound, server);
+    if (HasFatalFailure()) return;
     ::kill(program->pid(), SIGTERM);
     EXPECT_EQ(program->wait(20000), 0);
     EXPECT_EQ(testing::readFile(folder.file("vol.pcs")), settingsAfterClose());
@@ -130,12 +137,9 @@ TEST_F(RealPlayer, SignalClosesItWhilePlayingThroughASoundServer) {
 TEST_F(RealPlayer, TheSoundServerListsItsStreamUnderItsNameAsMusic) {
     radiotest::SoundServer sound;
     if (!sound.running()) GTEST_SKIP() << "pulseaudio is not installed (scripts/setup)";
-    start({{"SDL_AUDIODRIVER", "pulseaudio"}, {"PULSE_SERVER", sound.address()}});
-    radiotest::StreamServer server; // the output meets the server only while something plays
-    server.addStream("/live");
-    playTypedAddress(server.url("/live"));
-    ASSERT_TRUE(sound.waitForSinkInput("application.name", 20000))
-        << "the player's output did not reach the sound server";
+    radiotest::StreamServer server;
+    playThrough(sound, server);
+    if (HasFatalFailure()) return;
     const std::string listed = sound.sinkInputs();
     EXPECT_NE(listed.find("application.name = \"Velunara\""), std::string::npos) << listed;
     EXPECT_NE(listed.find("media.role = \"music\""), std::string::npos) << listed;
