@@ -7,6 +7,7 @@
 
 #include "support/mpris_client.h"
 #include "support/process.h"
+#include "support/temp_dir.h"
 #include "support/test_media.h"
 
 #include <gtest/gtest.h>
@@ -45,14 +46,7 @@ bool holdsOpen(pid_t pid, const std::string& path) {
     return false;
 }
 
-// Every name under `folder` that holds a '?', which a name turned into cp1251 and back gets.
-std::vector<std::string> questionMarkNames(const std::string& folder) {
-    std::vector<std::string> found;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
-        if (entry.path().filename().string().find('?') != std::string::npos)
-            found.push_back(entry.path().string());
-    return found;
-}
+using radiotest::questionMarkNames;
 
 class NamesPlayer : public ::testing::Test {
   protected:

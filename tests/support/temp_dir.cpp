@@ -21,4 +21,12 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ignored);
 }
 
+std::vector<std::string> questionMarkNames(const std::string& folder) {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.path().filename().string().find('?') != std::string::npos)
+            found.push_back(entry.path().string());
+    return found;
+}
+
 } // namespace radiotest

@@ -2,6 +2,7 @@
 // Temporary folders for tests: the one place that makes and removes them.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace radiotest {
 
@@ -21,5 +22,9 @@ class TempDir {
     std::string path_;
     std::string previous_; // the working directory before, when entered
 };
+
+// Every path under `folder` whose own name holds a '?', which a name turned into cp1251 and back
+// gets.
+std::vector<std::string> questionMarkNames(const std::string& folder);
 
 } // namespace radiotest

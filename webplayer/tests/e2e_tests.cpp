@@ -193,14 +193,7 @@ TEST_F(RealProgramTest, StationLinkWritesThePageAndThePlayerViewPlaysTheStation)
     EXPECT_EQ(readFile(page), expected);
 }
 
-// Every name under `folder` that holds a '?', which a name turned into cp1251 and back gets.
-std::vector<std::string> questionMarkNames(const std::string& folder) {
-    std::vector<std::string> found;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
-        if (entry.path().filename().string().find('?') != std::string::npos)
-            found.push_back(entry.path().string());
-    return found;
-}
+using radiotest::questionMarkNames;
 
 // Installed, the program keeps its pages in the listener's data folder and reads the stations
 // file from the config folder, whatever the script of their names: the page is written there,
