@@ -22,12 +22,19 @@ using MessageBoxAnswer = std::function<void(const Text& title, const Text& text,
 void replaceMessageBox(MessageBoxAnswer answer);
 using QuestionAnswer = std::function<bool(const Text& title, const Text& text, MessageIcon)>;
 void replaceQuestionBox(QuestionAnswer answer);
+// Chooses from a context menu instead of a person: gets the window and the items, returns the
+// index chosen (-1: dismissed).
+using MenuAnswer = std::function<int(int window, const std::vector<MenuItem>& items)>;
+void replaceMenu(MenuAnswer answer);
 
 // ---- Simulated input, grabs -----------------------------------------------------------------
 // Simulated user input on a control, through the real widget (mouse and key events).
 void clickControl(int control);              // press and release the left button on it
 void hoverControl(int control, bool inside); // move the pointer onto / away from it
 void clickListEntry(int control, int index, bool doubleClick = false);
+// Presses and releases the right button on the control (-1: on the window's own area, at its
+// centre), which asks for the context menu there; on a column list at row `row` when given.
+void rightClickControl(int window, int control, int row = -1);
 // A key press on the control (Qt key code; a printable ASCII key types its character).
 void pressKey(int control, int qtKey);
 // A key press in the window with none of its controls in the way.

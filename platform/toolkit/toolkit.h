@@ -191,7 +191,15 @@ inline constexpr int key = 256;
 // program's), and as type the signed number of notches, one step per notch, positive away from
 // the user. Not over a list or an editor, which scroll with it.
 inline constexpr int wheel = 522;
+// The listener asked for a context menu over a window: the right mouse button (the control under
+// the pointer, -1 for none of the program's) or the Menu key (the control that has the focus).
+// Type 0. Not over a text entry or an editor, which keep their own menu of editing commands.
+inline constexpr int menu = 123;
 } // namespace eventKind
+namespace keyCode {
+// Key events for keys that print nothing: the Delete key (not in an entry or an editor).
+inline constexpr int del = 127;
+} // namespace keyCode
 namespace eventType {
 inline constexpr int click = 0, rightClick = 1, doubleClick = 2, rightDoubleClick = 3;
 inline constexpr int selectionChange = 768, dragStart = 14002;
@@ -230,6 +238,22 @@ bool runTogether(const std::function<void()>& work);
 // runs work there. False when the pictures could not be shown because the toolkit has been
 // released.
 bool runFrame(const std::function<void()>& work);
+
+// ---- Menus and the clipboard ----------------------------------------------------------------
+struct MenuItem {
+    Text text; // "" for a separator line
+    bool enabled = true;
+    std::optional<bool> checked; // a check item when set, showing the mark when true
+};
+// Shows a context menu over window `window` where the last menu event of that window was asked
+// for (at the pointer; for the Menu key by the control that has the focus; else the window's
+// top-left corner) and waits until the listener chooses an item or dismisses the menu. Paint and
+// cross-thread calls are served meanwhile. Returns the index of the item chosen (separators and
+// disabled items cannot be), -1 when none was.
+int popupMenu(int window, const std::vector<MenuItem>& items);
+// Puts the text on the desktop's clipboard (and its selection, where the desktop has one).
+void setClipboardText(const Text& text);
+Text clipboardText();
 
 // ---- Dialogs --------------------------------------------------------------------------------
 // Open-file dialog; filter is "label|pattern". Returns the full path or "" when cancelled.
