@@ -104,6 +104,23 @@ std::string wellFormedUtf8(std::string_view bytes) {
     return out;
 }
 
+std::string singleLine(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        const std::size_t start = pos;
+        char32_t c = 0;
+        if (!nextCodePoint(bytes, pos, c))
+            out += '?';
+        else if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
+            out += ' ';
+        else
+            out.append(bytes.substr(start, pos - start));
+    }
+    return out;
+}
+
 bool appendWellFormedUtf8(std::string& out, std::string_view bytes) {
     bool wellFormed = true;
     std::size_t pos = 0;

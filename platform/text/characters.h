@@ -32,6 +32,10 @@ std::string wellFormedUtf8(std::string_view bytes);
 // The same, appended to `out`; false when a sequence was malformed (it became '?').
 bool appendWellFormedUtf8(std::string& out, std::string_view bytes);
 
+// Outside text as one line of program text: each malformed UTF-8 sequence as '?', each control
+// character (tab, line feed and carriage return among them, DEL, the C1 range) as a blank.
+std::string singleLine(std::string_view bytes);
+
 // Characters of a UTF-8 text (a malformed byte counts as one).
 std::size_t characterCount(std::string_view utf8);
 // The first `count` characters of a UTF-8 text, never a part of one.

@@ -2,6 +2,7 @@
 
 #include "characters.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace text {
 namespace {
@@ -127,24 +129,40 @@ bool keepAttributes(int fd, const std::optional<Existing>& existing) {
     return ::fchmod(fd, existing->mode) == 0;
 }
 
+// A regular file opened for reading: non-blocking, so that a FIFO's open returns at once; the
+// descriptor's own type then decides, since the name may have been swapped after any earlier
+// look. The descriptor is -1 and `failure` says why when it is none.
+struct OpenedFile {
+    FdCloser fd{-1};
+    struct stat st {};
+    WholeFile::Result failure = WholeFile::Result::unreadable;
+};
+
+void openRegular(std::string_view path, OpenedFile& file) {
+    FdCloser opened{
+        ::open(std::string(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    if (opened.fd < 0) {
+        if (errno == ENOENT) file.failure = WholeFile::Result::missing;
+        return;
+    }
+    if (fstat(opened.fd, &file.st) != 0 || !S_ISREG(file.st.st_mode)) return;
+    std::swap(file.fd.fd, opened.fd);
+}
+
 } // namespace
 
 WholeFile readFileUpTo(std::string_view path, std::size_t maxBytes) {
     using Result = WholeFile::Result;
-    // Non-blocking, so that a FIFO's open returns at once; the descriptor's own type then
-    // decides, since the name may have been swapped after any earlier look.
-    const int fd = ::open(std::string(path).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return {errno == ENOENT ? Result::missing : Result::unreadable, {}};
-    FdCloser closer{fd};
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    OpenedFile opened;
+    openRegular(path, opened);
+    if (opened.fd.fd < 0) return {opened.failure, {}};
     // Told from the size alone, so that a huge file costs nothing to refuse.
-    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) return {Result::tooLarge, {}};
+    if (static_cast<std::uintmax_t>(opened.st.st_size) > maxBytes) return {Result::tooLarge, {}};
     WholeFile file{Result::read, {}};
-    file.content.reserve(static_cast<std::size_t>(st.st_size));
+    file.content.reserve(static_cast<std::size_t>(opened.st.st_size));
     char buffer[readChunk];
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const ssize_t n = ::read(opened.fd.fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return {};
         if (n == 0) break;
@@ -152,6 +170,29 @@ WholeFile readFileUpTo(std::string_view path, std::size_t maxBytes) {
         if (static_cast<std::size_t>(n) > maxBytes - file.content.size())
             return {Result::tooLarge, {}};
         file.content.append(buffer, static_cast<std::size_t>(n));
+    }
+    return file;
+}
+
+WholeFile readFileEnd(std::string_view path, std::size_t maxBytes) {
+    using Result = WholeFile::Result;
+    OpenedFile opened;
+    openRegular(path, opened);
+    if (opened.fd.fd < 0) return {opened.failure, {}};
+    const auto size = static_cast<std::uintmax_t>(opened.st.st_size);
+    off_t offset = size > maxBytes ? static_cast<off_t>(size - maxBytes) : 0;
+    WholeFile file{Result::read, {}};
+    file.content.reserve(static_cast<std::size_t>(size - static_cast<std::uintmax_t>(offset)));
+    char buffer[readChunk];
+    // No more than maxBytes, should the file grow while it is read.
+    while (file.content.size() < maxBytes) {
+        const std::size_t wanted = std::min(sizeof buffer, maxBytes - file.content.size());
+        const ssize_t n = ::pread(opened.fd.fd, buffer, wanted, offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return {};
+        if (n == 0) break;
+        file.content.append(buffer, static_cast<std::size_t>(n));
+        offset += n;
     }
     return file;
 }
@@ -255,6 +296,12 @@ std::string userDataFolder(std::string_view relative) {
     if (folder.empty()) return {};
     if (folder.back() != '/') folder += '/';
     return folder + std::string(relative);
+}
+
+std::string userStateFile(std::string_view relative) {
+    const std::string folder = baseFolder("XDG_STATE_HOME", "/.local/state");
+    if (folder.empty()) return {};
+    return folder + "/" + std::string(relative);
 }
 
 std::string programFilePath() {

@@ -25,6 +25,9 @@ struct WholeFile {
     std::string content; // when read
 };
 WholeFile readFileUpTo(std::string_view path, std::size_t maxBytes);
+// The last maxBytes of a regular file (all of a smaller one), for a log whose newest lines are
+// at its end; what is no regular file is refused as above. Never tooLarge.
+WholeFile readFileEnd(std::string_view path, std::size_t maxBytes);
 
 // Writes the content to a new file beside the target, flushes it to disk and renames it over
 // the target, so readers see the old or the new content, never a part. A symbolic link is
@@ -75,6 +78,11 @@ std::string userConfigFile(std::string_view relative);
 // $XDG_DATA_HOME when that is an absolute path, else under $HOME/.local/share; "" when neither
 // is known.
 std::string userDataFolder(std::string_view relative);
+
+// The listener's state file at `relative` (such as "radioplayers/history.tsv"), for what a
+// program keeps of its own past: under $XDG_STATE_HOME when that is an absolute path, else under
+// $HOME/.local/state; "" when neither is known.
+std::string userStateFile(std::string_view relative);
 
 // Full path of the running program's own file; "" when the system does not tell or the path
 // is too long to hold.
