@@ -1,8 +1,8 @@
 #pragma once
 // The titles heard, which both players append to: $XDG_STATE_HOME/radioplayers/history.tsv, one
 // line per title, "<time>\t<station>\t<title>\n" (the time as "YYYY-MM-DD HH:MM:SS", local), the
-// oldest first. The newest maxHistoryLines are kept. Each change is made under the folder's lock
-// on the file as it is on disk, and written crash-safe.
+// oldest first. The newest maxHistoryLines are kept. Each change is made under a lock on a lock
+// file beside it (".history.tsv.lock"), on the file as it is on disk, and written crash-safe.
 #include <cstddef>
 #include <string>
 #include <string_view>
