@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace store {
@@ -30,7 +31,9 @@ class ProgramSettings {
     void setFlag(std::string_view key, bool on);
 
     // Writes the file (its folders made as needed) when something was set since it was read or
-    // written; true when the file holds the values afterwards.
+    // written; true when the file holds the values afterwards. The keys set go into the file as
+    // it is on disk then, under its lock, so what another part saved meanwhile stays; a file too
+    // large or unreadable then is never written over (false).
     bool save();
 
     const std::string& file() const { return file_; }
@@ -39,6 +42,10 @@ class ProgramSettings {
     std::string file_;
     std::vector<std::string> lines_;
     bool changed_ = false;
+    // The keys set since the last save, applied to the file as it is on disk when it is saved,
+    // so that what another part of the program saved meanwhile stays.
+    std::vector<std::pair<std::string, std::string>> set_;
+    bool refused_ = false; // too large or unreadable when read: it may hold values not read
 };
 
 } // namespace store
