@@ -42,11 +42,12 @@ bool scrollsItself(const Control* control) {
                        control->kind == Kind::editor);
 }
 
-// A key that stands for a command: a printable ASCII key (letters as capitals), without Ctrl,
-// Alt or Meta, which belong to the desktop's and the widgets' own shortcuts.
+// A key that stands for a command: a printable ASCII key (letters as capitals) or Delete,
+// without Ctrl, Alt or Meta, which belong to the desktop's and the widgets' own shortcuts.
 int commandKey(const QKeyEvent& key) {
     if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return 0;
     const int code = key.key();
+    if (code == Qt::Key_Delete) return keyCode::del;
     return code >= 0x20 && code <= 0x7E ? code : 0;
 }
 

@@ -186,6 +186,7 @@ inline constexpr int none = 0, control = 13100, close = 16;
 // A key press in a window: its window, the control that has the focus (-1: none of the
 // program's), and as type the key's printable ASCII code, letters as capitals (' ', '+', '-').
 // Only keys without Ctrl, Alt or Meta, and none that an entry or an editor takes as typing.
+// Keys that print nothing come as a keyCode below.
 inline constexpr int key = 256;
 // The wheel turned over a window: its window, the control under the pointer (-1: none of the
 // program's), and as type the signed number of notches, one step per notch, positive away from

@@ -1,8 +1,12 @@
 // Keys and the wheel over a window: what reaches the program as key and wheel events, and what
 // stays with the control that types or scrolls.
 #include "fixture.h"
+#include "toolkit/toolkit_qt.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
+#include <QWidget>
 
 namespace toolkit_test {
 namespace {
@@ -68,6 +72,50 @@ TEST_F(Input, KeysRaiseKeyEventsExceptWhereTheyType) {
         EXPECT_EQ(keys[0].window, 0) << c.where;
         EXPECT_EQ(keys[0].control, c.control) << c.where;
         EXPECT_EQ(keys[0].type, c.qtKey) << c.where; // ' ', '+', '-'
+    }
+}
+
+// The Delete key, for the rows of a list; with Ctrl, Alt or Meta it is the desktop's.
+TEST_F(Input, DeleteRaisesItsKeyCodeExceptWhereItEdits) {
+    struct Case {
+        const char* where;
+        int control; // -1: the window with nothing in the way
+        Qt::KeyboardModifiers modifiers;
+        bool raised;
+    };
+    const Case cases[] = {
+        {"list", list, Qt::NoModifier, true},
+        {"window", -1, Qt::NoModifier, true},
+        {"link", link, Qt::NoModifier, true},
+        {"list, Shift", list, Qt::ShiftModifier, true},
+        {"list, Ctrl", list, Qt::ControlModifier, false},
+        {"list, Alt", list, Qt::AltModifier, false},
+        {"entry", entry, Qt::NoModifier, false},
+        {"editor", editor, Qt::NoModifier, false},
+    };
+    openPlayerLike();
+    setText(entry, "http://a");
+    for (const auto& c : cases) {
+        if (c.modifiers != Qt::NoModifier) {
+            QWidget* widget = qt::controlWidget(c.control);
+            ASSERT_NE(widget, nullptr) << c.where;
+            widget->setFocus(Qt::OtherFocusReason);
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, c.modifiers);
+            QApplication::sendEvent(widget, &press);
+        } else if (c.control < 0) {
+            pressWindowKey(0, Qt::Key_Delete);
+        } else {
+            pressKey(c.control, Qt::Key_Delete);
+        }
+        const auto keys = ofKind(drain(), eventKind::key);
+        if (!c.raised) {
+            EXPECT_TRUE(keys.empty()) << c.where;
+            continue;
+        }
+        ASSERT_EQ(keys.size(), 1u) << c.where;
+        EXPECT_EQ(keys[0].window, 0) << c.where;
+        EXPECT_EQ(keys[0].control, c.control) << c.where;
+        EXPECT_EQ(keys[0].type, keyCode::del) << c.where;
     }
 }
 
