@@ -1,11 +1,13 @@
-// Key and wheel events: every key press and wheel turn passes QApplication::notify once, as it
-// reaches the widget the window system gives it to, before Qt hands it on to the parents. There
-// it is seen once, whichever widget in the end takes it.
+// Key, wheel and menu events: every key press, wheel turn and request for a context menu passes
+// QApplication::notify once, as it reaches the widget the window system gives it to, before Qt
+// hands it on to the parents. There it is seen once, whichever widget in the end takes it.
 #include "input_events.h"
 
 #include "state.h"
+#include "widgets.h"
 #include "window.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QWheelEvent>
 
@@ -51,6 +53,14 @@ int commandKey(const QKeyEvent& key) {
     return code >= 0x20 && code <= 0x7E ? code : 0;
 }
 
+// Where a menu asked for by the keyboard shows: by the control that has the focus, else at the
+// client area's top-left corner.
+QPoint keyboardMenuPoint(const Window& window, const Control* control) {
+    if (control && control->widget)
+        return control->widget->mapToGlobal(control->widget->rect().center());
+    return window.mapToGlobal(QPoint(0, 0));
+}
+
 class Application : public QApplication {
   public:
     Application(int& argc, char** argv) : QApplication(argc, argv) {}
@@ -60,6 +70,9 @@ class Application : public QApplication {
             seeKey(receiver, static_cast<const QKeyEvent&>(*event));
         } else if (event->type() == QEvent::Wheel) {
             seeWheel(receiver, static_cast<const QWheelEvent&>(*event));
+        } else if (event->type() == QEvent::ContextMenu &&
+                   takeMenuRequest(receiver, static_cast<const QContextMenuEvent&>(*event))) {
+            return true; // the program shows its own menu, or none; no widget shows another
         }
         return QApplication::notify(receiver, event);
     }
@@ -88,6 +101,22 @@ class Application : public QApplication {
         if (steps == 0) return;
         wheelAngle_ -= steps * angleOfNotch;
         detail::postEvent(Event{eventKind::wheel, window->number(), control, steps});
+    }
+
+    // A request for a context menu over one of the program's windows becomes its menu event;
+    // false for one the widget keeps (an entry's or an editor's menu of editing commands).
+    static bool takeMenuRequest(QObject* receiver, const QContextMenuEvent& request) {
+        auto* window = programWindowOf(receiver);
+        if (!window) return false;
+        int number = -1;
+        const Control* control = controlHolding(static_cast<QWidget*>(receiver), number);
+        if (typesText(control)) return false;
+        const bool byMouse = request.reason() == QContextMenuEvent::Mouse;
+        window->setMenuPoint(byMouse ? request.globalPos() : keyboardMenuPoint(*window, control));
+        const Event menu{eventKind::menu, window->number(), number, 0};
+        auto* list = control ? dynamic_cast<ColumnList*>(control->widget.data()) : nullptr;
+        if (!(byMouse && list && list->holdUntilRightRelease(menu))) detail::postEvent(menu);
+        return true;
     }
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// The application object, which turns key presses and wheel turns over the program's windows
-// into toolkit events (kinds key and wheel).
+// The application object, which turns key presses, wheel turns and requests for a context menu
+// over the program's windows into toolkit events (kinds key, wheel and menu).
 #include <QApplication>
 
 #include <memory>

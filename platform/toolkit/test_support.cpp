@@ -7,11 +7,15 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QWheelEvent>
+#include <QWindow>
+
+#include <chrono>
 
 namespace toolkit::detail {
 namespace {
@@ -30,6 +34,27 @@ void click(QWidget* target, QPoint at, bool twice) {
     if (!twice) return;
     if (guard) sendMouse(target, QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
     if (guard) sendMouse(target, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+}
+
+// A right click as Qt on X11 delivers it: the press, the request for a context menu there (made
+// as the button goes down), then the release.
+void rightClick(QWidget* target, QPoint at) {
+    QPointer<QWidget> guard(target);
+    sendMouse(target, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+    if (!guard) return;
+    QContextMenuEvent request(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+    QApplication::sendEvent(target, &request);
+    if (guard) sendMouse(target, QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
+}
+
+// Makes the window the one that takes the keys, as the window system does when the user clicks
+// it; what it needs to answer is served meanwhile, for two seconds at most.
+void activate(QWidget* window) {
+    if (QApplication::activeWindow() == window) return;
+    window->activateWindow();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (QApplication::activeWindow() != window && std::chrono::steady_clock::now() < until)
+        serveWithoutInput(10);
 }
 
 // Press and release, with the character a printable key types, as a keyboard sends them.
@@ -142,6 +167,33 @@ void clickListEntry(int control, int index, bool doubleClick) {
         QWidget* widget = widgetOf(control);
         if (!widget) return;
         click(inputTarget(widget), entryPoint(widget, index), doubleClick);
+    });
+}
+
+void rightClickControl(int window, int control, int row) {
+    callOnUi([&] {
+        QWidget* widget = control < 0 ? findWindow(window) : widgetOf(control);
+        if (!widget) return;
+        QWidget* target = control < 0 ? widget : inputTarget(widget);
+        rightClick(target, row >= 0 ? entryPoint(widget, row) : target->rect().center());
+    });
+}
+
+void pressMenuKey(int window, int control) {
+    callOnUi([&] {
+        auto* shown = findWindow(window);
+        if (!shown || !shown->windowHandle()) return;
+        activate(shown);
+        if (QWidget* widget = control < 0 ? nullptr : widgetOf(control)) {
+            widget->setFocus(Qt::OtherFocusReason);
+        } else if (QWidget* focus = shown->focusWidget()) {
+            focus->clearFocus();
+        }
+        // To the platform window, which hands it to the widget that has the focus.
+        const QPoint pointer = QCursor::pos();
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, shown->mapFromGlobal(pointer),
+                                  pointer);
+        QApplication::sendEvent(shown->windowHandle(), &request);
     });
 }
 

@@ -35,6 +35,9 @@ void clickListEntry(int control, int index, bool doubleClick = false);
 // Presses and releases the right button on the control (-1: on the window's own area, at its
 // centre), which asks for the context menu there; on a column list at row `row` when given.
 void rightClickControl(int window, int control, int row = -1);
+// The Menu key in the window, with the focus given to the control first (-1: to none of the
+// program's): the request for a context menu that the window system makes of it.
+void pressMenuKey(int window, int control);
 // A key press on the control (Qt key code; a printable ASCII key types its character).
 void pressKey(int control, int qtKey);
 // A key press in the window with none of its controls in the way.

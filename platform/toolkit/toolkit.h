@@ -125,6 +125,8 @@ Text listText(int control, int index); // "" when the list holds no such entry
 // Raises 768 when the user changes the selection (also when a click leaves no row selected),
 // then 0 for the left click or 1 for the right click, 2 / 3 on left / right double click, 14002
 // when a drag starts.
+// A right click on a row selects it and raises, in this order: 768 (when the selection changed),
+// 1, then the window's menu event, so that the program's menu for the row finds it selected.
 void createColumnList(int number, int x, int y, int width, int height, std::uint32_t options);
 void addColumn(int control, const Text& title, int width);
 void addRow(int control, const Text& cellsSeparatedByLineFeed);

@@ -422,6 +422,7 @@ void ColumnList::reportSelectionChange(int before) {
 }
 
 void ColumnList::mousePressEvent(QMouseEvent* event) {
+    postHeldMenu(); // a release that never came (the grab was lost) holds it no longer
     const int before = selectedIndex();
     const QPoint point = event->position().toPoint();
     if (indexAt(point).isValid()) {
@@ -430,6 +431,7 @@ void ColumnList::mousePressEvent(QMouseEvent* event) {
         clearSelection(); // a click beside the rows leaves none selected
     }
     pressed_ = true;
+    pressedButton_ = event->button();
     pressPoint_ = point;
     dragReported_ = false;
     reportSelectionChange(before);
@@ -450,12 +452,27 @@ void ColumnList::mouseReleaseEvent(QMouseEvent* event) {
     QTableWidget::mouseReleaseEvent(event);
     if (!pressed_) return;
     pressed_ = false;
+    pressedButton_ = Qt::NoButton;
     if (afterDoubleClick_) {
         afterDoubleClick_ = false;
-        return;
+    } else if (event->button() == Qt::LeftButton) {
+        postControlEvent(number_, eventType::click);
+    } else if (event->button() == Qt::RightButton) {
+        postControlEvent(number_, eventType::rightClick);
     }
-    if (event->button() == Qt::LeftButton) postControlEvent(number_, eventType::click);
-    if (event->button() == Qt::RightButton) postControlEvent(number_, eventType::rightClick);
+    postHeldMenu();
+}
+
+bool ColumnList::holdUntilRightRelease(const Event& menu) {
+    if (!pressed_ || pressedButton_ != Qt::RightButton) return false;
+    heldMenu_ = menu;
+    return true;
+}
+
+void ColumnList::postHeldMenu() {
+    if (!heldMenu_) return;
+    postEvent(*heldMenu_);
+    heldMenu_.reset();
 }
 
 void ColumnList::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -463,6 +480,7 @@ void ColumnList::mouseDoubleClickEvent(QMouseEvent* event) {
     QTableWidget::mouseDoubleClickEvent(event);
     reportSelectionChange(before);
     pressed_ = true;
+    pressedButton_ = event->button();
     afterDoubleClick_ = true;
     if (event->button() == Qt::LeftButton) postControlEvent(number_, eventType::doubleClick);
     if (event->button() == Qt::RightButton) postControlEvent(number_, eventType::rightDoubleClick);

@@ -211,6 +211,11 @@ class ColumnList : public QTableWidget {
     explicit ColumnList(int number);
     int selectedIndex() const;
     void addCells(const QStringList& cells);
+    // The window system asks for the menu as the right button goes down, before the list has
+    // raised its right click. Held here, the menu event follows the right click at the button's
+    // release, so the listener gets 768, 1, then the menu, the row already selected. False when
+    // no right press is under way: post it at once.
+    bool holdUntilRightRelease(const Event& menu);
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -222,11 +227,14 @@ class ColumnList : public QTableWidget {
 
   private:
     void reportSelectionChange(int before);
+    void postHeldMenu();
     int number_;
     bool afterDoubleClick_ = false;
     bool dragReported_ = false;
     bool pressed_ = false;
+    Qt::MouseButton pressedButton_ = Qt::NoButton;
     QPoint pressPoint_;
+    std::optional<Event> heldMenu_;
 };
 
 class CheckBox : public QCheckBox {

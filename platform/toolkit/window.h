@@ -29,6 +29,10 @@ class Window : public QWidget {
     // Runs `then` on this thread once the window has been painted and its pixels handed to
     // the screen; soon when that has happened already.
     void afterFirstPaint(std::function<void()> then);
+    // Where the listener last asked for a context menu over this window, on the screen; the
+    // client area's top-left corner until then.
+    void setMenuPoint(QPoint onScreen) { menuPoint_ = onScreen; }
+    QPoint menuPoint() const { return menuPoint_.value_or(mapToGlobal(QPoint(0, 0))); }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -41,6 +45,7 @@ class Window : public QWidget {
     QPixmap tile_;
     std::optional<QColor> fill_;
     std::optional<int> beside_; // the window it is placed beside, instead of centred
+    std::optional<QPoint> menuPoint_;
     bool recentred_ = false;
     bool resized_ = false;
     bool painted_ = false;
