@@ -1,4 +1,5 @@
-// Tests answer the dialogs instead of a person: the answers the dialogs look for first.
+// Tests answer the dialogs and context menus instead of a person: the answers the dialogs look for
+// first.
 #include "state.h"
 #include "testing.h"
 
@@ -18,6 +19,11 @@ void replaceMessageBox(MessageBoxAnswer answer) {
 void replaceQuestionBox(QuestionAnswer answer) {
     std::lock_guard lock(state().answersMutex);
     state().questionAnswer = std::move(answer);
+}
+
+void replaceMenu(MenuAnswer answer) {
+    std::lock_guard lock(state().answersMutex);
+    state().menuAnswer = std::move(answer);
 }
 
 } // namespace toolkit

@@ -82,6 +82,7 @@ struct State {
     FileDialogAnswer fileDialogAnswer;
     MessageBoxAnswer messageBoxAnswer;
     QuestionAnswer questionAnswer;
+    MenuAnswer menuAnswer;
 
     // The program's text of every label and link, by control number, kept as it is set: another
     // thread that sets the text a label already shows needs no hand-over.

@@ -17,6 +17,7 @@ class Toolkit : public ::testing::Test {
         toolkit::replaceFileDialog({});
         toolkit::replaceMessageBox({});
         toolkit::replaceQuestionBox({});
+        toolkit::replaceMenu({});
         toolkit::releaseAll();
         toolkit::initialise();
     }

@@ -1,15 +1,20 @@
 // Context menus: where the listener asks for a menu the program hears of it, except where an
-// entry keeps its own.
+// entry keeps its own; the program's menu shows the items it gives, answers the keys, serves
+// other threads while open and goes with its window.
 #include "fixture.h"
 #include "toolkit/toolkit_qt.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 namespace toolkit_test {
 namespace {
@@ -58,6 +63,19 @@ bool closeOpenMenu() {
     menu->close();
     QCoreApplication::processEvents();
     return true;
+}
+
+// Runs `act` on the program's menu once it is open, from its own event loop.
+void onceTheMenuIsOpen(std::function<void(QMenu&)> act) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            act(*menu);
+        }
+    });
+    timer->start(10);
 }
 
 TEST_F(Menus, RightButtonAsksForTheMenuExceptOverWhatEdits) {
@@ -146,6 +164,145 @@ TEST_F(Menus, MenuKeyAsksForTheMenuWhereTheFocusIs) {
         EXPECT_EQ(menus[0].window, 0) << c.where;
         EXPECT_EQ(menus[0].control, c.focus) << c.where;
     }
+}
+
+const std::vector<MenuItem> playerItems = {
+    {"Нет станции", false, std::nullopt},
+    {"", true, std::nullopt},
+    {"Копировать & вставить", true, std::nullopt},
+    {"Включать последнюю станцию при запуске", true, true},
+    {"東京 FM", true, false},
+};
+
+TEST_F(Menus, AnAnswerGetsTheItemsAsGiven) {
+    int seenWindow = -1;
+    std::vector<MenuItem> seen;
+    replaceMenu([&](int window, const std::vector<MenuItem>& items) {
+        seenWindow = window;
+        seen = items;
+        return 3;
+    });
+    EXPECT_EQ(popupMenu(0, playerItems), 3);
+    EXPECT_EQ(seenWindow, 0);
+    ASSERT_EQ(seen.size(), playerItems.size());
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].text, playerItems[i].text) << i;
+        EXPECT_EQ(seen[i].enabled, playerItems[i].enabled) << i;
+        EXPECT_EQ(seen[i].checked, playerItems[i].checked) << i;
+    }
+    EXPECT_EQ(popupMenu(99, playerItems), -1); // no such window
+}
+
+// The middle pixel of a control on the screen (-1: the client area's top-left corner).
+QPoint middleOf(int control) {
+    const Rect client = clientOnScreen(0);
+    if (control < 0) return QPoint(client.x, client.y);
+    const Rect box = controlRect(control);
+    return QPoint(client.x + box.x + (box.width - 1) / 2, client.y + box.y + (box.height - 1) / 2);
+}
+
+// The real menu opens where the listener asked for it and answers the keys pressed in it.
+TEST_F(Menus, TheRealMenuOpensWhereAskedAndAnswersKeys) {
+    struct Case {
+        const char* how;
+        std::function<void()> ask;
+        int at; // the control it shows by, -1: the client area's corner
+        std::vector<Qt::Key> pressed;
+        int chosen;
+    };
+    const Case cases[] = {
+        {"right button on a label, Escape",
+         [] { rightClickControl(0, label); },
+         label,
+         {Qt::Key_Escape},
+         -1},
+        {"Menu key in a list, Down, Return: the first item that can be chosen",
+         [] { pressMenuKey(0, list); },
+         list,
+         {Qt::Key_Down, Qt::Key_Return},
+         2},
+        {"Menu key with no control focused, Escape",
+         [] { pressMenuKey(0, -1); },
+         -1,
+         {Qt::Key_Escape},
+         -1},
+    };
+    for (const auto& c : cases) {
+        c.ask();
+        ASSERT_EQ(menuEvents(drain()).size(), 1u) << c.how;
+        QPoint shownAt;
+        onceTheMenuIsOpen([&](QMenu& menu) {
+            shownAt = menu.pos();
+            for (auto key : c.pressed)
+                QTest::keyClick(&menu, key);
+        });
+        EXPECT_EQ(popupMenu(0, playerItems), c.chosen) << c.how;
+        EXPECT_EQ(shownAt, middleOf(c.at)) << c.how;
+    }
+}
+
+TEST_F(Menus, TheRealMenuHoldsTheItemsAsGiven) {
+    struct Seen {
+        QString text;
+        bool separator, enabled, checkable, checked;
+    };
+    std::vector<Seen> seen;
+    onceTheMenuIsOpen([&](QMenu& menu) {
+        for (auto* a : menu.actions())
+            seen.push_back(
+                {a->text(), a->isSeparator(), a->isEnabled(), a->isCheckable(), a->isChecked()});
+        menu.close();
+    });
+    EXPECT_EQ(popupMenu(0, playerItems), -1);
+    ASSERT_EQ(seen.size(), 5u);
+    EXPECT_EQ(seen[0].text, QString::fromUtf8("Нет станции"));
+    EXPECT_FALSE(seen[0].enabled);
+    EXPECT_TRUE(seen[1].separator);
+    // '&' shows as itself, not as a shortcut mark.
+    EXPECT_EQ(seen[2].text, QString::fromUtf8("Копировать && вставить"));
+    EXPECT_TRUE(seen[2].enabled);
+    EXPECT_FALSE(seen[2].checkable);
+    EXPECT_TRUE(seen[3].checkable);
+    EXPECT_TRUE(seen[3].checked);
+    EXPECT_EQ(seen[4].text, QString::fromUtf8("東京 FM"));
+    EXPECT_TRUE(seen[4].checkable);
+    EXPECT_FALSE(seen[4].checked);
+}
+
+// A thread that sets a label's text while the menu is open returns before the menu closes.
+TEST_F(Menus, AnotherThreadIsServedWhileTheMenuIsOpen) {
+    std::atomic<bool> returned{false};
+    bool returnedWhileOpen = false;
+    std::thread other;
+    onceTheMenuIsOpen([&](QMenu& menu) {
+        other = std::thread([&] {
+            setText(label, "Сейчас в эфире");
+            returned = true;
+        });
+        auto* poll = new QTimer;
+        QMenu* open = &menu;
+        QObject::connect(poll, &QTimer::timeout, [&, poll, open, turns = 0]() mutable {
+            if (!returned && ++turns < 1000) return; // ten seconds at most, then close it anyway
+            returnedWhileOpen = returned && open->isVisible();
+            poll->stop();
+            poll->deleteLater();
+            open->close();
+        });
+        poll->start(10);
+    });
+    EXPECT_EQ(popupMenu(0, playerItems), -1);
+    if (other.joinable()) other.join();
+    EXPECT_TRUE(returnedWhileOpen);
+    EXPECT_EQ(text(label), "Сейчас в эфире");
+}
+
+TEST_F(Menus, ClosingTheWindowEndsItsMenu) {
+    std::thread other;
+    onceTheMenuIsOpen([&](QMenu&) { other = std::thread([] { closeWindow(0); }); });
+    EXPECT_EQ(popupMenu(0, playerItems), -1);
+    if (other.joinable()) other.join();
+    EXPECT_FALSE(isWindowOpen(0));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 } // namespace
