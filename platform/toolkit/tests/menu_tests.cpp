@@ -1,6 +1,6 @@
-// Context menus: where the listener asks for a menu the program hears of it, except where an
-// entry keeps its own; the program's menu shows the items it gives, answers the keys, serves
-// other threads while open and goes with its window.
+// Context menus and the clipboard: where the listener asks for a menu the program hears of it,
+// except where an entry keeps its own; the program's menu shows the items it gives, answers
+// the keys, serves other threads while open and goes with its window.
 #include "fixture.h"
 #include "toolkit/toolkit_qt.h"
 
@@ -303,6 +303,20 @@ TEST_F(Menus, ClosingTheWindowEndsItsMenu) {
     if (other.joinable()) other.join();
     EXPECT_FALSE(isWindowOpen(0));
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+TEST_F(Menus, TheClipboardKeepsTheTextAsGiven) {
+    const Text cases[] = {
+        "Artist - Title",
+        "Король и Шут — Лесник",
+        "宇多田ヒカル - First Love",
+        "Ünïcödé 🎵 mixed: Ж 東",
+        "",
+    };
+    for (const auto& title : cases) {
+        setClipboardText(title);
+        EXPECT_EQ(clipboardText(), title);
+    }
 }
 
 } // namespace
