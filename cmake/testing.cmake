@@ -9,6 +9,10 @@ endif()
 # (QT_QPA_PLATFORM=offscreen, SDL_AUDIODRIVER=dummy) with the given labels, required fixtures
 # and resource locks. These are list values, which the PROPERTIES of gtest_discover_tests would
 # split, so they are applied by a small script that CTest runs after discovery.
+# No listener's stations.conf reaches a test, and no test writes into the listener's own
+# stations, history or settings: the XDG folders name folders of the build.
+set(RADIO_TEST_FOLDERS "XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/no-user-config;XDG_DATA_HOME=${CMAKE_BINARY_DIR}/no-user-data;XDG_STATE_HOME=${CMAKE_BINARY_DIR}/no-user-state")
+
 function(radio_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;FIXTURES;RESOURCE_LOCK" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -18,8 +22,7 @@ function(radio_test name)
   if("unit" IN_LIST T_LABELS)
     add_dependencies(unit_suites ${name})
   endif()
-  # No listener's stations.conf reaches a test: XDG_CONFIG_HOME names a folder that has none.
-  set(props "ENVIRONMENT [==[QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/no-user-config]==]")
+  set(props "ENVIRONMENT [==[QT_QPA_PLATFORM=offscreen;SDL_AUDIODRIVER=dummy;${RADIO_TEST_FOLDERS}]==]")
   if(T_LABELS)
     string(APPEND props " LABELS [==[${T_LABELS}]==]")
   endif()

@@ -2,6 +2,7 @@
 
 #include "catalogue_style.h"
 #include "controls.h"
+#include "network_station.h"
 #include "playback.h"
 #include "station_search.h"
 
@@ -147,6 +148,7 @@ void catalogueRowChosen() {
     const std::string address =
         row < 0 ? std::string() : toolkit::cellText(control::catalogueList, row, addressColumn);
     startRowStream(control::catalogueList, row, address);
+    nameStation(toolkit::cellText(control::catalogueList, row, nameColumn));
 }
 
 } // namespace streamplayer

@@ -3,6 +3,7 @@
 #include "about.h"
 #include "catalogue.h"
 #include "controls.h"
+#include "network_station.h"
 #include "numbers.h"
 #include "playback.h"
 #include "state.h"
@@ -73,6 +74,7 @@ void playQuickStation(int link) {
     if (!station) return;
     startUrlStream(station->address);
     toolkit::setText(control::captionLabel, station->name);
+    nameStation(station->name);
 }
 
 void showHideTrackList() {
@@ -124,8 +126,16 @@ void nextTrack() {
 }
 
 void loadFm() {
-    startUrlStream(toolkit::text(control::addressEntry));
+    const std::string address = toolkit::text(control::addressEntry);
+    startUrlStream(address);
     toolkit::setText(control::captionLabel, "Bluemars");
+    // The caption says "Bluemars" whatever the entry holds; only its own address is that station.
+    if (address == defaultStreamAddress()) nameStation("Bluemars");
+}
+
+void runOwnCommand(int number) {
+    // Play with nothing chosen: the last station, else what "Play" does.
+    if (number == command::playLastStation && !playLastStation()) startSelectedFile();
 }
 
 void runCommand(const toolkit::Event& event) {

@@ -6,6 +6,8 @@ namespace streamplayer {
 
 // Runs the command of the event's control; controls without a command are ignored.
 void runCommand(const toolkit::Event& event);
+// Runs one of the program's own commands (command::...); unknown numbers are ignored.
+void runOwnCommand(int number);
 
 void volumeDown();
 void volumeUp();

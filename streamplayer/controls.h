@@ -3,7 +3,8 @@
 namespace streamplayer {
 
 namespace window {
-inline constexpr int player = 0, about = 59, catalogue = 60, searchResults = 62;
+inline constexpr int player = 0, about = 59, catalogue = 60, searchResults = 62, myStations = 63,
+                     history = 64;
 } // namespace window
 
 namespace image {
@@ -32,9 +33,17 @@ inline constexpr int catalogueList = 0, catalogueHeader = 61;
 inline constexpr int searchEntry = 62, searchLink = 63;
 // results window of the station directory
 inline constexpr int resultsHeader = 64, resultsList = 65, resultsStatus = 66;
+// my-stations window and history window
+inline constexpr int myStationsHeader = 450, myStationsList = 451, myStationsStatus = 452;
+inline constexpr int historyHeader = 453, historyList = 454, historyStatus = 455;
 // About window
 inline constexpr int siteCaption = 70, siteLink = 71, versionLabel = 72, descriptionLabel = 74,
                      environmentCaption = 76, environmentLink = 77;
 } // namespace control
+
+// The program's own commands that no control stands for (toolkit::postCommand).
+namespace command {
+inline constexpr int playLastStation = 1;
+} // namespace command
 
 } // namespace streamplayer

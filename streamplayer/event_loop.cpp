@@ -1,8 +1,12 @@
 #include "event_loop.h"
 
 #include "commands.h"
+#include "context_menu.h"
 #include "controls.h"
+#include "heard_titles.h"
+#include "history_window.h"
 #include "keys_and_wheel.h"
+#include "my_stations_window.h"
 #include "numbers.h"
 #include "playback.h"
 #include "settings.h"
@@ -12,6 +16,7 @@
 #include "audio/audio.h"
 #include "process/process_end.h"
 #include "text/cp1251.h"
+#include "toolkit/remote_control.h"
 
 namespace streamplayer {
 namespace {
@@ -66,6 +71,17 @@ TurnOutcome runTurnFor(const toolkit::Event& event) {
     const bool advanced = autoAdvanceCheck();
     // A finished search wakes the wait; its outcome is shown on this thread.
     const bool searched = showFinishedSearch();
+    // A new title changes the title label, which ends the wait.
+    noteHeardTitle();
+    if (event.kind == toolkit::eventKind::menu) {
+        showContextMenu(event);
+        return {};
+    }
+    if (myStationsEvent(event) || historyEvent(event)) return {};
+    if (event.kind == toolkit::eventKind::command) {
+        runOwnCommand(event.control);
+        return {};
+    }
     if (event.kind == toolkit::eventKind::control) {
         runCommand(event);
         return {};

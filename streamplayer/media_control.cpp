@@ -67,6 +67,11 @@ std::vector<int> clicksFor(Command command, int activity, int pauseFlag) {
     }
 }
 
+bool playsLastStation(Command command, int activity, bool entryChosen) {
+    const bool playCommand = command == Command::play || command == Command::playPause;
+    return playCommand && activity == audio::activity::stopped && !entryChosen;
+}
+
 int volumeClicksFor(double fraction, int volumeLevel) {
     if (!std::isfinite(fraction)) return 0;
     const double target = std::clamp(fraction, 0.0, 1.0) * 100.0;
@@ -119,6 +124,9 @@ std::unique_ptr<desktop::MediaPlayer> startMediaControl() {
         if (command == Command::raise) return toolkit::showWindow(window::player);
         if (command == Command::quit) return toolkit::requestClose(window::player);
         const int activity = audio::activityOf(state().currentStream.load());
+        const bool entryChosen = toolkit::listSelection(control::trackList) >= 0;
+        if (playsLastStation(command, activity, entryChosen))
+            return toolkit::postCommand(window::player, command::playLastStation);
         clickAll(clicksFor(command, activity, state().pauseFlag));
     };
     setup.setVolume = [](double fraction) {

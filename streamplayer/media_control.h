@@ -14,6 +14,9 @@ namespace streamplayer {
 // "Play" starts the selected entry, "Pause" pauses or resumes; stop pauses, since the player
 // has no stop of its own and a freed stream would be passed over by the auto-advance.
 std::vector<int> clicksFor(desktop::Command command, int activity, int pauseFlag);
+// Whether "Play" (or play-pause) plays the last station instead: nothing plays or is paused,
+// and no track list entry is chosen.
+bool playsLastStation(desktop::Command command, int activity, bool entryChosen);
 // Clicks of "Vol +" (positive) or "Vol -" (negative) that bring the volume level nearest to
 // `fraction` (0..1), as the buttons step it; at most one full sweep of the range.
 int volumeClicksFor(double fraction, int volumeLevel);

@@ -1,6 +1,8 @@
 #include "playback.h"
 
 #include "controls.h"
+#include "heard_titles.h"
+#include "network_station.h"
 #include "numbers.h"
 #include "state.h"
 #include "track_list.h"
@@ -78,6 +80,7 @@ void startUrlStream(const std::string& url) {
     toolkit::setText(control::addressEntry, url);
     toolkit::setText(control::totalLabel, "0:00  minute");
     placeLabels(urlGeometry);
+    noteNetworkStart(url);
 }
 
 void startRowStream(int list, int row, const std::string& url) {
@@ -122,6 +125,7 @@ void startFileStream() {
     if (stream() != 0) showTitle();
     toolkit::setText(control::folderLine, folderPart(s.chosenFile));
     toolkit::setChecked(control::autoAdvanceBox, true);
+    noteFileTitle();
 }
 
 } // namespace streamplayer

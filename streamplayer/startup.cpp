@@ -2,6 +2,7 @@
 
 #include "controls.h"
 #include "monitor.h"
+#include "network_station.h"
 #include "numbers.h"
 #include "settings.h"
 #include "skin/skin_data.h"
@@ -12,6 +13,7 @@
 
 #include "audio/audio.h"
 #include "text/cp1251.h"
+#include "toolkit/remote_control.h"
 #include "toolkit/toolkit.h"
 
 #include <optional>
@@ -155,6 +157,13 @@ void loadAudioAfterFirstPaint() {
     toolkit::afterFirstPaint(window::player, [] { audio::initialise(-1, 44100); });
 }
 
+// The listener's choice, off by default: the window shows first, the loop then connects.
+void playLastStationAfterFirstPaint() {
+    if (!lastStationAtStart() || !lastStation()) return;
+    toolkit::afterFirstPaint(
+        window::player, [] { toolkit::postCommand(window::player, command::playLastStation); });
+}
+
 void readStoredTrackList() {
     std::string position;
     if (openSettings(settingsFileName)) {
@@ -195,6 +204,7 @@ void startPlayer(const StartOptions& options) {
     toolkit::showWindow(window::player);
     if (listedAhead) scanPlaylistFolder();
     loadAudioAfterFirstPaint();
+    playLastStationAfterFirstPaint();
 }
 
 } // namespace streamplayer

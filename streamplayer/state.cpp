@@ -31,6 +31,13 @@ void resetState() {
     s.searchServer.clear();
     s.lastReportedStation.clear();
     s.clickReports.clear();
+    s.networkStation = {};
+    s.myStations = store::MyStations();
+    s.myStationsShown.clear();
+    s.history = store::History();
+    s.historyShown.clear();
+    s.lastHeard = {};
+    s.ownSettings.reset();
 }
 
 } // namespace streamplayer

@@ -5,6 +5,9 @@
 
 #include "audio/audio.h"
 #include "directory/directory.h"
+#include "store/history.h"
+#include "store/my_stations.h"
+#include "store/program_settings.h"
 #include "toolkit/toolkit.h"
 
 #include <atomic>
@@ -12,6 +15,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,6 +74,26 @@ struct ProgramState {
     std::string searchServer;
     std::string lastReportedStation;
     std::vector<std::unique_ptr<directory::ClickReport>> clickReports;
+
+    // What the listener keeps (UI thread only). The network station playing now: its name and
+    // the address the listener chose (before any playlist is resolved), with the stream it plays
+    // in; empty address when the stream is no station's.
+    struct NetworkStation {
+        std::string name;
+        std::string address;
+        audio::Handle stream = 0;
+    } networkStation;
+    store::MyStations myStations;
+    std::vector<store::Station> myStationsShown; // the my-stations window's rows
+    store::History history;
+    std::vector<store::HeardTitle> historyShown; // the history window's rows
+    // The title last put into the history, with the stream that announced it.
+    struct HeardNote {
+        audio::Handle stream = 0;
+        std::string title;
+    } lastHeard;
+    // streamplayer.conf, read at its first use.
+    std::optional<store::ProgramSettings> ownSettings;
 };
 
 ProgramState& state();

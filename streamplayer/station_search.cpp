@@ -2,6 +2,7 @@
 
 #include "catalogue_style.h"
 #include "controls.h"
+#include "network_station.h"
 #include "playback.h"
 #include "state.h"
 
@@ -138,7 +139,9 @@ void resultRowChosen() {
                      toolkit::cellText(control::resultsList, row, nameColumn));
     const bool known = row >= 0 && row < int(results.size());
     startRowStream(control::resultsList, row, known ? results[row].address : std::string());
-    if (known) reportStarted(results[row]);
+    if (!known) return;
+    nameStation(results[row].name);
+    reportStarted(results[row]);
 }
 
 } // namespace streamplayer

@@ -28,6 +28,7 @@ void createList(int number, int x, int y, int width, int height) {
 void listClear(int control) {
     callOnUi([&] {
         if (auto* list = as<ListBox>(control)) list->clearEntries();
+        if (auto* list = as<ColumnList>(control)) list->setRowCount(0);
     });
 }
 

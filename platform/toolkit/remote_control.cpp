@@ -8,4 +8,8 @@ void postClick(int control) {
     detail::callOnUi([control] { detail::postControlEvent(control, eventType::click); });
 }
 
+void postCommand(int window, int command) {
+    detail::callOnUi([=] { detail::postEvent(Event{eventKind::command, window, command, 0}); });
+}
+
 } // namespace toolkit

@@ -108,7 +108,7 @@ void createEditor(int number, int x, int y, int width, int height,
 // is released over an entry (one event for a click), 2 on a double click, 14002 when a drag
 // starts. A right click selects nothing.
 void createList(int number, int x, int y, int width, int height);
-void listClear(int control);
+void listClear(int control); // also a column list's rows (its columns stay)
 void listAdd(int control, const Text& entry);
 // The same for each entry in turn, in one step: what a list of thousands wants.
 void listAddAll(int control, const std::vector<Text>& entries);

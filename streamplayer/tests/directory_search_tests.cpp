@@ -8,6 +8,7 @@
 #include "support/stream_server.h"
 #include "support/temp_dir.h"
 #include "support/test_media.h"
+#include "toolkit/testing.h"
 
 #include <array>
 #include <cstdlib>
@@ -348,6 +349,45 @@ TEST_F(DirectorySearchTest, ANewSearchOrAClosedWindowDropsTheOldOne) {
     ASSERT_TRUE(searchFinished());
     EXPECT_FALSE(toolkit::isWindowOpen(window::searchResults));
     EXPECT_TRUE(toolkit::isWindowOpen(window::catalogue));
+}
+
+} // namespace
+} // namespace streamplayer
+
+namespace streamplayer {
+namespace {
+
+// A station found in the directory is kept under the directory's name, from its row's menu or
+// from the player's while it plays; once.
+TEST_F(DirectorySearchTest, AStationFoundIsKeptUnderItsDirectoryName) {
+    radiotest::TempDir data;
+    ::setenv("XDG_DATA_HOME", data.path().c_str(), 1);
+    StreamServer stations;
+    stations.addStream("/jazz");
+    answer("[{\"stationuuid\":\"1111-aaaa\",\"name\":\"Джаз 電台\",\"url_resolved\":\"" +
+           stations.url("/jazz") + "\",\"country\":\"Россия\",\"codec\":\"MP3\"}]");
+    openCatalogue();
+    searchFor("джаз");
+    ASSERT_TRUE(searchFinished());
+    std::vector<std::string> offered;
+    toolkit::replaceMenu([&](int window, const std::vector<toolkit::MenuItem>& items) {
+        EXPECT_EQ(window, window::searchResults);
+        for (const auto& item : items)
+            offered.push_back(item.text + (item.enabled ? "" : " (disabled)"));
+        return 0;
+    });
+    toolkit::rightClickControl(window::searchResults, control::resultsList, 0);
+    ASSERT_TRUE(turnUntil([&] { return !offered.empty(); }));
+    EXPECT_EQ(offered, std::vector<std::string>{"В мои станции"});
+    const std::string kept = "#EXTM3U\n#EXTINF:-1,Джаз 電台\n" + stations.url("/jazz") + "\n";
+    EXPECT_EQ(testing::readFile(data.file("radioplayers/my-stations.m3u")), kept);
+    // The right click played the row, as any of its events does; the player's own menu adds the
+    // station playing now, which is there already.
+    ASSERT_TRUE(turnUntil([] { return playing(); }));
+    toolkit::rightClickControl(window::player, -1);
+    turnUntil([] { return false; }, 300);
+    toolkit::replaceMenu({});
+    EXPECT_EQ(testing::readFile(data.file("radioplayers/my-stations.m3u")), kept);
 }
 
 } // namespace

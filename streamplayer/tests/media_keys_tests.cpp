@@ -286,3 +286,28 @@ TEST(MediaKeyClicks, VolumeStepsAreTheButtonsStepsAndBounded) {
 
 } // namespace
 } // namespace streamplayer::testing
+
+namespace streamplayer::testing {
+namespace {
+
+// "Play" with no entry chosen plays the last station the player played, whatever the menu's
+// check item says (it is off here).
+TEST_F(MediaKeysTest, PlayWithNothingChosenPlaysTheLastStation) {
+    radiotest::StreamServer station;
+    station.addStream("/last");
+    ::setenv("XDG_CONFIG_HOME", folder.file("config").c_str(), 1);
+    std::filesystem::create_directories(folder.file("config/radioplayers"));
+    writeFile(folder.file("config/radioplayers/streamplayer.conf"),
+              "last station = " + station.url("/last") + "\nlast station name = Last one\n");
+    start();
+    media = startMediaControl();
+    ASSERT_TRUE(media->onBus());
+    ASSERT_EQ(toolkit::listSelection(control::trackList), -1);
+    player("Play");
+    ASSERT_TRUE(turnUntil([&] { return playing() && station.requestCount("/last") == 1; }));
+    EXPECT_EQ(toolkit::text(control::captionLabel), "Last one");
+    EXPECT_TRUE(propertyComesToHold("PlaybackStatus", "Playing"));
+}
+
+} // namespace
+} // namespace streamplayer::testing

@@ -8,6 +8,7 @@
 #include "station_hosts.h"
 #include "support/playlist_cases.h"
 #include "support/stream_server.h"
+#include "support/temp_dir.h"
 
 #include <algorithm>
 #include <array>
@@ -326,6 +327,39 @@ TEST_F(PlayerTest, TheListenersStationsFileOverridesBuiltInHostsKeyByKey) {
     for (auto at = warnings.find(file); at != std::string::npos; at = warnings.find(file, at + 1))
         ++named;
     EXPECT_EQ(named, 6u) << warnings;
+}
+
+} // namespace
+} // namespace streamplayer
+
+namespace streamplayer {
+namespace {
+
+// A catalogue row's menu keeps its station under the row's name; a quick link's station, kept
+// from the player's menu while it plays, under the link's.
+TEST_F(StationTest, CatalogueRowsAndQuickLinksAreKeptUnderTheirNames) {
+    radiotest::TempDir data;
+    ::setenv("XDG_DATA_HOME", data.path().c_str(), 1);
+    constexpr int clubRow = 28; // "FM - Club", port 8060, no path
+    const auto club = serverOnPort(8060);
+    const auto kiss = serverOnPort(8000);
+    ASSERT_TRUE(club && kiss);
+    club->addStream("/");
+    kiss->addStream("/kissfm.mp3");
+    start();
+    toolkit::replaceMenu([](int, const std::vector<toolkit::MenuItem>&) { return 0; });
+    click(control::catalogueLink);
+    toolkit::rightClickControl(window::catalogue, control::catalogueList, clubRow);
+    turnUntil([&] { return club->connectionCount() == 1; }, 10000);
+    turnUntil([] { return false; }, 300);
+    click(control::quickKissFm);
+    ASSERT_TRUE(turnUntil([&] { return playing() && kiss->connectionCount() == 1; }, 10000));
+    toolkit::rightClickControl(window::player, -1);
+    turnUntil([] { return false; }, 300);
+    toolkit::replaceMenu({});
+    EXPECT_EQ(testing::readFile(data.file("radioplayers/my-stations.m3u")),
+              "#EXTM3U\n#EXTINF:-1,FM - Club\nhttp://127.0.0.1:8060\n"
+              "#EXTINF:-1,Kiss FM\nhttp://127.0.0.1:8000/kissfm.mp3\n");
 }
 
 } // namespace

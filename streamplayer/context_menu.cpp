@@ -1,0 +1,132 @@
+#include "context_menu.h"
+
+#include "controls.h"
+#include "history_window.h"
+#include "my_stations_window.h"
+#include "network_station.h"
+#include "state.h"
+
+#include "audio/audio.h"
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace streamplayer {
+namespace {
+
+std::string titleNow() {
+    const std::string shown = toolkit::text(control::titleLabel);
+    const auto first = shown.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return shown.substr(first, shown.find_last_not_of(' ') - first + 1);
+}
+
+// The whole title a stream announces (the label shows 40 characters), else the label's.
+std::string currentTitle() {
+    const auto& heard = state().lastHeard;
+    if (heard.stream != 0 && heard.stream == state().currentStream.load()) return heard.title;
+    return titleNow();
+}
+
+bool always() {
+    return true;
+}
+bool playsFromNetwork() {
+    return stationPlayingNow().has_value();
+}
+bool hasTitle() {
+    return !currentTitle().empty();
+}
+
+void addPlayingStation() {
+    if (const auto station = stationPlayingNow()) addToMyStations(*station);
+}
+void copyTitle() {
+    if (const std::string title = currentTitle(); !title.empty()) toolkit::setClipboardText(title);
+}
+void switchLastStationAtStart() {
+    setLastStationAtStart(!lastStationAtStart());
+}
+
+// One row per item, in the menu's order (tools may choose the items by position).
+struct MenuRow {
+    const char* text; // UTF-8
+    bool (*enabled)();
+    bool (*checked)(); // nullptr: no check item
+    void (*chosen)();
+};
+constexpr std::array<MenuRow, 5> playerMenu{{
+    {"В мои станции", playsFromNetwork, nullptr, addPlayingStation},
+    {"Мои станции…", always, nullptr, openMyStationsWindow},
+    {"История…", always, nullptr, openHistoryWindow},
+    {"Копировать название", hasTitle, nullptr, copyTitle},
+    {"Включать последнюю станцию при запуске", always, lastStationAtStart,
+     switchLastStationAtStart},
+}};
+
+// The station of a catalogue row: its address and name cells; a blank row has none.
+std::optional<store::Station> catalogueRowStation(int list, int addressColumn, int nameColumn) {
+    const int row = toolkit::selectedRow(list);
+    if (row < 0) return std::nullopt;
+    const std::string address = toolkit::cellText(list, row, addressColumn);
+    if (!store::isStationAddress(address)) return std::nullopt;
+    const std::string name = toolkit::cellText(list, row, nameColumn);
+    return store::Station{name.find_first_not_of(' ') == std::string::npos ? address : name,
+                          address};
+}
+
+std::optional<store::Station> resultRowStation() {
+    const int row = toolkit::selectedRow(control::resultsList);
+    const auto& results = state().searchResults;
+    if (row < 0 || row >= int(results.size())) return std::nullopt;
+    const auto& station = results[std::size_t(row)];
+    if (!store::isStationAddress(station.address)) return std::nullopt;
+    return store::Station{station.name.empty() ? station.address : station.name, station.address};
+}
+
+void showRowMenu(int window, const std::optional<store::Station>& station) {
+    if (toolkit::popupMenu(window, {{"В мои станции", station.has_value(), std::nullopt}}) == 0 &&
+        station)
+        addToMyStations(*station);
+}
+
+} // namespace
+
+std::vector<toolkit::MenuItem> playerMenuItems() {
+    std::vector<toolkit::MenuItem> items;
+    for (const MenuRow& row : playerMenu) {
+        toolkit::MenuItem item{row.text, row.enabled(), std::nullopt};
+        if (row.checked) item.checked = row.checked();
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+void choosePlayerMenuItem(int index) {
+    if (index < 0 || index >= int(playerMenu.size())) return;
+    const MenuRow& row = playerMenu[std::size_t(index)];
+    if (row.enabled()) row.chosen();
+}
+
+void showContextMenu(const toolkit::Event& event) {
+    if (myStationsEvent(event) || historyEvent(event)) return;
+    switch (event.window) {
+    case window::player:
+        choosePlayerMenuItem(toolkit::popupMenu(window::player, playerMenuItems()));
+        return;
+    case window::catalogue:
+        // Rows hold the address in the first column and the name in the second.
+        if (event.control == control::catalogueList)
+            showRowMenu(window::catalogue, catalogueRowStation(control::catalogueList, 0, 1));
+        return;
+    case window::searchResults:
+        if (event.control == control::resultsList)
+            showRowMenu(window::searchResults, resultRowStation());
+        return;
+    default:
+        return;
+    }
+}
+
+} // namespace streamplayer
