@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QtGui/qnamespace.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -19,6 +17,8 @@
 
 namespace streamplayer::testing {
 namespace {
+
+constexpr int keyDelete = 0x01000007; // Qt::Key_Delete
 
 class KeptTest : public PlayerTest {
   protected:
@@ -151,7 +151,7 @@ TEST_F(KeptTest, DeleteAndTheRowMenuRewriteTheFile) {
     toolkit::replaceMenu([](int, const auto&) { return -1; });
     toolkit::rightClickControl(window::myStations, control::myStationsList, 0);
     runTurn(10);
-    toolkit::pressKey(control::myStationsList, Qt::Key_Delete);
+    toolkit::pressKey(control::myStationsList, keyDelete);
     turnUntil([&] { return toolkit::rowCount(control::myStationsList) == 2; }, 3000);
     EXPECT_EQ(readFile(myStationsFile()), "#EXTM3U\n#EXTINF:-1,Three\nhttp://127.0.0.1:9/3\n"
                                           "#EXTINF:-1,Two\nhttp://127.0.0.1:9/2\n");

@@ -111,6 +111,14 @@ WindowWatcher::~WindowWatcher() {
 }
 
 std::uint32_t WindowWatcher::waitForMap(int timeoutMs) {
+    return waitForMapped(timeoutMs, false);
+}
+
+std::uint32_t WindowWatcher::waitForPopup(int timeoutMs) {
+    return waitForMapped(timeoutMs, true);
+}
+
+std::uint32_t WindowWatcher::waitForMapped(int timeoutMs, bool overrideRedirect) {
     if (!connection_) return 0;
     const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
     pollfd p{xcb_get_file_descriptor(connection_), POLLIN, 0};
@@ -119,7 +127,7 @@ std::uint32_t WindowWatcher::waitForMap(int timeoutMs) {
             std::uint32_t mapped = 0;
             if ((event->response_type & 0x7F) == XCB_MAP_NOTIFY) {
                 const auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
-                if (!map->override_redirect) mapped = map->window;
+                if (bool(map->override_redirect) == overrideRedirect) mapped = map->window;
             }
             std::free(event);
             if (mapped) return mapped;

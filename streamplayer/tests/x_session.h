@@ -37,6 +37,9 @@ class WindowWatcher {
 
     // The next top-level window that is mapped; 0 when none is within timeoutMs.
     std::uint32_t waitForMap(int timeoutMs);
+    // The next window that is mapped without the window manager (a menu, a tooltip); 0 when none
+    // is within timeoutMs. Top-level windows mapped meanwhile are passed over.
+    std::uint32_t waitForPopup(int timeoutMs);
     // The title bar's close button: WM_DELETE_WINDOW, as a window manager sends it.
     void requestClose(std::uint32_t window);
     // A window manager's "are you responding?" (_NET_WM_PING): the program answers it from the
@@ -51,6 +54,7 @@ class WindowWatcher {
     std::vector<std::uint32_t> pixels(std::uint32_t window, int& width, int& height);
 
   private:
+    std::uint32_t waitForMapped(int timeoutMs, bool overrideRedirect);
     ::xcb_connection_t* connection_ = nullptr;
     std::uint32_t root_ = 0;
 };
