@@ -370,8 +370,9 @@ TEST_F(DirectorySearchTest, AStationFoundIsKeptUnderItsDirectoryName) {
     searchFor("джаз");
     ASSERT_TRUE(searchFinished());
     std::vector<std::string> offered;
+    std::vector<int> windows;
     toolkit::replaceMenu([&](int window, const std::vector<toolkit::MenuItem>& items) {
-        EXPECT_EQ(window, window::searchResults);
+        windows.push_back(window);
         for (const auto& item : items)
             offered.push_back(item.text + (item.enabled ? "" : " (disabled)"));
         return 0;
@@ -379,14 +380,17 @@ TEST_F(DirectorySearchTest, AStationFoundIsKeptUnderItsDirectoryName) {
     toolkit::rightClickControl(window::searchResults, control::resultsList, 0);
     ASSERT_TRUE(turnUntil([&] { return !offered.empty(); }));
     EXPECT_EQ(offered, std::vector<std::string>{"В мои станции"});
+    offered.clear();
     const std::string kept = "#EXTM3U\n#EXTINF:-1,Джаз 電台\n" + stations.url("/jazz") + "\n";
     EXPECT_EQ(testing::readFile(data.file("radioplayers/my-stations.m3u")), kept);
     // The right click played the row, as any of its events does; the player's own menu adds the
     // station playing now, which is there already.
     ASSERT_TRUE(turnUntil([] { return playing(); }));
     toolkit::rightClickControl(window::player, -1);
-    turnUntil([] { return false; }, 300);
+    ASSERT_TRUE(turnUntil([&] { return !offered.empty(); }));
     toolkit::replaceMenu({});
+    EXPECT_EQ(offered.front(), "В мои станции");
+    EXPECT_EQ(windows, (std::vector<int>{window::searchResults, window::player}));
     EXPECT_EQ(testing::readFile(data.file("radioplayers/my-stations.m3u")), kept);
 }
 

@@ -186,8 +186,8 @@ TEST_F(KeptTest, EachTitleHeardGoesIntoTheHistoryOnceInOrderAcrossARestart) {
     EXPECT_EQ(rows(control::historyList, 2), std::vector<std::string>(3, server.url("/live")));
     // A click copies its title; "Очистить" empties the history.
     toolkit::clickListEntry(control::historyList, 1);
-    runTurn(10);
-    EXPECT_EQ(toolkit::clipboardText(), "Second - Two");
+    EXPECT_TRUE(turnUntil([] { return toolkit::clipboardText() == "Second - Two"; }, 3000))
+        << toolkit::clipboardText();
     const auto offered = menuOf(window::history, control::historyList, 0, 0);
     ASSERT_EQ(offered.size(), 1u);
     EXPECT_EQ(offered[0].text, "Очистить");
