@@ -48,6 +48,7 @@ PlayerStandIn::~PlayerStandIn() {
 }
 
 void PlayerStandIn::shutdown() {
+    titleNotice_ = nullptr; // the program is going: nothing to tell it any more
     end();
     page_ = nullptr;
 }
@@ -120,8 +121,19 @@ void PlayerStandIn::end() {
     handle_ = 0;
     stalled_ = false;
     announceHeard();
-    title_.clear();
+    setTitle({});
     elapsed_.clear();
+}
+
+void PlayerStandIn::setTitleNotice(std::function<void(const std::string&)> notice) {
+    titleNotice_ = std::move(notice);
+}
+
+void PlayerStandIn::setTitle(std::string title) {
+    if (title == title_) return;
+    title_ = std::move(title);
+    // Copies: the program may set another notice, or end this stream, from within the notice.
+    if (auto notice = titleNotice_) notice(std::string(title_));
 }
 
 void PlayerStandIn::tick() {
@@ -162,7 +174,7 @@ void PlayerStandIn::follow() {
     stalled_ = activity == audio::activity::stalled;
     announceHeard();
     auto meta = audio::tags(handle_, audio::tagKind::meta);
-    title_ = meta ? streamTitle(*meta) : std::string();
+    setTitle(meta ? streamTitle(*meta) : std::string());
     elapsed_ = elapsedText(audio::bytesToSeconds(handle_, audio::positionBytes(handle_)));
 }
 

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QVariantMap>
 
+#include <functional>
 #include <string>
 
 class QWebEnginePage;
@@ -30,6 +31,8 @@ class PlayerStandIn : public QObject {
     void stop(); // ends playback; the page's player shows the stopped state
     void fail(const std::string& reason); // ends playback; the player shows the error and why
     void shutdown();
+    // Told of each change of the announced title (UTF-8, "" when there is none any more).
+    void setTitleNotice(std::function<void(const std::string&)> notice);
 
     audio::Handle stream() const;
     std::string status() const; // UTF-8; "" when the page has no player
@@ -52,6 +55,7 @@ class PlayerStandIn : public QObject {
     void follow();
     void setState(PlayerState state);
     void announceHeard();
+    void setTitle(std::string title);
     PlayerState shownState() const;
     std::string shownStateText() const;
     void publish();
@@ -72,6 +76,7 @@ class PlayerStandIn : public QObject {
     std::string title_;   // UTF-8
     std::string elapsed_; // "m:ss"
     QVariantMap published_;
+    std::function<void(const std::string&)> titleNotice_;
 };
 
 } // namespace webview

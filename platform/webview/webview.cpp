@@ -87,6 +87,11 @@ void showFailure(int number, const std::string& reason) {
     withView(number, [&](WebViewControl& view) { view.showFailure(reason); });
 }
 
+void setTitleNotice(int number, TitleNotice notice) {
+    withView(number,
+             [&](WebViewControl& view) { view.standIn().setTitleNotice(std::move(notice)); });
+}
+
 std::string currentAddress(int number) {
     std::string address;
     withView(number, [&](WebViewControl& view) { address = view.address(); });

@@ -5,6 +5,7 @@
 #include "audio/audio.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace webview {
@@ -48,6 +49,14 @@ void stop(int number); // stops loading and ends what the view's player plays
 // in its strip until the next load, goTo, reload or stop: the page the view was to play could
 // not be had. Needs no script of the page.
 void showFailure(int number, const std::string& reason);
+
+// Tells the program the title the view's player announces, each time it changes: the stream's
+// new title, or "" when it has none any more (a stream without titles, the stream's end, a stop,
+// another page). Called on the UI thread, from the player's own follow-up of the stream, or from
+// within goTo, reload, stop or showFailure of this view, when those end a stream that had a title.
+// One notice a view; an empty function ends the notices. Nothing for an unknown control.
+using TitleNotice = std::function<void(const std::string& title)>; // UTF-8
+void setTitleNotice(int number, TitleNotice notice);
 
 // Observation, for tests and diagnostics.
 std::string currentAddress(int number);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 using namespace webview_test;
 
@@ -115,6 +116,32 @@ TEST_F(PlayerView, ShowsTheAnnouncedTitleAndTheElapsedTime) {
         return startsWith(webview::playerStatus(playerView), expected) &&
                webview::playerStatus(playerView) != expected + "0";
     })) << webview::playerStatus(playerView);
+}
+
+// The program learns of each new title as it comes, the same title once, and of its end.
+TEST_F(PlayerView, TellsTheProgramOfEachChangeOfTheAnnouncedTitle) {
+    radiotest::StreamOptions options;
+    options.title = text::cp("Кино - Группа крови");
+    server.addStream("/live", options);
+    std::vector<std::string> told;
+    writePlayerPage(server.url("/live") + "\"");
+    webview::createWebView(playerView, 35, 108, 282, 21, playerPage(), 7);
+    webview::setTitleNotice(playerView, [&](const std::string& title) { told.push_back(title); });
+    ASSERT_TRUE(webview::waitForPlayer(playerView, waitMs));
+    ASSERT_TRUE(eventually([&] { return !told.empty(); }));
+    server.setTitle("/live", "Second");
+    ASSERT_TRUE(eventually([&] { return told.size() >= 2; }));
+    settle(600); // the same title in the blocks that follow tells nothing
+    webview::stop(playerView);
+    EXPECT_EQ(told, (std::vector<std::string>{"Кино - Группа крови", "Second", ""}));
+
+    webview::setTitleNotice(playerView, nullptr);
+    webview::reload(playerView);
+    ASSERT_TRUE(webview::waitForPlayer(playerView, waitMs));
+    ASSERT_NE(webview::playingStream(playerView), 0u);
+    settle(600);
+    EXPECT_EQ(told.size(), 3u) << "told after the notice ended";
+    webview::setTitleNotice(12345, [](const std::string&) {}); // no such view: nothing happens
 }
 
 TEST_F(PlayerView, PlaysAServerThatAnswersInIcyStyle) {
