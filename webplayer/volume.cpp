@@ -1,17 +1,14 @@
 #include "volume.h"
 
+#include "settings_file.h"
 #include "state.h"
 
 #include "audio/audio.h"
-#include "text/characters.h"
-#include "text/native_files.h"
 
 #include <algorithm>
 
 namespace webplayer {
 namespace {
-
-constexpr std::size_t maxSettingsBytes = 64 * 1024; // one line is all it holds
 
 // Digits only; a long run of them is simply "past 100".
 std::optional<int> wholeNumber(std::string_view digits) {
@@ -31,34 +28,13 @@ void applyLevel(int level) {
 
 } // namespace
 
-std::string volumeFileName() {
-    return text::userConfigFile("radioplayers/webplayer.conf");
-}
-
-int volumeLevelIn(std::string_view settingsText) {
-    int level = defaultVolumeLevel;
-    while (!settingsText.empty()) {
-        const auto end = settingsText.find('\n');
-        const std::string_view line = text::trimmed(settingsText.substr(0, end), " \t\r");
-        settingsText =
-            end == std::string_view::npos ? std::string_view() : settingsText.substr(end + 1);
-        const auto equals = line.find('=');
-        if (equals == std::string_view::npos) continue;
-        if (text::trimmed(line.substr(0, equals), " \t") != "volume") continue;
-        if (const auto value = wholeNumber(text::trimmed(line.substr(equals + 1), " \t")))
-            level = std::min(*value, 100);
-    }
-    return level;
-}
-
-std::string volumeSettingsText(int level) {
-    return "volume = " + std::to_string(level) + "\n";
+int volumeLevelOf(std::optional<std::string_view> value) {
+    const auto level = value ? wholeNumber(*value) : std::nullopt;
+    return level ? std::min(*level, 100) : defaultVolumeLevel;
 }
 
 void loadVolume() {
-    const std::string name = volumeFileName();
-    const auto content = name.empty() ? std::nullopt : text::readWholeFile(name, maxSettingsBytes);
-    state().storedVolumeLevel = content ? volumeLevelIn(*content) : defaultVolumeLevel;
+    state().storedVolumeLevel = volumeLevelOf(readSettings().value(settingKey::volume));
     applyLevel(state().storedVolumeLevel);
 }
 
@@ -73,10 +49,11 @@ void turnVolume(int notches) {
 
 void saveVolume() {
     ProgramState& s = state();
-    const std::string name = volumeFileName();
-    if (name.empty() || s.volumeLevel == s.storedVolumeLevel) return;
-    if (text::makeFolders(name) && text::replaceFile(name, volumeSettingsText(s.volumeLevel)))
-        s.storedVolumeLevel = s.volumeLevel;
+    if (s.volumeLevel == s.storedVolumeLevel) return;
+    store::ProgramSettings settings = readSettings();
+    if (settings.file().empty()) return;
+    settings.set(settingKey::volume, std::to_string(s.volumeLevel));
+    if (settings.save()) s.storedVolumeLevel = s.volumeLevel;
 }
 
 } // namespace webplayer

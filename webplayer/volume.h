@@ -2,7 +2,7 @@
 // The web player's volume: 0..100 as the stream player counts it, the stand-in playing at that
 // fraction. The mouse wheel over the window and the desktop's media controls set it; it is kept
 // in webplayer.conf under $XDG_CONFIG_HOME/radioplayers/.
-#include <string>
+#include <optional>
 #include <string_view>
 
 namespace webplayer {
@@ -10,14 +10,9 @@ namespace webplayer {
 inline constexpr int defaultVolumeLevel = 50; // as loud as the stream player starts
 inline constexpr int volumeStep = 2;          // per wheel notch, as its "Vol +" and "Vol -"
 
-// "radioplayers/webplayer.conf" in the listener's configuration folder; "" when unknown.
-std::string volumeFileName();
-
-// The level a settings text holds in its "volume = N" line; defaultVolumeLevel when there is
-// none, or it is no whole number. A number past 100 counts as 100.
-int volumeLevelIn(std::string_view settingsText);
-// The settings text that holds the level.
-std::string volumeSettingsText(int level);
+// The level the value of the settings file's "volume" key gives; defaultVolumeLevel without one,
+// or when it is no whole number. A number past 100 counts as 100.
+int volumeLevelOf(std::optional<std::string_view> value);
 
 // At start-up: the stored level, given to the audio engine.
 void loadVolume();
@@ -25,7 +20,8 @@ void loadVolume();
 void setVolumeLevel(int level);
 // The wheel's notches, volumeStep each, positive louder.
 void turnVolume(int notches);
-// When the level differs from the stored one, stores it (the folders made as needed).
+// When the level differs from the stored one, stores it (the folders made as needed), leaving
+// the file's other keys as they are.
 void saveVolume();
 
 } // namespace webplayer

@@ -56,6 +56,32 @@ ConfigFolder::~ConfigFolder() {
         ::unsetenv("XDG_CONFIG_HOME");
 }
 
+namespace {
+struct ListenerFolder {
+    const char* variable;
+    const char* folder;
+};
+constexpr ListenerFolder listenerFolders[] = {
+    {"XDG_DATA_HOME", "data"}, {"XDG_STATE_HOME", "state"}, {"XDG_CONFIG_HOME", "config"}};
+} // namespace
+
+ListenerFolders::ListenerFolders() {
+    for (std::size_t i = 0; i < std::size(listenerFolders); ++i) {
+        const ListenerFolder& f = listenerFolders[i];
+        if (const char* value = std::getenv(f.variable)) previous_[i] = value;
+        ::setenv(f.variable, (folder_.path() + f.folder).c_str(), 1);
+    }
+}
+
+ListenerFolders::~ListenerFolders() {
+    for (std::size_t i = 0; i < std::size(listenerFolders); ++i) {
+        if (previous_[i])
+            ::setenv(listenerFolders[i].variable, previous_[i]->c_str(), 1);
+        else
+            ::unsetenv(listenerFolders[i].variable);
+    }
+}
+
 void initialisePlatformOnce() {
     static const bool done = [] {
         initialisePlatform();

@@ -39,6 +39,27 @@ class ConfigFolder {
     std::optional<std::string> previous_;
 };
 
+// $XDG_DATA_HOME, $XDG_STATE_HOME and $XDG_CONFIG_HOME at folders of their own for as long as it
+// lives: the listener's stations, the titles heard and the settings stay the test's own.
+class ListenerFolders {
+  public:
+    ListenerFolders();
+    ~ListenerFolders();
+    ListenerFolders(const ListenerFolders&) = delete;
+    ListenerFolders& operator=(const ListenerFolders&) = delete;
+    std::string myStationsFile() const {
+        return folder_.path() + "data/radioplayers/my-stations.m3u";
+    }
+    std::string historyFile() const { return folder_.path() + "state/radioplayers/history.tsv"; }
+    std::string settingsFile() const {
+        return folder_.path() + "config/radioplayers/webplayer.conf";
+    }
+
+  private:
+    TempFolder folder_;
+    std::optional<std::string> previous_[3]; // of each variable, in the order they are set
+};
+
 // Files by native (UTF-8) path, for checking what the program wrote.
 std::string readFile(const std::string& path); // "" when missing
 bool fileExists(const std::string& path);
@@ -70,6 +91,8 @@ class ProgramTest : public ::testing::Test {
     std::string workFolder() const { return temp_.path() + "work/"; }
     std::string playerPage() const; // bytes of the player page, "" when there is none
     std::string listFile() const;   // native path of the list file
+
+    ListenerFolders listener;
 
   private:
     TempFolder temp_;

@@ -3,6 +3,7 @@
 #include "folder.h"
 #include "listwindow.h"
 #include "page.h"
+#include "store/program_settings.h"
 #include "support.h"
 #include "text/cp1251.h"
 #include "text/native_files.h"
@@ -159,6 +160,14 @@ TEST(ProgramFolder, TheProgramsOwnFile) {
     EXPECT_TRUE(testing::fileExists(path));
 }
 
+// The level a settings file holds, read as the player reads it at start-up.
+int storedLevel(const std::string& fileText) {
+    TempFolder folder;
+    const std::string file = folder.path() + "webplayer.conf";
+    testing::writeFile(file, fileText);
+    return volumeLevelOf(store::ProgramSettings(file).value("volume"));
+}
+
 TEST(VolumeSettings, TheLevelOfTheVolumeLine) {
     struct Case {
         const char* what;
@@ -166,7 +175,7 @@ TEST(VolumeSettings, TheLevelOfTheVolumeLine) {
         int level;
     };
     const Case cases[] = {
-        {"as written", volumeSettingsText(72), 72},
+        {"as written", "volume = 72\n", 72},
         {"no file text", "", defaultVolumeLevel},
         {"blanks and CR LF", " \t volume\t=  8 \r\n", 8},
         {"no blanks", "volume=0", 0},
@@ -183,7 +192,7 @@ TEST(VolumeSettings, TheLevelOfTheVolumeLine) {
         {"binary", std::string("\xFF\xFE=\x01\n\x80volume", 12), defaultVolumeLevel},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(volumeLevelIn(c.text), c.level) << c.what;
+        EXPECT_EQ(storedLevel(c.text), c.level) << c.what;
 }
 
 } // namespace

@@ -1,0 +1,24 @@
+#pragma once
+// webplayer.conf, the program's own settings file under $XDG_CONFIG_HOME/radioplayers/. Each part
+// of the program reads it afresh and writes back only its own keys, so no write loses another's.
+#include "store/program_settings.h"
+
+#include <string>
+#include <string_view>
+
+namespace webplayer {
+
+namespace settingKey {
+inline constexpr std::string_view volume = "volume";
+inline constexpr std::string_view lastStationAddress = "lastStationAddress";
+inline constexpr std::string_view lastStationName = "lastStationName";
+inline constexpr std::string_view lastStationAtStart = "playLastStationAtStart";
+} // namespace settingKey
+
+// "radioplayers/webplayer.conf" in the listener's configuration folder; "" when unknown.
+std::string settingsFileName();
+
+// The file as it is now (no values when there is none, or no folder is known).
+store::ProgramSettings readSettings();
+
+} // namespace webplayer
