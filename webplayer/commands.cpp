@@ -1,12 +1,14 @@
 #include "commands.h"
 
 #include "controls.h"
+#include "history_window.h"
 #include "listwindow.h"
+#include "my_stations_window.h"
 #include "stations.h"
 
 namespace webplayer {
 
-Next runCommand(int number) {
+Next runCommand(int number, int type) {
     if (number >= control::firstStation && number <= control::lastStation) {
         playStation(number);
         return Next::carryOn;
@@ -26,6 +28,12 @@ Next runCommand(int number) {
         break;
     case control::listSave:
         saveList();
+        break;
+    case control::myStationsList:
+        myStationsListEvent(type);
+        break;
+    case control::historyList:
+        historyListEvent(type);
         break;
     default:
         break;

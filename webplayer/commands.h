@@ -4,7 +4,7 @@ namespace webplayer {
 
 enum class Next { carryOn, end };
 
-// Runs the command of a control; controls without one are ignored.
-Next runCommand(int control);
+// Runs the command of a control for an event of that type; controls without one are ignored.
+Next runCommand(int control, int type = 0);
 
 } // namespace webplayer

@@ -3,7 +3,7 @@
 namespace webplayer {
 
 namespace window {
-inline constexpr int player = 0, list = 60;
+inline constexpr int player = 0, list = 60, myStations = 70, history = 80;
 } // namespace window
 
 namespace image {
@@ -23,6 +23,10 @@ inline constexpr int indicatorView = 332, playerView = 333;
 inline constexpr int addressEntry = 444, panelFrame = 902;
 // list window
 inline constexpr int listEditor = 62, listLoad = 63, listSave = 64;
+// my-stations window: its rows, and the line that stands in for them when there are none
+inline constexpr int myStationsList = 71, myStationsNote = 72;
+// history window
+inline constexpr int historyList = 81, historyNote = 82;
 } // namespace control
 
 } // namespace webplayer

@@ -1,14 +1,31 @@
 #include "event_loop.h"
 
 #include "controls.h"
+#include "history_window.h"
+#include "my_stations_window.h"
+#include "player_menu.h"
 #include "volume.h"
 
 #include "process/process_end.h"
 
 namespace webplayer {
 
+namespace {
+
+// The context menu of the window (and control) it was asked for over.
+void showMenu(int window, int control) {
+    if (window == window::player) playerMenu();
+    if (window == window::myStations) myStationsMenu(control);
+    if (window == window::history) historyMenu();
+}
+
+} // namespace
+
 Next handleEvent(const toolkit::Event& event) {
-    if (event.kind == toolkit::eventKind::control) return runCommand(event.control);
+    if (event.kind == toolkit::eventKind::control) return runCommand(event.control, event.type);
+    if (event.kind == toolkit::eventKind::menu) showMenu(event.window, event.control);
+    if (event.kind == toolkit::eventKind::key && event.window == window::myStations)
+        myStationsKey(event.type);
     // The list window's wheel is its editor's.
     if (event.kind == toolkit::eventKind::wheel && event.window == window::player)
         turnVolume(event.type);

@@ -1,6 +1,7 @@
 #include "listwindow.h"
 
 #include "controls.h"
+#include "program_windows.h"
 #include "text/cp1251.h"
 #include "text/native_files.h"
 #include "toolkit/toolkit.h"
@@ -27,7 +28,7 @@ void createListControls(const std::string& listText) {
 }
 
 void showListWindow(const std::string& listText) {
-    toolkit::openWindow(window::list, 100, 100, 450, 560, "Плейлист", listWindowOptions);
+    openProgramWindow(window::list, 100, 100, 450, 560, "Плейлист", listWindowOptions);
     toolkit::setWindowBackgroundImage(window::list, image::listSkin);
     createListControls(listText);
 }

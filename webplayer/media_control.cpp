@@ -1,6 +1,7 @@
 #include "media_control.h"
 
 #include "controls.h"
+#include "last_station.h"
 #include "state.h"
 #include "stations.h"
 #include "volume.h"
@@ -49,7 +50,10 @@ desktop::NowPlaying nowPlaying(StationSeen& seen) {
     now.volume = state().volumeLevel / 100.0;
     if (stream == 0) return now;
     // The entry may be edited while a station plays: its name is the one it started with.
-    if (seen.stream != stream) seen = {stream, stationShown()};
+    if (seen.stream != stream) {
+        const std::string& played = state().played.name;
+        seen = {stream, played.empty() ? stationShown() : played};
+    }
     now.source = seen.name;
     if (const auto meta = audio::tags(stream, audio::tagKind::meta))
         now.title = webview::streamTitle(*meta);
@@ -66,7 +70,10 @@ std::unique_ptr<desktop::MediaPlayer> startMediaControl() {
         const auto activity = audio::activityOf(webview::playingStream(control::playerView));
         const bool playing =
             activity == audio::activity::playing || activity == audio::activity::stalled;
-        if (const int click = clickFor(command, playing)) toolkit::postClick(click);
+        const int click = clickFor(command, playing);
+        // Play with nothing chosen since start-up plays the station played last.
+        if (click == control::load) offerLastStation();
+        if (click) toolkit::postClick(click);
     };
     setup.canSetVolume = true;
     // To the nearest whole level.

@@ -58,6 +58,52 @@ std::string pageAddressLine(std::string_view addressLine) {
     return bytes;
 }
 
+namespace {
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// A reference as pageAddressLine writes one ("&#x65E5;") at pos: its character, pos then past
+// it; nothing for anything else.
+std::optional<char32_t> characterReference(std::string_view bytes, std::size_t& pos) {
+    if (bytes.substr(pos, 3) != "&#x") return std::nullopt;
+    char32_t c = 0;
+    std::size_t at = pos + 3;
+    for (; at < bytes.size() && at < pos + 9 && hexValue(bytes[at]) >= 0; ++at)
+        c = c * 16 + static_cast<char32_t>(hexValue(bytes[at]));
+    if (at == pos + 3 || at >= bytes.size() || bytes[at] != ';' || c > 0x10FFFF)
+        return std::nullopt;
+    pos = at + 1;
+    return c;
+}
+
+} // namespace
+
+std::optional<std::string> addressLineOf(const PageLines& lines, std::string_view pageBytes) {
+    const std::string empty = playerPage(lines, "");
+    const std::string tail = "\r\n" + lines.tail + "\r\n";
+    const std::size_t lineStart = empty.size() - tail.size(); // where the address line begins
+    if (pageBytes.size() < empty.size() ||
+        pageBytes.substr(0, lineStart) != empty.substr(0, lineStart) ||
+        pageBytes.substr(pageBytes.size() - tail.size()) != tail)
+        return std::nullopt;
+    const std::string_view bytes =
+        pageBytes.substr(lineStart, pageBytes.size() - tail.size() - lineStart);
+    if (bytes.find_first_of("\r\n") != std::string_view::npos) return std::nullopt;
+    std::string line;
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        if (const auto c = characterReference(bytes, pos))
+            text::appendUtf8(line, *c);
+        else
+            line += text::cp1251ToUtf8(bytes.substr(pos++, 1));
+    }
+    return line;
+}
+
 bool writePlayerPage(std::string_view addressLine) {
     const ProgramState& s = state();
     return text::replaceFile(s.programFolder + playerPageName(),

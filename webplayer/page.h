@@ -2,6 +2,7 @@
 // The player page: five lines that embed the media player with one address.
 #include "state.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,10 @@ std::string typedAddressLine(std::string_view entryText);
 // The address line (program text) as the page's bytes: cp1251, with each character that cp1251
 // lacks as an HTML character reference ("&#x65E5;"), so the player gets the very address.
 std::string pageAddressLine(std::string_view addressLine);
+
+// The address line (program text) of a player page's bytes, as pageAddressLine wrote it;
+// nothing when the bytes are no player page with these fixed lines.
+std::optional<std::string> addressLineOf(const PageLines& lines, std::string_view pageBytes);
 
 // Replaces "фаил.htm" in programFolder (the address line as pageAddressLine writes it). The new
 // page is complete on disk before it takes the old one's place, so a reload never sees half a page.

@@ -3,14 +3,18 @@
 #include "controls.h"
 #include "desktop/identity.h"
 #include "folder.h"
+#include "last_station.h"
 #include "page.h"
 #include "pages.h"
 #include "panel.h"
+#include "played_station.h"
 #include "program_icons.h"
+#include "program_windows.h"
 #include "skin/skin_data.h"
 #include "state.h"
 #include "stations.h"
 #include "text/cp1251.h"
+#include "titles_heard.h"
 #include "toolkit/toolkit.h"
 #include "volume.h"
 #include "webview/webview.h"
@@ -66,7 +70,7 @@ void decodePictures() {
 }
 
 void openPlayerWindow() {
-    toolkit::openWindow(window::player, 0, 0, 360, 400, "FM radio", windowOptions);
+    openProgramWindow(window::player, 0, 0, 360, 400, "FM radio", windowOptions);
     toolkit::setWindowBackgroundImage(window::player, image::windowSkin);
 }
 
@@ -114,7 +118,10 @@ void startPlayer(const std::string& programFile) {
     createViews(s.programFolder);
     s.page = fixedPageLines();
     loadVolume();
+    takeStationOfLastPage();
+    followTitles();
     toolkit::showWindow(window::player);
+    playLastStationAtStart();
 }
 
 } // namespace webplayer

@@ -1,6 +1,10 @@
 #pragma once
 // The web player's program-wide state, in one place so that tests can reset it.
+#include "store/history.h"
+#include "store/my_stations.h"
+
 #include <string>
+#include <vector>
 
 namespace webplayer {
 
@@ -12,11 +16,34 @@ struct PageLines {
     std::string tail;
 };
 
+// A station as the player names it (UTF-8): the address that plays and the name it goes by.
+struct NamedStation {
+    std::string address; // "" for none
+    std::string name;
+    bool operator==(const NamedStation&) const = default;
+};
+
+// A name the program gave the address entry's text when it put a station's address there
+// (a my-stations row, the last station), so that playing that text keeps the station's name.
+struct NamedEntry {
+    std::string entryText;
+    std::string name;
+};
+
 struct ProgramState {
     std::string programFolder; // as the file system names it, ends with "/"
     PageLines page;
     int volumeLevel = 0;       // 0..100, what the stand-in plays at
     int storedVolumeLevel = 0; // what webplayer.conf holds (or the default without one)
+    // Given to the player view last (at start, what the page of the last run plays).
+    NamedStation played;
+    bool chosenSinceStart = false; // the listener had a station played since start-up
+    NamedEntry namedEntry;
+    std::string announcedTitle; // what the player view's stand-in announces now (UTF-8)
+    // The window the toolkit puts new controls on: a list can only be made anew there.
+    int lastOpenedWindow = -1;
+    std::vector<store::Station> myStationsShown; // the rows of the my-stations window
+    std::vector<store::HeardTitle> historyShown; // the rows of the history window
 };
 
 ProgramState& state();

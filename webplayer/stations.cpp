@@ -4,6 +4,7 @@
 #include "folder.h"
 #include "page.h"
 #include "pages.h"
+#include "played_station.h"
 #include "state.h"
 #include "station_hosts.h"
 #include "text/cp1251.h"
@@ -117,7 +118,10 @@ std::string defaultAddressText() {
 
 void playStation(int link) {
     const Station s = station(link);
-    if (playPage(s.pageText)) showIndicator(s.indicatorPage);
+    if (playPage(s.pageText)) {
+        showIndicator(s.indicatorPage);
+        stationPlayed({playedAddress(s.pageText), toolkit::text(link)});
+    }
     // Also when it failed: what the user chose stays in view, ready for another try.
     toolkit::setText(control::addressEntry, s.entryText);
 }
@@ -128,8 +132,11 @@ void stopPlayer() {
 }
 
 void playAddressEntry() {
-    if (playPage(typedAddressLine(toolkit::text(control::addressEntry))))
-        showIndicator(alternatePageName());
+    const std::string entryText = toolkit::text(control::addressEntry);
+    const std::string addressLine = typedAddressLine(entryText);
+    if (!playPage(addressLine)) return;
+    showIndicator(alternatePageName());
+    stationPlayed({playedAddress(addressLine), entryStationName(entryText)});
 }
 
 } // namespace webplayer

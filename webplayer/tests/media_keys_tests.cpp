@@ -121,6 +121,31 @@ TEST_F(MediaKeysTest, PlayPlaysTheAddressEntryAndStopEndsIt) {
     EXPECT_TRUE(propertyComesToHold("PlaybackStatus", "Stopped"));
 }
 
+// Play with nothing chosen since start-up plays the station played last, the check item off;
+// once the listener has chosen, Play plays the entry.
+TEST_F(MediaKeysTest, PlayWithNothingChosenPlaysTheLastStation) {
+    radiotest::StreamServer station;
+    station.addStream("/last");
+    station.addStream("/typed");
+    testing::makeFolder(config->path() + "radioplayers");
+    testing::writeFile(config->path() + "radioplayers/webplayer.conf",
+                       "lastStationAddress = " + station.url("/last") +
+                           "\nlastStationName = Kept Station\n");
+    call("Play");
+    ASSERT_TRUE(serveUntil(20000, [&] {
+        return playerStream() != 0 && station.requestCount("/last") > 0;
+    })) << webview::playerStatus(control::playerView);
+    EXPECT_EQ(toolkit::text(control::addressEntry), station.url("/last") + "\"");
+    EXPECT_TRUE(propertyComesToHold("Metadata", "Kept Station"));
+
+    call("Stop");
+    ASSERT_TRUE(serveUntil(10000, [] { return playerStream() == 0; }));
+    toolkit::setText(control::addressEntry, station.url("/typed") + "\"");
+    call("Play");
+    EXPECT_TRUE(serveUntil(
+        20000, [&] { return playerStream() != 0 && station.requestCount("/typed") > 0; }));
+}
+
 TEST_F(MediaKeysTest, PauseIsStopAndPlayPauseTogglesBetweenThem) {
     radiotest::StreamServer station;
     station.addStream("/live");
@@ -196,7 +221,9 @@ TEST_F(MediaKeysTest, VolumeSetsWhatTheStandInPlaysAtAndIsKeptAtClose) {
 
     toolkit::requestClose(window::player);
     ASSERT_TRUE(serveUntil(10000, [] { return !toolkit::isWindowOpen(window::player); }));
-    EXPECT_EQ(testing::readFile(config->path() + "radioplayers/webplayer.conf"), "volume = 30\n");
+    // Beside the station played, which the file keeps too.
+    const std::string kept = testing::readFile(config->path() + "radioplayers/webplayer.conf");
+    EXPECT_NE(("\n" + kept).find("\nvolume = 30\n"), std::string::npos) << kept;
 }
 
 } // namespace

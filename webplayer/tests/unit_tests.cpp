@@ -3,6 +3,7 @@
 #include "folder.h"
 #include "listwindow.h"
 #include "page.h"
+#include "played_station.h"
 #include "store/program_settings.h"
 #include "support.h"
 #include "text/cp1251.h"
@@ -158,6 +159,38 @@ TEST(ProgramFolder, TheProgramsOwnFile) {
     const std::string path = programFilePath();
     EXPECT_EQ(path.rfind('/'), path.size() - std::string("webplayer_unit_tests").size() - 1);
     EXPECT_TRUE(testing::fileExists(path));
+}
+
+// The page of the last run tells which station plays again at start-up.
+TEST(PlayerPage, TheAddressLineOfAPageIsTheOneItWasWrittenWith) {
+    const PageLines lines = fixedPageLines();
+    for (const std::string line : {"  http://host:8000/kissfm.mp3\"", "http://host/радио\" ",
+                                   "http://host/日本?q=Ω\"", ""}) {
+        EXPECT_EQ(addressLineOf(lines, playerPage(lines, pageAddressLine(line))),
+                  std::optional<std::string>(line));
+    }
+    const std::string page = playerPage(lines, "http://host/\"");
+    for (const std::string& other :
+         {std::string(), std::string("as the last run left it"), page + "more\r\n", "x" + page,
+          playerPage(lines, "one\r\ntwo"), page.substr(0, page.size() - 2)})
+        EXPECT_EQ(addressLineOf(lines, other), std::nullopt) << other;
+}
+
+TEST(PlayedAddress, IsWhatThePageGivesThePlayer) {
+    const struct {
+        std::string line, address;
+    } cases[] = {
+        {" http://host:8000/a.mp3\" ", "http://host:8000/a.mp3"},
+        {"  http://host/asx.asx?uid=55921&amp;bit=128\"", "http://host/asx.asx?uid=55921&bit=128"},
+        {"http://host/live", "http://host/live"},
+        {"\t http://host/a \"rest\"", "http://host/a"},
+        {"mms://host/europa?WMContentBitrate=150000\"",
+         "mms://host/europa?WMContentBitrate=150000"},
+        {"          ", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(playedAddress(c.line), c.address) << c.line;
 }
 
 // The level a settings file holds, read as the player reads it at start-up.

@@ -6,6 +6,7 @@
 #include "volume.h"
 
 #include "audio/audio.h"
+#include "support/stream_server.h"
 #include "toolkit/testing.h"
 #include "toolkit/toolkit.h"
 
@@ -117,6 +118,33 @@ TEST_F(VolumeTest, AStoredLevelIsTheStartingVolumeAndAFileThatCannotBeWrittenCos
     EXPECT_TRUE(serveUntil(5000, [] { return near(audio::volume(), 0.32f); }));
     closePlayer();
     EXPECT_TRUE(std::filesystem::is_directory(settingsFile() + "/inside"));
+}
+
+// The station played last lives in the same file: neither write loses the other.
+TEST_F(VolumeTest, TheVolumeAndTheLastStationShareTheFile) {
+    radiotest::StreamServer station;
+    station.addStream("/live");
+    toolkit::setText(control::addressEntry, station.url("/live"));
+    ASSERT_EQ(click(control::load), Next::carryOn);
+    const std::string kept = "lastStationAddress = " + station.url("/live") + "\n";
+    ASSERT_TRUE(serveUntil(5000, [&] {
+        return testing::readFile(settingsFile()).find(kept) != std::string::npos;
+    })) << testing::readFile(settingsFile());
+    toolkit::turnWheel(window::player, -1, 1);
+    EXPECT_TRUE(serveUntil(5000, [] { return near(audio::volume(), 0.52f); }));
+    closePlayer();
+    const std::string both = testing::readFile(settingsFile());
+    EXPECT_NE(both.find(kept), std::string::npos) << both;
+    EXPECT_NE(both.find("volume = 52\n"), std::string::npos) << both;
+
+    restart();
+    EXPECT_FLOAT_EQ(audio::volume(), 0.52f);
+    toolkit::setText(control::addressEntry, station.url("/live") + "?other\"");
+    ASSERT_EQ(click(control::load), Next::carryOn);
+    EXPECT_TRUE(serveUntil(5000, [&] {
+        return testing::readFile(settingsFile()).find("?other") != std::string::npos;
+    }));
+    EXPECT_NE(testing::readFile(settingsFile()).find("volume = 52\n"), std::string::npos);
 }
 
 } // namespace

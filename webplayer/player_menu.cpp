@@ -1,0 +1,77 @@
+#include "player_menu.h"
+
+#include "controls.h"
+#include "history_window.h"
+#include "last_station.h"
+#include "my_stations_window.h"
+#include "played_station.h"
+#include "state.h"
+
+#include "webview/webview.h"
+
+#include <array>
+
+namespace webplayer {
+namespace {
+
+// A network station plays in the player view.
+bool stationPlaysNow() {
+    return webview::playingStream(control::playerView) != 0 &&
+           isPlayableAddress(state().played.address);
+}
+
+bool titleAnnouncedNow() {
+    return !state().announcedTitle.empty();
+}
+
+bool always() {
+    return true;
+}
+
+void addPlayingStation() {
+    addToMyStations(state().played);
+}
+
+void copyTitle() {
+    toolkit::setClipboardText(state().announcedTitle);
+}
+
+void toggleLastStationAtStart() {
+    setLastStationAtStart(!lastStationAtStart());
+}
+
+struct Item {
+    const char* text;
+    bool (*enabled)();
+    bool (*checked)(); // a check item when set
+    void (*choose)();
+};
+
+// In menu order, which other tools may drive the menu by; new items go at the end.
+constexpr std::array<Item, 5> items{{
+    {"В мои станции", stationPlaysNow, nullptr, addPlayingStation},
+    {"Мои станции…", always, nullptr, openMyStationsWindow},
+    {"История…", always, nullptr, openHistoryWindow},
+    {"Копировать название", titleAnnouncedNow, nullptr, copyTitle},
+    {"Включать последнюю станцию при запуске", always, lastStationAtStart,
+     toggleLastStationAtStart},
+}};
+
+} // namespace
+
+std::vector<toolkit::MenuItem> playerMenuItems() {
+    std::vector<toolkit::MenuItem> shown;
+    for (const Item& item : items) {
+        toolkit::MenuItem m{item.text, item.enabled(), std::nullopt};
+        if (item.checked) m.checked = item.checked();
+        shown.push_back(m);
+    }
+    return shown;
+}
+
+void playerMenu() {
+    const int chosen = toolkit::popupMenu(window::player, playerMenuItems());
+    if (chosen >= 0 && static_cast<std::size_t>(chosen) < items.size()) items[chosen].choose();
+}
+
+} // namespace webplayer
