@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # webplayer/tests/screenshot.sh [build folder] : the pictures in docs/. Starts the web player
 # (hosts on 127.0.0.1) on a virtual X display with a local station for "KISS FM", picks that
-# station as a user would, and saves the window playing, then the list window.
+# station as a user would, and saves the window playing, then the list window, the my-stations
+# window and the history window.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build}
@@ -19,7 +20,13 @@ trap cleanup EXIT
 source "$root/streamplayer/tests/display/local_station.sh"
 start_local_station "$work/station"
 
-mkdir -p "$work/program" "$work/home"
+mkdir -p "$work/program" "$work/home" "$work/data/radioplayers" "$work/state/radioplayers"
+# The listener's own folders are the run's: a few stations and titles to show.
+export XDG_DATA_HOME="$work/data" XDG_STATE_HOME="$work/state" XDG_CONFIG_HOME="$work/config"
+printf '#EXTM3U\n#EXTINF:-1,Radio Paradise\nhttp://stream.example.net/mp3-192\n#EXTINF:-1,Jazz 24\nhttp://example.net/jazz24\n#EXTINF:-1,Радио Ретро\nhttp://example.net:8000/retro\n' \
+  >"$work/data/radioplayers/my-stations.m3u"
+printf '2027-01-04 09:12:40\tKISS FM\tКино - Группа крови\n2027-01-04 09:16:05\tKISS FM\tSigur Rós - Hoppípolla\n' \
+  >"$work/state/radioplayers/history.tsv"
 cp "$build/webplayer/tests/webplayer_loopback" "$work/program/webplayer"
 cp "$root"/webplayer/pages/*.htm "$work/program/"
 # The audio engine is a module looked for beside the program.
@@ -58,3 +65,24 @@ if [ -n "$list" ]; then
   import -window "$list" "$root/docs/webplayer-list.png"
   echo "saved docs/webplayer-list.png"
 fi
+
+# The context menu of the player window, then its items by keys: KISS FM plays, so the first
+# item is on and "Мои станции…" is the second, "История…" the third. Each window shown is then
+# put aside, as it opens centred over the player window.
+[ -n "$list" ] && xdotool windowmove "$list" 900 0
+shot_from_menu() { # <downs> <window name> <file>
+  xdotool mousemove --window "$window" 300 250 click 3
+  sleep 1
+  for _ in $(seq "$1"); do xdotool key Down; done
+  xdotool key Return
+  sleep 2
+  local shown
+  shown=$(xdotool search --onlyvisible --name "^$2\$" | head -1) || true
+  if [ -n "$shown" ]; then
+    import -window "$shown" "$root/docs/$3"
+    echo "saved docs/$3"
+    xdotool windowmove "$shown" 900 0
+  fi
+}
+shot_from_menu 2 "$(printf 'Мои станции')" webplayer-my-stations.png
+shot_from_menu 3 "$(printf 'История')" webplayer-history.png
