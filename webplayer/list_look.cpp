@@ -1,8 +1,6 @@
 #include "list_look.h"
 
 #include "controls.h"
-#include "program_windows.h"
-#include "state.h"
 
 #include "toolkit/toolkit.h"
 
@@ -20,31 +18,33 @@ constexpr toolkit::Colour textColour = rgb(108, 108, 108), background = rgb(17, 
 // The note stands on the list, below its column titles.
 constexpr int noteX = listX + 8, noteY = listY + 30, noteWidth = listWidth - 16, noteHeight = 15;
 
+// The window with its list and its note, which stands hidden until there is one to show.
 void openListWindow(const ListLook& look) {
-    openProgramWindow(look.window, 100, 100, 450, 560, look.caption, windowOptions);
+    toolkit::openWindow(look.window, 100, 100, 450, 560, look.caption, windowOptions);
     toolkit::setWindowBackgroundImage(look.window, image::listSkin);
+    toolkit::createColumnList(look.list, listX, listY, listWidth, listHeight, listOptions);
+    toolkit::colourControl(look.list, textColour, background);
+    for (const ListColumn& column : look.columns)
+        toolkit::addColumn(look.list, column.title, column.width);
+    toolkit::createLabel(look.note, 0, 0, 0, 0, "");
+    toolkit::colourControl(look.note, textColour, background);
 }
 
 } // namespace
 
 void showListRows(const ListLook& look, const std::vector<std::string>& rows,
                   const std::string& note) {
-    // The toolkit has no way to empty a list with columns: it is made anew, which it can only
-    // be on the window opened last. Another window opened since, the window opens again.
-    if (!toolkit::isWindowOpen(look.window) || state().lastOpenedWindow != look.window)
-        openListWindow(look);
-    toolkit::createColumnList(look.list, listX, listY, listWidth, listHeight, listOptions);
-    toolkit::colourControl(look.list, textColour, background);
-    for (const ListColumn& column : look.columns)
-        toolkit::addColumn(look.list, column.title, column.width);
-    if (note.empty()) {
-        for (const std::string& row : rows)
-            toolkit::addRow(look.list, row);
-        toolkit::createLabel(look.note, 0, 0, 0, 0, ""); // never shows
+    // Refilled in place: an open window keeps its place, its focus and what is in front.
+    if (!toolkit::isWindowOpen(look.window)) openListWindow(look);
+    toolkit::listClear(look.list);
+    toolkit::setText(look.note, note);
+    if (!note.empty()) {
+        toolkit::moveControl(look.note, noteX, noteY, noteWidth, noteHeight);
         return;
     }
-    toolkit::createLabel(look.note, noteX, noteY, noteWidth, noteHeight, note);
-    toolkit::colourControl(look.note, textColour, background);
+    toolkit::moveControl(look.note, 0, 0, 0, 0); // never shows
+    for (const std::string& row : rows)
+        toolkit::addRow(look.list, row);
 }
 
 } // namespace webplayer

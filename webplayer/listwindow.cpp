@@ -1,7 +1,6 @@
 #include "listwindow.h"
 
 #include "controls.h"
-#include "program_windows.h"
 #include "text/cp1251.h"
 #include "text/native_files.h"
 #include "toolkit/toolkit.h"
@@ -28,7 +27,7 @@ void createListControls(const std::string& listText) {
 }
 
 void showListWindow(const std::string& listText) {
-    openProgramWindow(window::list, 100, 100, 450, 560, "Плейлист", listWindowOptions);
+    toolkit::openWindow(window::list, 100, 100, 450, 560, "Плейлист", listWindowOptions);
     toolkit::setWindowBackgroundImage(window::list, image::listSkin);
     createListControls(listText);
 }

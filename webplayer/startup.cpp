@@ -9,7 +9,6 @@
 #include "panel.h"
 #include "played_station.h"
 #include "program_icons.h"
-#include "program_windows.h"
 #include "skin/skin_data.h"
 #include "state.h"
 #include "stations.h"
@@ -70,7 +69,7 @@ void decodePictures() {
 }
 
 void openPlayerWindow() {
-    openProgramWindow(window::player, 0, 0, 360, 400, "FM radio", windowOptions);
+    toolkit::openWindow(window::player, 0, 0, 360, 400, "FM radio", windowOptions);
     toolkit::setWindowBackgroundImage(window::player, image::windowSkin);
 }
 

@@ -40,8 +40,6 @@ struct ProgramState {
     bool chosenSinceStart = false; // the listener had a station played since start-up
     NamedEntry namedEntry;
     std::string announcedTitle; // what the player view's stand-in announces now (UTF-8)
-    // The window the toolkit puts new controls on: a list can only be made anew there.
-    int lastOpenedWindow = -1;
     std::vector<store::Station> myStationsShown; // the rows of the my-stations window
     std::vector<store::HeardTitle> historyShown; // the rows of the history window
 };
