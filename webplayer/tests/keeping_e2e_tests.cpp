@@ -9,10 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace webplayer::testing {
@@ -204,6 +206,117 @@ TEST_F(KeepingE2eTest, PlayOverTheMediaControlsPlaysTheLastStationWithTheItemOff
                    radiotest::mprisGet(bus, "org.mpris.MediaPlayer2.Player", "Metadata"))
                    .find("Kept Station") != std::string::npos;
     }));
+}
+
+} // namespace
+} // namespace webplayer::testing
+
+namespace webplayer::testing {
+namespace {
+
+// One list for both players: a station found in the stream player's directory search and kept
+// from its row's menu is in the file, the web player's my-stations window lists it, and a click
+// there plays it.
+TEST_F(KeepingE2eTest, AStationKeptInTheStreamPlayerPlaysInTheWebPlayer) {
+    radiotest::StreamServer station;
+    station.addStream("/found");
+    radiotest::StreamServer directory;
+    directory.addResponse("/json/stations/search", "application/json",
+                          "[{\"stationuuid\":\"1111-aaaa\",\"name\":\"Найдено 電台\","
+                          "\"url_resolved\":\"" +
+                              station.url("/found") + "\",\"country\":\"Россия\"}]");
+    directory.addResponse("/json/url/1111-aaaa", "application/json", "{\"ok\":true}");
+    makeFolder(configFolder() + "radioplayers");
+    writeFile(configFolder() + "radioplayers/stations.conf",
+              "directoryBase = http://localhost:" + std::to_string(directory.port()) + "\n");
+    makeFolder(temp.path() + "streamplayer/");
+    Process streamplayer(
+        Launch{{STREAMPLAYER_BINARY},
+               {display.environment(), "QT_QPA_PLATFORM=xcb", "SDL_AUDIODRIVER=dummy",
+                "XDG_DATA_HOME=" + dataFolder(), "XDG_STATE_HOME=" + stateFolder(),
+                "XDG_CONFIG_HOME=" + configFolder()},
+               temp.path() + "streamplayer/"});
+    const std::string velunara = windowNamed("Velunara");
+    ASSERT_FALSE(velunara.empty()) << "the stream player did not show";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    clickAt(velunara, 297, 170); // "Playlist FM"
+    const std::string catalogue = windowNamed("Плейлист");
+    ASSERT_FALSE(catalogue.empty()) << "no catalogue";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    clickAt(catalogue, 100, 462); // the search entry
+    xdotool({"type", "--delay", "20", "найдено"});
+    xdotool({"key", "Return"});
+    const std::string results = windowNamed("Каталог радиостанций");
+    ASSERT_FALSE(results.empty()) << "no results window";
+    ASSERT_TRUE(waitFor(15000, [&] { return directory.requestCount("/json/stations/search"); }));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // The first row's menu: its one item.
+    EXPECT_TRUE(xdotool({"mousemove", "--window", results, "100", "128", "click", "3"}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    xdotool({"key", "--delay", "100", "Down"});
+    xdotool({"key", "--delay", "100", "Return"});
+    const std::string kept = "#EXTINF:-1,Найдено 電台\n" + station.url("/found") + "\n";
+    ASSERT_TRUE(waitFor(15000, [&] {
+        return readFile(myStationsFile()).find(kept) != std::string::npos;
+    })) << readFile(myStationsFile());
+    streamplayer.kill();
+
+    const std::string window = startShown();
+    ASSERT_FALSE(window.empty());
+    const int heardBefore = station.requestCount("/found");
+    menuAt(window, 300, 320, {"Down", "Return"}); // "В мои станции" is off: nothing plays
+    const std::string list = windowNamed("Мои станции");
+    ASSERT_FALSE(list.empty()) << "no my-stations window";
+    clickAt(list, rowX, firstRowY);
+    EXPECT_TRUE(waitFor(20000, [&] {
+        return station.requestCount("/found") > heardBefore && station.openConnections() > 0;
+    }));
+}
+
+// Both players running at once, each adding the station it plays: neither undoes the other.
+TEST_F(KeepingE2eTest, TwoPlayersAddingWhileBothRunKeepEachOthersStations) {
+    radiotest::StreamServer station;
+    station.addStream("/stream");
+    station.addStream("/web");
+    makeFolder(temp.path() + "streamplayer/");
+    Process streamplayer(
+        Launch{{STREAMPLAYER_BINARY},
+               {display.environment(), "QT_QPA_PLATFORM=xcb", "SDL_AUDIODRIVER=dummy",
+                "XDG_DATA_HOME=" + dataFolder(), "XDG_STATE_HOME=" + stateFolder(),
+                "XDG_CONFIG_HOME=" + configFolder()},
+               temp.path() + "streamplayer/"});
+    const std::string velunara = windowNamed("Velunara");
+    ASSERT_FALSE(velunara.empty()) << "the stream player did not show";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    clickAt(velunara, 200, 196); // the address entry, then "Load FM"
+    xdotool({"key", "--clearmodifiers", "ctrl+a"});
+    xdotool({"type", "--delay", "20", station.url("/stream")});
+    clickAt(velunara, 360, 170);
+    const std::string window = startShown();
+    ASSERT_FALSE(window.empty());
+    // Side by side, as a listener would have them: both open in the screen's centre.
+    xdotool({"windowmove", window, "0", "0"});
+    xdotool({"windowmove", velunara, "600", "0"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    playTyped(window, station.url("/web"));
+    ASSERT_TRUE(waitFor(20000, [&] {
+        return station.requestCount("/stream") > 0 && station.requestCount("/web") > 0;
+    }));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // "В мои станции" of the stream player's menu (its menu is no window of this program's).
+    EXPECT_TRUE(xdotool({"mousemove", "--window", velunara, "200", "60", "click", "3"}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    xdotool({"key", "--delay", "100", "Down"});
+    xdotool({"key", "--delay", "100", "Return"});
+    ASSERT_TRUE(waitFor(15000, [&] {
+        return readFile(myStationsFile()).find(station.url("/stream")) != std::string::npos;
+    })) << readFile(myStationsFile());
+    menuAt(window, 300, 320, {"Down", "Return"});
+    ASSERT_TRUE(waitFor(15000, [&] {
+        const std::string file = readFile(myStationsFile());
+        return file.find(station.url("/stream") + "\n") != std::string::npos &&
+               file.find(station.url("/web") + "\n") != std::string::npos;
+    })) << readFile(myStationsFile());
 }
 
 } // namespace
