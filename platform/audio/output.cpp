@@ -1,5 +1,6 @@
 #include "output.h"
 
+#include "alsa_messages.h"
 #include "mixer.h"
 
 #include <SDL.h>
@@ -123,6 +124,7 @@ bool Output::open(int device, int rate) {
 
 bool Output::openDevice(int device) {
     nameTheStream();
+    const QuietAlsaSearch quietWithoutCard;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     const char* driver = SDL_GetCurrentAudioDriver();
     // SDL's dummy driver paces itself in whole milliseconds; our own clock is exact.

@@ -3,6 +3,7 @@
 #include "direct_frame.h"
 #include "direct_paint.h"
 #include "input_events.h"
+#include "start_messages.h"
 #include "state.h"
 #include "toolkit_qt.h"
 #include "window.h"
@@ -168,6 +169,7 @@ void createApplication() {
     static char name[] = "radio";
     static char* argv[] = {name, nullptr};
     auto& s = state();
+    quietenStartMessages();
     {
         // fontconfig reads its files while the application object is made; the reader is
         // joined before the first font is set.
