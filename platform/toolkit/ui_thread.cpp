@@ -1,4 +1,5 @@
 // The UI thread: the application object, and calls from other threads carried out on it.
+#include "accessible_links.h"
 #include "default_font.h"
 #include "direct_frame.h"
 #include "direct_paint.h"
@@ -176,6 +177,7 @@ void createApplication() {
         const auto fontConfiguration = readFontConfigurationAhead();
         s.app = makeApplication(argc, argv);
     }
+    makeLinksAccessible();
     s.sessionBusAhead = connectSessionBusAhead();
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(QStyleFactory::create("Fusion"));

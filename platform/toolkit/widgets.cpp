@@ -96,8 +96,11 @@ void Hyperlink::mousePressEvent(QMouseEvent* event) {
 }
 
 void Hyperlink::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        postControlEvent(number_, eventType::click);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) press();
+}
+
+void Hyperlink::press() {
+    postControlEvent(number_, eventType::click);
 }
 
 namespace {

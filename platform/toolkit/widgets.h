@@ -47,6 +47,8 @@ class Label : public OneLineLabel {
 class Hyperlink : public OneLineLabel {
   public:
     Hyperlink(int number, Colour hover);
+    // The control event of a left click on it, from the mouse or from assistive technology.
+    void press();
     void setNormalColour(const QColor& colour);
     bool hovered() const { return hovered_; }
     void setHovered(bool hovered);
