@@ -13,10 +13,10 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The window system plugins, the General MIDI SoundFont, the fonts the skins are drawn
-# for, Qt's own translations (the stock dialogs in the desktop's language).
+# The window system plugins (X11 and Wayland), the General MIDI SoundFont, the fonts the skins
+# are drawn for, Qt's own translations (the stock dialogs in the desktop's language).
 # Recommended: a CJK face for titles and names in Chinese, Japanese or Korean.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, timgm6mb-soundfont | musescore-general-soundfont | fluid-soundfont-gm, fonts-dejavu-core, fonts-dejavu-extra, fonts-wine, qt6-translations-l10n")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, xdg-utils, fonts-wqy-microhei")
+    "qt6-qpa-plugins, qt6-wayland, timgm6mb-soundfont | musescore-general-soundfont | fluid-soundfont-gm, fonts-dejavu-core, fonts-dejavu-extra, fonts-wine, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, fonts-wqy-microhei")
 include(CPack)

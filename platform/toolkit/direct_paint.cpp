@@ -95,12 +95,16 @@ struct Showing {
 // when the store cannot take them, with nothing shown. On X the changed parts go straight to
 // the window, with nothing to wait for. Otherwise one flush covers the box around them all:
 // the gaps between the controls hold what the store held already, and one rectangle reaches
-// the window system as one request rather than one for each control.
+// the window system as one request rather than one for each control. The store is told of the
+// parts alone: one with an alpha channel (Wayland's) clears what it is told will be painted,
+// and the gaps would then show the desktop through the window.
 bool copyAndFlush(QWidget* window, const std::vector<Showing>& parts,
                   const std::vector<QRect>& rects, const QRect& bounds) {
     QBackingStore* store = exposedStore(window);
     if (!store) return false;
-    store->beginPaint(bounds);
+    QRegion painted;
+    painted.setRects(rects.data(), int(rects.size()));
+    store->beginPaint(painted);
     auto* image = dynamic_cast<QImage*>(store->paintDevice());
     bool copied = image != nullptr;
     for (const Showing& s : parts) {
