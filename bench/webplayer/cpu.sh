@@ -126,7 +126,7 @@ wait_window() {
 
 # The audio engine is a module that the programs look for beside themselves.
 with_module() {
-  local module=$build/platform/audio/libradio_audio.so
+  local module=$build/lib/radioplayers/libradio_audio.so
   [ -f "$module" ] && cp "$module" "$1/" || true
 }
 

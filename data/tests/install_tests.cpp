@@ -163,8 +163,8 @@ TEST_F(InstalledTest, RunPathsNameOnlyFoldersBesideTheFileInTheBuildAndInstalled
     const std::vector<std::string> files{
         std::string(BUILD_TREE) + "/streamplayer/streamplayer",
         std::string(BUILD_TREE) + "/webplayer/webplayer",
-        std::string(BUILD_TREE) + "/platform/audio/libradio_audio.so",
-        std::string(BUILD_TREE) + "/platform/audio/libradio_directory.so",
+        std::string(BUILD_TREE) + "/lib/radioplayers/libradio_audio.so",
+        std::string(BUILD_TREE) + "/lib/radioplayers/libradio_directory.so",
         prefix + "/bin/streamplayer",
         prefix + "/bin/webplayer",
         prefix + "/lib/radioplayers/libradio_audio.so",
@@ -172,6 +172,15 @@ TEST_F(InstalledTest, RunPathsNameOnlyFoldersBesideTheFileInTheBuildAndInstalled
     for (const std::string& file : files)
         for (const std::string& folder : runPathOf(file))
             EXPECT_TRUE(folder.starts_with("$ORIGIN/")) << file << ": '" << folder << "'";
+}
+
+// The installed programs find their modules beside bin/ by themselves: nothing of theirs has a
+// run path, so none can name a folder that only the build has.
+TEST_F(InstalledTest, InstalledFilesHaveNoRunPath) {
+    for (const std::string file :
+         {"bin/streamplayer", "bin/webplayer", "lib/radioplayers/libradio_audio.so",
+          "lib/radioplayers/libradio_directory.so"})
+        EXPECT_EQ(runPathOf(prefix + "/" + file), std::vector<std::string>{}) << file;
 }
 
 TEST_F(InstalledTest, EachProgramHasItsIconAtEveryThemeSize) {

@@ -40,9 +40,9 @@ std::vector<std::string> programSearchFolders() {
     return folders;
 }
 
-// The run path of a program, relative to its own file, names the module folder of the build
-// and of an install, so an installed program never loads a module from a build it happens to
-// share a machine with; a test of the build carries the build's module folder.
+// A program, built or installed, finds its modules in lib/radioplayers beside its bin folder
+// and has no run path, so an installed program never loads a module from a build it happens to
+// share a machine with; a test of the build carries the build's module folder on its run path.
 std::vector<std::string> candidates(const std::string& fileName) {
     std::vector<std::string> places;
     if (const std::string folder = programFolder(); !folder.empty()) {

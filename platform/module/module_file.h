@@ -10,10 +10,10 @@
 namespace module {
 
 // Opens the first of the places the module `fileName` may be that holds a usable one: beside
-// the program's file, where an install puts it (<prefix>/lib/radioplayers beside <prefix>/bin),
-// then along the program's run path, then by bare name. `usable` is asked of each module opened
-// (its entry found, its table of the build's layout); one it refuses is closed again. The
-// module returned is never closed; nothing when none was usable.
+// the program's file, where the build and an install put it (lib/radioplayers beside the
+// program's folder), then along the program's run path, then by bare name. `usable` is asked of
+// each module opened (its entry found, its table of the build's layout); one it refuses is closed
+// again. The module returned is never closed; nothing when none was usable.
 void* open(const std::string& fileName, const std::function<bool(void* module)>& usable);
 
 // The table of operations that the module `fileName` hands out from its entry `symbol`, found as

@@ -30,8 +30,8 @@ printf '2027-01-04 09:12:40\tKISS FM\tКино - Группа крови\n2027-0
 cp "$build/webplayer/tests/webplayer_loopback" "$work/program/webplayer"
 cp "$root"/webplayer/pages/*.htm "$work/program/"
 # The audio engine is a module looked for beside the program.
-if [ -f "$build/platform/audio/libradio_audio.so" ]; then
-  cp "$build/platform/audio/libradio_audio.so" "$work/program/"
+if [ -f "$build/lib/radioplayers/libradio_audio.so" ]; then
+  cp "$build/lib/radioplayers/libradio_audio.so" "$work/program/"
 fi
 printf 'Radio Sanremo   http://example.net:8000/live\r\nJazz 24         http://example.net/jazz24\r\nMy own station\r\n' \
   | iconv -f UTF-8 -t CP1251 >"$work/home/$(printf 'список.txt')"
