@@ -2,7 +2,7 @@
 // virtual display, a remote shell, no sound server): each plays a station on this machine and
 // closes, and its standard error holds no line of ALSA's search for a card nor Qt's note that
 // the runtime folder is not set. A listener who asks for ALSA, or sets Qt's logging rules,
-// still gets those lines.
+// still gets those lines, and a runtime folder that is really wrong is still reported.
 #include "x_session.h"
 
 #include "support/process.h"
@@ -64,9 +64,10 @@ const Player webplayer{"FM radio", 150, 375, 40, 347};
 struct Case {
     const char* name;
     const Player* player;
-    std::vector<std::string> listenersOwn; // NAME=value the listener set
+    std::vector<std::string> listenersOwn; // NAME=value the listener set; @folder@ the test's
     bool plays;                            // a station is played before the close
     bool alsaSpeaks, qtSpeaksOfRuntimeFolder;
+    const char* alsoSaid = nullptr; // a line that must be there
 };
 
 const Case cases[] = {
@@ -81,6 +82,14 @@ const Case cases[] = {
      false,
      false,
      true},
+    // A runtime folder that others may enter is a real fault, and said.
+    {"StreamplayerWithAnOpenRuntimeFolder",
+     &streamplayer,
+     {"XDG_RUNTIME_DIR=@folder@/open-runtime"},
+     false,
+     false,
+     false,
+     "wrong permissions on runtime directory"},
 };
 
 void PrintTo(const Case& c, std::ostream* out) {
@@ -92,6 +101,10 @@ class QuietStart : public ::testing::TestWithParam<Case> {
     void SetUp() override {
         if (hasSoundCard()) GTEST_SKIP() << "this machine has a sound card";
         ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+        const std::string open = folder.file("open-runtime");
+        fs::create_directory(open);
+        fs::permissions(open, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
     }
 
     std::string binary() {
@@ -112,8 +125,11 @@ class QuietStart : public ::testing::TestWithParam<Case> {
         for (const char* unset : {"SDL_AUDIODRIVER", "XDG_RUNTIME_DIR", "QT_LOGGING_RULES",
                                   "QT_LOGGING_CONF", "DBUS_SESSION_BUS_ADDRESS"})
             command.insert(command.end(), {"-u", unset});
-        command.insert(command.end(), GetParam().listenersOwn.begin(),
-                       GetParam().listenersOwn.end());
+        for (std::string setting : GetParam().listenersOwn) {
+            if (const auto at = setting.find("@folder@"); at != std::string::npos)
+                setting.replace(at, std::string("@folder@").size(), folder.path());
+            command.push_back(setting);
+        }
         command.push_back(binary());
         program = std::make_unique<ProgramRun>(
             command, folder.path(), display.name(),
@@ -175,7 +191,8 @@ TEST_P(QuietStart, StandardErrorHoldsOnlyWhatTheListenerAskedFor) {
             const std::string said = readAll(output());
             return (!c.alsaSpeaks || said.find(alsaLine) != std::string::npos) &&
                    (!c.qtSpeaksOfRuntimeFolder ||
-                    said.find(runtimeFolderLine) != std::string::npos);
+                    said.find(runtimeFolderLine) != std::string::npos) &&
+                   (!c.alsoSaid || said.find(c.alsoSaid) != std::string::npos);
         });
     }
     streamplayer::testing::WindowWatcher watcher(display.name());
@@ -184,6 +201,9 @@ TEST_P(QuietStart, StandardErrorHoldsOnlyWhatTheListenerAskedFor) {
     const std::string said = readAll(output());
     EXPECT_EQ(said.find(alsaLine) != std::string::npos, c.alsaSpeaks) << said;
     EXPECT_EQ(said.find(runtimeFolderLine) != std::string::npos, c.qtSpeaksOfRuntimeFolder) << said;
+    if (c.alsoSaid) {
+        EXPECT_NE(said.find(c.alsoSaid), std::string::npos) << said;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(NoSoundCardNoRuntimeFolder, QuietStart, ::testing::ValuesIn(cases),
