@@ -26,8 +26,11 @@ class AccessibleLink : public QAccessibleWidget {
     Hyperlink* link() const { return static_cast<Hyperlink*>(widget()); }
 };
 
-// Asked for every object's interface, once per class of its class tree, before Qt's own.
-QAccessibleInterface* linkInterface(const QString&, QObject* object) {
+// Asked for every object's interface, once per class of its class tree, before Qt's own. A link
+// has no meta-object of its own, so it is asked as a QLabel; other objects are not looked at, as
+// some are asked for while they are still being made (the web engine's views among them).
+QAccessibleInterface* linkInterface(const QString& className, QObject* object) {
+    if (className != QLatin1String("QLabel")) return nullptr;
     auto* link = dynamic_cast<Hyperlink*>(object);
     return link ? new AccessibleLink(link) : nullptr;
 }
