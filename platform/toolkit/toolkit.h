@@ -63,6 +63,17 @@ void placeBeside(int number, int other);
 // screen (soon, when it has been already); not at all when the window closes before, or when
 // no window has that number. For work that must not hold up the window's first appearance.
 void afterFirstPaint(int window, std::function<void()> then);
+// Takes a shown or minimised window off the screen and out of the taskbar (into a tray icon);
+// it stays open with its controls, and showWindow or restoreWindow brings it back.
+void hideWindow(int number);
+// Brings a hidden or minimised window back in its normal state, raised above the others and
+// given the input focus, as a click on its taskbar button would.
+void restoreWindow(int number);
+// Whether the window has the input focus (the listener is looking at it); false when it is
+// hidden, minimised or not open.
+bool isWindowActive(int number);
+// Whether the window is minimised (iconified); false when it is hidden or not open.
+bool isWindowMinimised(int number);
 void closeWindow(int number);  // closes it with its controls; unknown numbers are ignored
 void requestClose(int window); // as the title bar's close button
 bool isWindowOpen(int number);
@@ -198,6 +209,9 @@ inline constexpr int wheel = 522;
 // the pointer, -1 for none of the program's) or the Menu key (the control that has the focus).
 // Type 0. Not over a text entry or an editor, which keep their own menu of editing commands.
 inline constexpr int menu = 123;
+// A window was minimised, by its title bar's button, the window manager or the program: its
+// window. Raised once each time it goes from shown to minimised.
+inline constexpr int minimised = 124;
 } // namespace eventKind
 namespace keyCode {
 // Key events for keys that print nothing: the Delete key (not in an entry or an editor).

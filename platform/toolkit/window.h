@@ -37,6 +37,7 @@ class Window : public QWidget {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
 
   private:
@@ -49,6 +50,7 @@ class Window : public QWidget {
     bool recentred_ = false;
     bool resized_ = false;
     bool painted_ = false;
+    bool minimised_ = false; // as last told to the program
     std::vector<std::function<void()>> afterFirstPaint_;
     void runAfterPaintSoon();
     QMargins frame();

@@ -110,6 +110,16 @@ void Window::closeEvent(QCloseEvent* event) {
     postEvent(Event{eventKind::close, number_, -1, 0});
 }
 
+void Window::changeEvent(QEvent* event) {
+    // Qt may report one change twice (from the widget, then from the window system): the
+    // program hears of each minimising once.
+    if (event->type() == QEvent::WindowStateChange && isMinimized() != minimised_) {
+        minimised_ = isMinimized();
+        if (minimised_) postEvent(Event{eventKind::minimised, number_, -1, 0});
+    }
+    QWidget::changeEvent(event);
+}
+
 // The frame the window manager draws around this window: its own once it is shown, otherwise
 // what the platform window says, otherwise what the last framed window had.
 QMargins Window::frame() {
@@ -273,6 +283,36 @@ void showWindow(int number) {
             window->showNormal();
             window->raise();
         }
+    });
+}
+
+void hideWindow(int number) {
+    callOnUi([&] {
+        if (auto* window = findWindow(number)) window->hide();
+    });
+}
+
+void restoreWindow(int number) {
+    callOnUi([&] {
+        auto* window = findWindow(number);
+        if (!window) return;
+        window->showNormal();
+        window->raise();
+        window->activateWindow();
+    });
+}
+
+bool isWindowActive(int number) {
+    return onUi(false, [&] {
+        auto* window = findWindow(number);
+        return window && window->isVisible() && !window->isMinimized() && window->isActiveWindow();
+    });
+}
+
+bool isWindowMinimised(int number) {
+    return onUi(false, [&] {
+        auto* window = findWindow(number);
+        return window && window->isVisible() && window->isMinimized();
     });
 }
 

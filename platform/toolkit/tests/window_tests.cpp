@@ -5,6 +5,7 @@
 #include "text/cp1251.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPointer>
@@ -199,6 +200,55 @@ TEST_F(Windows, CloseRequestRaisesACloseEventAndTheWindowStays) {
     closeWindow(59);
     EXPECT_FALSE(isWindowOpen(59));
     EXPECT_TRUE(drain().empty());
+}
+
+// What a tray icon needs: a window minimised by the window manager tells the program once, can
+// be hidden off the screen and brought back, and says whether the listener is looking at it.
+TEST_F(Windows, AMinimisedWindowTellsOnceAndHidesAndComesBack) {
+    openPlain(0);
+    QWidget* window = qt::parentForNewControl();
+    ASSERT_NE(window, nullptr);
+    drain();
+    EXPECT_FALSE(isWindowMinimised(0));
+    window->showMinimized(); // as the title bar's button does
+    window->showMinimized();
+    const auto events = drain();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, eventKind::minimised);
+    EXPECT_EQ(events[0].window, 0);
+    EXPECT_TRUE(isWindowMinimised(0));
+    EXPECT_FALSE(isWindowActive(0));
+    hideWindow(0);
+    EXPECT_FALSE(isWindowVisible(0));
+    EXPECT_FALSE(isWindowMinimised(0));
+    EXPECT_TRUE(isWindowOpen(0));
+    EXPECT_TRUE(drain().empty());
+    restoreWindow(0);
+    EXPECT_TRUE(isWindowVisible(0));
+    EXPECT_FALSE(isWindowMinimised(0));
+    QCoreApplication::processEvents(); // the window system's own report of the change
+    EXPECT_TRUE(drain().empty());
+    window->showMinimized();
+    ASSERT_EQ(drain().size(), 1u); // each time anew
+    // Unknown numbers are passed over.
+    hideWindow(99);
+    restoreWindow(99);
+    EXPECT_FALSE(isWindowActive(99));
+    EXPECT_FALSE(isWindowMinimised(99));
+}
+
+TEST_F(Windows, OnlyTheWindowWithTheFocusIsActive) {
+    openPlain(0);
+    restoreWindow(0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(isWindowActive(0));
+    openPlain(3);
+    restoreWindow(3);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(isWindowActive(3));
+    EXPECT_FALSE(isWindowActive(0));
+    hideWindow(3);
+    EXPECT_FALSE(isWindowActive(3));
 }
 
 TEST_F(Windows, QueuedEventsComeFirst) {
