@@ -1,6 +1,7 @@
 #include "media_player.h"
 
 #include "mpris_adaptors.h"
+#include "session_bus.h"
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
@@ -9,8 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace desktop {
@@ -20,17 +19,6 @@ constexpr auto objectPath = "/org/mpris/MediaPlayer2";
 constexpr auto playerInterface = "org.mpris.MediaPlayer2.Player";
 constexpr int readEveryMs = 500;
 constexpr auto watchAfterChange = std::chrono::seconds(5);
-
-// Only a bus that is there: without an address and without the user's bus socket, QtDBus
-// would try to start one.
-bool sessionBusExpected() {
-    if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address)
-        return true;
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (!runtime || !*runtime) return false;
-    struct stat info {};
-    return ::stat((std::string(runtime) + "/bus").c_str(), &info) == 0 && S_ISSOCK(info.st_mode);
-}
 
 QString utf8(const std::string& text) {
     return QString::fromStdString(text).trimmed();
@@ -60,9 +48,9 @@ class InputWatch : public QObject {
 } // namespace
 
 MediaPlayer::Service::Service(PlayerSetup s) : setup(std::move(s)) {
-    if (!QCoreApplication::instance() || !sessionBusExpected()) return;
-    bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) return;
+    const auto connection = sessionBus();
+    if (!connection) return;
+    bus = *connection;
     if (setup.nowPlaying) shown = setup.nowPlaying();
     shown.volume = sane(shown.volume);
     host = new QObject;

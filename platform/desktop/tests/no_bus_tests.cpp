@@ -1,5 +1,6 @@
 // Without a session bus the player is simply not on one: nothing is started, nothing asked.
 #include "desktop/media_player.h"
+#include "desktop/notifications.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,9 @@ TEST(MediaPlayerWithoutBus, StaysOffTheBusAndCallsNothing) {
     desktop::MediaPlayer player(std::move(setup));
     EXPECT_FALSE(player.onBus());
     player.refresh();
+    desktop::Notifier notifier("radiotest", "Radio Test");
+    EXPECT_FALSE(notifier.onBus());
+    notifier.show({"title", "station", ""});
     QCoreApplication::processEvents();
     EXPECT_EQ(calls, 0);
     std::filesystem::remove_all(runtime);
