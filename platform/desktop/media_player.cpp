@@ -7,6 +7,8 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QEvent>
+#include <QFileInfo>
+#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +21,7 @@ constexpr auto objectPath = "/org/mpris/MediaPlayer2";
 constexpr auto playerInterface = "org.mpris.MediaPlayer2.Player";
 constexpr int readEveryMs = 500;
 constexpr auto watchAfterChange = std::chrono::seconds(5);
+constexpr std::size_t maxAddressBytes = 2048;
 
 QString utf8(const std::string& text) {
     return QString::fromStdString(text).trimmed();
@@ -94,6 +97,22 @@ void MediaPlayer::Service::setVolume(double volume) {
     keepWatching();
 }
 
+void MediaPlayer::Service::openUri(const QString& uri) {
+    if (!setup.openAddress) return;
+    if (const auto address = openableAddress(uri.toStdString())) {
+        setup.openAddress(*address);
+        keepWatching();
+    }
+}
+
+bool MediaPlayer::Service::canGoNext() const {
+    return setup.canGoNext && (!setup.nowPlaying || setup.nowPlaying().canGoNext);
+}
+
+bool MediaPlayer::Service::canGoPrevious() const {
+    return setup.canGoPrevious && (!setup.nowPlaying || setup.nowPlaying().canGoPrevious);
+}
+
 void MediaPlayer::Service::keepWatching() {
     watchUntil = std::chrono::steady_clock::now() + watchAfterChange;
     if (registered && !timer.isActive()) timer.start();
@@ -124,6 +143,11 @@ QVariantMap MediaPlayer::Service::metadata() const {
     } else if (!source.isEmpty()) {
         map["xesam:artist"] = QStringList{source};
     }
+    if (!shown.artFile.empty()) {
+        const QString file = QString::fromStdString(shown.artFile);
+        if (QFileInfo(file).isFile())
+            map["mpris:artUrl"] = QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded);
+    }
     return map;
 }
 
@@ -137,14 +161,30 @@ void MediaPlayer::Service::refresh() {
     QVariantMap changed;
     if (now.playback != before.playback) changed["PlaybackStatus"] = playbackStatus();
     if (now.title != before.title || now.artist != before.artist || now.source != before.source ||
-        now.track != before.track)
+        now.track != before.track || now.artFile != before.artFile)
         changed["Metadata"] = metadata();
     if (now.volume != before.volume) changed["Volume"] = now.volume;
+    if (now.canGoNext != before.canGoNext) changed["CanGoNext"] = setup.canGoNext && now.canGoNext;
+    if (now.canGoPrevious != before.canGoPrevious)
+        changed["CanGoPrevious"] = setup.canGoPrevious && now.canGoPrevious;
     if (changed.isEmpty()) return;
     QDBusMessage signal = QDBusMessage::createSignal(objectPath, "org.freedesktop.DBus.Properties",
                                                      "PropertiesChanged");
     signal << QString(playerInterface) << changed << QStringList();
     bus.send(signal);
+}
+
+std::optional<std::string> openableAddress(std::string_view uri) {
+    if (uri.empty() || uri.size() > maxAddressBytes) return std::nullopt;
+    for (const unsigned char c : uri)
+        if (c < 0x20 || c == 0x7F) return std::nullopt;
+    const QUrl url(QString::fromUtf8(uri.data(), qsizetype(uri.size())), QUrl::TolerantMode);
+    if (!url.isValid() || url.host().isEmpty()) return std::nullopt;
+    if (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))
+        return std::nullopt;
+    const QByteArray encoded = url.toEncoded(QUrl::FullyEncoded);
+    if (encoded.size() > qsizetype(maxAddressBytes)) return std::nullopt;
+    return encoded.toStdString();
 }
 
 MediaPlayer::MediaPlayer(PlayerSetup setup)

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace desktop {
 
@@ -19,6 +21,10 @@ struct NowPlaying {
     std::string artist;      // UTF-8: who the title names as its artist; "" when it names none
     std::uint64_t track = 0; // another number when another stream plays
     double volume = 1.0;     // 0..1
+    std::string artFile;     // a picture of what plays (a station's icon), shown as its file://
+                             // address while the file is there; "" for none
+    bool canGoNext = true;   // whether there is somewhere to go now (with the setup's own)
+    bool canGoPrevious = true;
     bool operator==(const NowPlaying&) const = default;
 };
 
@@ -33,7 +39,15 @@ struct PlayerSetup {
     std::function<void(Command)> command;
     std::function<void(double volume)> setVolume; // only finite values in 0..1
     std::function<NowPlaying()> nowPlaying;
+    // An address the desktop asks to play (OpenUri), given only when it is an http or https
+    // address (see openableAddress); none: such requests are passed over.
+    std::function<void(const std::string& address)> openAddress;
 };
+
+// The address OpenUri may pass on: an http or https address with a host, without control
+// characters, at most 2048 bytes, as ASCII (anything else percent-encoded); nothing otherwise
+// (local files, other schemes, malformed text).
+std::optional<std::string> openableAddress(std::string_view uri);
 
 // On the bus from construction to destruction; UI thread only.
 class MediaPlayer {

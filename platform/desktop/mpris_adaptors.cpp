@@ -13,6 +13,11 @@ QString RootAdaptor::desktopEntry() const {
     return QString::fromStdString(service_.setup.name);
 }
 
+QStringList RootAdaptor::uriSchemes() const {
+    if (!service_.setup.openAddress) return {};
+    return {"http", "https"};
+}
+
 void RootAdaptor::Raise() {
     service_.command(Command::raise);
 }
@@ -41,19 +46,23 @@ void PlayerAdaptor::setVolume(double volume) {
 }
 
 bool PlayerAdaptor::canGoNext() const {
-    return service_.setup.canGoNext;
+    return service_.canGoNext();
 }
 
 bool PlayerAdaptor::canGoPrevious() const {
-    return service_.setup.canGoPrevious;
+    return service_.canGoPrevious();
 }
 
 void PlayerAdaptor::Next() {
-    if (service_.setup.canGoNext) service_.command(Command::next);
+    if (service_.canGoNext()) service_.command(Command::next);
 }
 
 void PlayerAdaptor::Previous() {
-    if (service_.setup.canGoPrevious) service_.command(Command::previous);
+    if (service_.canGoPrevious()) service_.command(Command::previous);
+}
+
+void PlayerAdaptor::OpenUri(const QString& uri) {
+    service_.openUri(uri);
 }
 
 void PlayerAdaptor::Pause() {

@@ -18,7 +18,7 @@ class RootAdaptor : public QDBusAbstractAdaptor {
     Q_PROPERTY(bool HasTrackList READ no)
     Q_PROPERTY(QString Identity READ identity)
     Q_PROPERTY(QString DesktopEntry READ desktopEntry)
-    Q_PROPERTY(QStringList SupportedUriSchemes READ none)
+    Q_PROPERTY(QStringList SupportedUriSchemes READ uriSchemes)
     Q_PROPERTY(QStringList SupportedMimeTypes READ none)
 
   public:
@@ -28,6 +28,7 @@ class RootAdaptor : public QDBusAbstractAdaptor {
     QString identity() const;
     QString desktopEntry() const;
     QStringList none() const { return {}; }
+    QStringList uriSchemes() const;
 
   public slots:
     void Raise();
@@ -77,7 +78,7 @@ class PlayerAdaptor : public QDBusAbstractAdaptor {
     void Play();
     void Seek(qlonglong) {}
     void SetPosition(const QDBusObjectPath&, qlonglong) {}
-    void OpenUri(const QString&) {}
+    void OpenUri(const QString& uri);
 
   signals:
     void Seeked(qlonglong position);

@@ -16,12 +16,15 @@ struct MediaPlayer::Service {
     explicit Service(PlayerSetup s);
     ~Service();
 
-    void command(Command c);       // a command from the bus
-    void setVolume(double volume); // from the bus: anything a client sends
-    void refresh();                // publishes what changed
-    void keepWatching();           // reads again soon: something may be about to change
+    void command(Command c);          // a command from the bus
+    void setVolume(double volume);    // from the bus: anything a client sends
+    void refresh();                   // publishes what changed
+    void keepWatching();              // reads again soon: something may be about to change
+    void openUri(const QString& uri); // from the bus: anything a client sends
     QString playbackStatus() const;
     QVariantMap metadata() const;
+    bool canGoNext() const; // as the program says now
+    bool canGoPrevious() const;
 
     PlayerSetup setup;
     NowPlaying shown;

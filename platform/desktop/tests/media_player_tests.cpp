@@ -2,6 +2,8 @@
 // a QtDBus client on a thread of its own while the UI thread serves the bus.
 #include "desktop/media_player.h"
 
+#include "support/temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -10,10 +12,13 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <QUrl>
 
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <thread>
@@ -68,9 +73,10 @@ QDBusMessage call(QDBusConnection& bus, const QString& service, const QString& i
     return bus.call(m, QDBus::Block, 10000);
 }
 
-QVariant property(QDBusConnection& bus, const QString& service, const QString& name) {
-    const QDBusMessage reply = call(bus, service, "org.freedesktop.DBus.Properties", "Get",
-                                    {QString(playerInterface), name});
+QVariant property(QDBusConnection& bus, const QString& service, const QString& name,
+                  const QString& interface = playerInterface) {
+    const QDBusMessage reply =
+        call(bus, service, "org.freedesktop.DBus.Properties", "Get", {interface, name});
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return {};
     return reply.arguments().front().value<QDBusVariant>().variant();
 }
@@ -78,6 +84,7 @@ QVariant property(QDBusConnection& bus, const QString& service, const QString& n
 struct Recorded {
     std::vector<Command> commands;
     std::vector<double> volumes;
+    std::vector<std::string> opened;
     std::vector<std::thread::id> threads;
     desktop::NowPlaying now;
 };
@@ -93,6 +100,7 @@ desktop::PlayerSetup setupFor(Recorded& r, const std::string& name = "radiotest"
     };
     s.setVolume = [&r](double v) { r.volumes.push_back(v); };
     s.nowPlaying = [&r] { return r.now; };
+    s.openAddress = [&r](const std::string& address) { r.opened.push_back(address); };
     return s;
 }
 
@@ -205,6 +213,92 @@ TEST(MediaPlayer, LeavesTheBusWhenItGoes) {
     const QStringList names = asClient(
         [](QDBusConnection& bus) { return bus.interface()->registeredServiceNames().value(); });
     EXPECT_FALSE(names.contains("org.mpris.MediaPlayer2.goes"));
+}
+
+// The desktop may ask to play any text: only network addresses reach the program, never a file.
+TEST(MediaPlayer, OpenUriPassesOnNetworkAddressesOnly) {
+    Recorded r;
+    desktop::MediaPlayer player(setupFor(r));
+    const QString service = "org.mpris.MediaPlayer2.radiotest";
+    const struct {
+        std::string sent;
+        const char* passed; // nullptr: nothing reaches the program
+    } cases[] = {
+        {"http://127.0.0.1:8000/live", "http://127.0.0.1:8000/live"},
+        {"https://radio.example/list.m3u?x=1", "https://radio.example/list.m3u?x=1"},
+        {"HTTP://Radio.Example/a b", "http://radio.example/a%20b"},
+        {"http://радио.рф/поток", "http://xn--80aimyg.xn--p1ai/%D0%BF%D0%BE%D1%82%D0%BE%D0%BA"},
+        {"file:///etc/passwd", nullptr},
+        {"/etc/passwd", nullptr},
+        {"FILE:///etc/passwd", nullptr},
+        {"mms://radio.example/live", nullptr},
+        {"javascript:alert(1)", nullptr},
+        {"http:///etc/passwd", nullptr},
+        {"http://radio.example/\nfile:///etc/passwd", nullptr},
+        {"", nullptr},
+        {"http://radio.example/" + std::string(3000, 'a'), nullptr},
+    };
+    const QStringList schemes = asClient([&](QDBusConnection& bus) {
+        for (const auto& c : cases)
+            call(bus, service, playerInterface, "OpenUri", {QString::fromStdString(c.sent)});
+        return property(bus, service, "SupportedUriSchemes", "org.mpris.MediaPlayer2")
+            .toStringList();
+    });
+    std::vector<std::string> expected;
+    for (const auto& c : cases)
+        if (c.passed) expected.push_back(c.passed);
+    EXPECT_EQ(r.opened, expected);
+    EXPECT_EQ(schemes, (QStringList{"http", "https"}));
+}
+
+TEST(MediaPlayer, TheArtIsTheProgramsFileWhileItIsThere) {
+    Recorded r;
+    desktop::MediaPlayer player(setupFor(r));
+    const QString service = "org.mpris.MediaPlayer2.radiotest";
+    radiotest::TempDir folder;
+    const std::string file = folder.file("значок станции.png");
+    std::ofstream(file) << "\x89PNG\r\n\x1a\n";
+    r.now.playback = desktop::Playback::playing;
+    r.now.title = "Song";
+    r.now.artFile = file;
+    player.refresh();
+    const auto art = [&] {
+        return asClient([&](QDBusConnection& bus) {
+            return qdbus_cast<QVariantMap>(property(bus, service, "Metadata"))
+                .value("mpris:artUrl")
+                .toString();
+        });
+    };
+    EXPECT_EQ(art(),
+              QUrl::fromLocalFile(QString::fromStdString(file)).toString(QUrl::FullyEncoded));
+    EXPECT_TRUE(art().startsWith("file:///"));
+    std::filesystem::remove(file);
+    EXPECT_EQ(art(), QString());
+}
+
+TEST(MediaPlayer, NextAndPreviousOnlyWhereThereIsSomewhereToGo) {
+    Recorded r;
+    desktop::MediaPlayer player(setupFor(r));
+    const QString service = "org.mpris.MediaPlayer2.radiotest";
+    const auto askAndPress = [&] {
+        return asClient([&](QDBusConnection& bus) {
+            const auto can = std::pair{property(bus, service, "CanGoNext").toBool(),
+                                       property(bus, service, "CanGoPrevious").toBool()};
+            call(bus, service, playerInterface, "Next");
+            call(bus, service, playerInterface, "Previous");
+            return can;
+        });
+    };
+    r.now.canGoNext = false;
+    r.now.canGoPrevious = true; // the first entry of a list... of two, the second chosen
+    player.refresh();
+    EXPECT_EQ(askAndPress(), (std::pair{false, true}));
+    EXPECT_EQ(r.commands, (std::vector<Command>{Command::previous}));
+    r.now.canGoNext = true;
+    r.now.canGoPrevious = false;
+    player.refresh();
+    EXPECT_EQ(askAndPress(), (std::pair{true, false}));
+    EXPECT_EQ(r.commands, (std::vector<Command>{Command::previous, Command::next}));
 }
 
 } // namespace
