@@ -12,6 +12,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string_view>
 #include <utility>
 
 namespace desktop {
@@ -72,6 +74,42 @@ void giveIcon(const std::vector<std::optional<image::Pixels>>& sizes) {
     if (!icon.isNull()) QApplication::setWindowIcon(icon);
 }
 } // namespace
+
+namespace {
+// Where the desktop looks for data, the listener's own folder first.
+std::vector<std::filesystem::path> dataFolders() {
+    std::vector<std::filesystem::path> folders;
+    if (const char* home = std::getenv("XDG_DATA_HOME"); home && *home == '/') {
+        folders.emplace_back(home);
+    } else if (const char* user = std::getenv("HOME"); user && *user == '/') {
+        folders.push_back(std::filesystem::path(user) / ".local/share");
+    }
+    const char* system = std::getenv("XDG_DATA_DIRS");
+    std::string_view list = system && *system ? system : "/usr/local/share:/usr/share";
+    while (!list.empty()) {
+        const auto end = list.find(':');
+        const std::string_view folder = list.substr(0, end);
+        if (!folder.empty() && folder.front() == '/') folders.emplace_back(folder);
+        list = end == std::string_view::npos ? std::string_view() : list.substr(end + 1);
+    }
+    return folders;
+}
+} // namespace
+
+std::string programIconFile(const std::string& name) {
+    std::error_code error;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+    std::vector<std::filesystem::path> folders;
+    if (!error) folders.push_back(program.parent_path().parent_path() / "share");
+    for (auto& folder : dataFolders())
+        folders.push_back(std::move(folder));
+    for (const auto& folder : folders)
+        for (const char* size : {"256x256", "128x128", "64x64", "48x48"}) {
+            const auto file = folder / "icons/hicolor" / size / "apps" / (name + ".png");
+            if (std::filesystem::is_regular_file(file, error)) return file.string();
+        }
+    return {};
+}
 
 void presentProgram(const std::string& name) {
     if (!qApp) return;

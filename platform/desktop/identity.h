@@ -43,6 +43,12 @@ void presentProgram(const std::string& name);
 // takes it as it comes.
 void giveWindowsIcon(const WindowIcon& icon);
 
+// The program's icon as a picture file, for those that take a file rather than an icon's name
+// (the media controls' art): the largest size of the icon installed beside the program (its
+// share/icons, also in the build tree), else in the listener's or the system's data folders; ""
+// when there is none.
+std::string programIconFile(const std::string& name);
+
 // Both at once, the icon decoded from one PNG per size.
 void presentProgram(const std::string& name,
                     const std::vector<std::span<const std::uint8_t>>& iconPngs);
