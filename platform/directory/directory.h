@@ -23,6 +23,7 @@ struct Station {
     int bitrate = 0;     // kbit/s; 0 when unknown
     std::string address; // http or https address to play, ASCII only; never empty
     std::string uuid;    // the directory's id of the station (hex digits and dashes), or ""
+    std::string favicon; // http or https address of the station's icon, ASCII only; "" for none
 };
 
 inline constexpr std::size_t maxStations = 100;

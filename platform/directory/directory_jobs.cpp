@@ -1,42 +1,11 @@
 // A search and a click report are each a job on a thread of its own, with its own loop.
 #include "directory.h"
+#include "job_thread.h"
 #include "server_search.h"
-#include "worker_loop.h"
 
-#include <atomic>
 #include <mutex>
-#include <thread>
 
 namespace directory {
-
-// What both kinds of job share: the thread, its cancellation, and the flag it sets when done.
-// The thread runs `work` inside its loop, then calls `finished` unless it was cancelled.
-class JobThread {
-  public:
-    template <class Work> JobThread(Work work, std::function<void()> finished) {
-        thread_ = std::thread([this, work = std::move(work), finished = std::move(finished)] {
-            {
-                WorkerLoop loop(cancellation_);
-                work(loop);
-            }
-            finished_ = true;
-            if (finished && !cancellation_.cancelled()) finished();
-        });
-    }
-    ~JobThread() {
-        cancellation_.cancel();
-        thread_.join();
-    }
-    JobThread(const JobThread&) = delete;
-    JobThread& operator=(const JobThread&) = delete;
-
-    bool finished() const { return finished_; }
-
-  private:
-    Cancellation cancellation_;
-    std::atomic<bool> finished_{false};
-    std::thread thread_; // last: it starts once the members it uses are there
-};
 
 struct Search::Job {
     mutable std::mutex lock;

@@ -20,10 +20,10 @@ struct ReplyDeleter {
 };
 using Reply = std::unique_ptr<QNetworkReply, ReplyDeleter>;
 
-QNetworkRequest requestFor(const QUrl& url, const Settings& settings) {
+QNetworkRequest requestFor(const QUrl& url, const Settings& settings, const char* accept) {
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::UserAgentHeader, QString::fromStdString(settings.userAgent));
-    request.setRawHeader("Accept", "application/json");
+    request.setRawHeader("Accept", accept);
     // Uncompressed, so that the bound on the answer is a bound on what it becomes.
     request.setRawHeader("Accept-Encoding", "identity");
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
@@ -38,8 +38,8 @@ QNetworkRequest requestFor(const QUrl& url, const Settings& settings) {
 } // namespace
 
 std::optional<QByteArray> httpGet(QNetworkAccessManager& network, WorkerLoop& loop, const QUrl& url,
-                                  const Settings& settings) {
-    const Reply reply(network.get(requestFor(url, settings)));
+                                  const Settings& settings, const char* accept) {
+    const Reply reply(network.get(requestFor(url, settings, accept)));
     const auto bound = qint64(settings.maxAnswerBytes);
     bool tooLarge = false;
     QObject::connect(reply.get(), &QNetworkReply::downloadProgress,

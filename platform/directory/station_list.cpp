@@ -46,6 +46,8 @@ std::optional<Station> stationFrom(const QJsonValue& entry) {
     station.codec = programText(utf8Of(object.value(QLatin1String("codec"))), maxCodecCharacters);
     station.bitrate = bitrateOf(object.value(QLatin1String("bitrate")));
     station.uuid = stationId(utf8Of(object.value(QLatin1String("stationuuid"))));
+    // Fetched by the player later: only a network address, never a file or another scheme.
+    station.favicon = playableAddress(utf8Of(object.value(QLatin1String("favicon"))));
     return station;
 }
 

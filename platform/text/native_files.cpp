@@ -304,6 +304,12 @@ std::string userStateFile(std::string_view relative) {
     return folder + "/" + std::string(relative);
 }
 
+std::string userCacheFolder(std::string_view relative) {
+    const std::string folder = baseFolder("XDG_CACHE_HOME", "/.cache");
+    if (folder.empty()) return {};
+    return folder + "/" + std::string(relative);
+}
+
 std::string programFilePath() {
     std::string buffer(programPathCapacity, '\0');
     const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());

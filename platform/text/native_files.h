@@ -84,6 +84,11 @@ std::string userDataFolder(std::string_view relative);
 // $HOME/.local/state; "" when neither is known.
 std::string userStateFile(std::string_view relative);
 
+// The listener's cache folder at `relative` (such as "radioplayers/favicons"), for what can be
+// fetched again: under $XDG_CACHE_HOME when that is an absolute path, else under $HOME/.cache;
+// "" when neither is known.
+std::string userCacheFolder(std::string_view relative);
+
 // Full path of the running program's own file; "" when the system does not tell or the path
 // is too long to hold.
 std::string programFilePath();

@@ -4,6 +4,7 @@
 // first search or report is made, so that a program's start-up does not relocate them.
 // A search or report crosses over as a handle the module made and alone looks into.
 #include "directory/directory.h"
+#include "directory/favicons.h"
 
 namespace directory::loader {
 
@@ -18,10 +19,14 @@ struct ClientTable {
                               const std::string& uuid, std::function<void()> finished);
     void (*endClickReport)(void* report);
     bool (*clickReportFinished)(const void* report);
+    void* (*startFavicons)(const std::string& folder, const std::string& userAgent,
+                           std::function<void()> fetched);
+    void (*endFavicons)(void* favicons);
+    std::string (*faviconFileFor)(void* favicons, const std::string& address);
 };
 
 // Names the table's layout: a program and a module of different builds do not mix.
-inline constexpr int tableVersion = 1;
+inline constexpr int tableVersion = 2;
 inline constexpr const char* tableSymbol = "radio_directory_client_table";
 
 } // namespace directory::loader

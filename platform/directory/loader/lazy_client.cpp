@@ -5,6 +5,7 @@
 // nothing, each finishing on a thread of its own as a real one does.
 #include "client_table.h"
 #include "module/module_file.h"
+#include "text/native_files.h"
 
 #include <atomic>
 #include <thread>
@@ -87,6 +88,34 @@ ClickReport::~ClickReport() {
 
 bool ClickReport::finished() const {
     return !job_->report || job_->table->clickReportFinished(job_->report);
+}
+
+std::string faviconFolder() {
+    return text::userCacheFolder("radioplayers/favicons");
+}
+
+struct Favicons::Cache {
+    const ClientTable* table = client();
+    void* favicons = nullptr;
+};
+
+Favicons::Favicons(std::string folder, std::string userAgent, std::function<void()> fetched)
+    : folder_(std::move(folder)), userAgent_(std::move(userAgent)), fetched_(std::move(fetched)) {}
+
+Favicons::~Favicons() {
+    if (cache_ && cache_->favicons) cache_->table->endFavicons(cache_->favicons);
+}
+
+std::string Favicons::fileFor(const std::string& address) {
+    // Only a network address loads the module: most stations played name no icon.
+    if (!address.starts_with("http://") && !address.starts_with("https://")) return {};
+    if (!cache_) {
+        cache_ = std::make_unique<Cache>();
+        if (cache_->table)
+            cache_->favicons = cache_->table->startFavicons(folder_, userAgent_, fetched_);
+    }
+    if (!cache_->favicons) return {};
+    return cache_->table->faviconFileFor(cache_->favicons, address);
 }
 
 } // namespace directory

@@ -1,10 +1,11 @@
 // The entry of the directory module: the table of the client's operations, over its own
-// Search and ClickReport.
+// Search, ClickReport and Favicons.
 #include "client_table.h"
 
 namespace {
 
 using directory::ClickReport;
+using directory::Favicons;
 using directory::Search;
 
 const directory::loader::ClientTable table{
@@ -20,6 +21,12 @@ const directory::loader::ClientTable table{
     },
     [](void* report) { delete static_cast<ClickReport*>(report); },
     [](const void* report) { return static_cast<const ClickReport*>(report)->finished(); },
+    [](const std::string& folder, const std::string& userAgent, std::function<void()> fetched)
+        -> void* { return new Favicons(folder, userAgent, std::move(fetched)); },
+    [](void* favicons) { delete static_cast<Favicons*>(favicons); },
+    [](void* favicons, const std::string& address) {
+        return static_cast<Favicons*>(favicons)->fileFor(address);
+    },
 };
 
 } // namespace

@@ -75,6 +75,35 @@ TEST(StationList, FieldsAreCleanedOrLeftOut) {
     }
 }
 
+// The icon is fetched later by the player: only an http or https address is kept.
+TEST(StationList, TheIconIsANetworkAddressOrNone) {
+    const struct {
+        const char* favicon; // the field's JSON value
+        const char* kept;
+    } cases[] = {
+        {"\"http://s.example/icon.png\"", "http://s.example/icon.png"},
+        {"\"https://s.example/favicon.ico?v=2\"", "https://s.example/favicon.ico?v=2"},
+        {"\"http://s.example/значок.png\"",
+         "http://s.example/%D0%B7%D0%BD%D0%B0%D1%87%D0%BE%D0%BA.png"},
+        {"\"file:///etc/passwd\"", ""},
+        {"\"/etc/passwd\"", ""},
+        {"\"//s.example/icon.png\"", ""},
+        {"\"data:image/png;base64,iVBORw0KGgo=\"", ""},
+        {"\"javascript:alert(1)\"", ""},
+        {"\"http://s.example/a\\nb.png\"", ""},
+        {"\"\"", ""},
+        {"42", ""},
+        {"null", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string json =
+            std::string("[{\"url\":\"http://s.example/\",\"favicon\":") + c.favicon + "}]";
+        const auto stations = parseStations(json);
+        ASSERT_TRUE(stations && stations->size() == 1u) << c.favicon;
+        EXPECT_EQ((*stations)[0].favicon, c.kept) << c.favicon;
+    }
+}
+
 TEST(StationList, StationsWithoutAPlayableAddressAreLeftOut) {
     for (const char* url : {"", "file:///etc/passwd", "javascript:alert(1)", "ftp://s.example/x",
                             "mms://s.example/x", "http://", "http://user:secret@s.example/",
