@@ -179,6 +179,12 @@ void rightClickControl(int window, int control, int row) {
     });
 }
 
+void minimiseWindow(int window) {
+    callOnUi([&] {
+        if (auto* shown = findWindow(window)) shown->showMinimized();
+    });
+}
+
 void pressMenuKey(int window, int control) {
     callOnUi([&] {
         auto* shown = findWindow(window);

@@ -42,6 +42,8 @@ void pressMenuKey(int window, int control);
 void pressKey(int control, int qtKey);
 // A key press in the window with none of its controls in the way.
 void pressWindowKey(int window, int qtKey);
+// Minimises the window as its title bar's button does.
+void minimiseWindow(int window);
 // Turns the wheel over the control (-1: over the window's own area) by `notches` notches.
 void turnWheel(int window, int control, int notches);
 // Renders the window's client area as the user would see it (0xFFRRGGBB, row after row).

@@ -206,12 +206,10 @@ TEST_F(Windows, CloseRequestRaisesACloseEventAndTheWindowStays) {
 // be hidden off the screen and brought back, and says whether the listener is looking at it.
 TEST_F(Windows, AMinimisedWindowTellsOnceAndHidesAndComesBack) {
     openPlain(0);
-    QWidget* window = qt::parentForNewControl();
-    ASSERT_NE(window, nullptr);
     drain();
     EXPECT_FALSE(isWindowMinimised(0));
-    window->showMinimized(); // as the title bar's button does
-    window->showMinimized();
+    minimiseWindow(0); // as the title bar's button does
+    minimiseWindow(0);
     const auto events = drain();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].kind, eventKind::minimised);
@@ -228,7 +226,7 @@ TEST_F(Windows, AMinimisedWindowTellsOnceAndHidesAndComesBack) {
     EXPECT_FALSE(isWindowMinimised(0));
     QCoreApplication::processEvents(); // the window system's own report of the change
     EXPECT_TRUE(drain().empty());
-    window->showMinimized();
+    minimiseWindow(0);
     ASSERT_EQ(drain().size(), 1u); // each time anew
     // Unknown numbers are passed over.
     hideWindow(99);
