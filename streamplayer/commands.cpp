@@ -10,6 +10,7 @@
 #include "station_search.h"
 #include "stations.h"
 #include "track_list.h"
+#include "tray.h"
 
 #include "audio/audio.h"
 #include "text/native_files.h"
@@ -97,10 +98,12 @@ void openMp3() {
 
 void pauseOrResume() {
     auto& s = state();
-    if (flip(s.pauseFlag))
+    if (flip(s.pauseFlag)) {
         audio::pause(s.currentStream);
-    else
+    } else {
         audio::play(s.currentStream, false);
+        s.stoppedStream = 0; // played again: a stop no longer
+    }
 }
 
 void switchLevelColour() {
@@ -136,6 +139,7 @@ void loadFm() {
 void runOwnCommand(int number) {
     // Play with nothing chosen: the last station, else what "Play" does.
     if (number == command::playLastStation && !playLastStation()) startSelectedFile();
+    runTrayCommand(number);
 }
 
 void runCommand(const toolkit::Event& event) {

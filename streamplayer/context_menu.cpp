@@ -5,6 +5,8 @@
 #include "my_stations_window.h"
 #include "network_station.h"
 #include "state.h"
+#include "title_notices.h"
+#include "tray.h"
 
 #include "audio/audio.h"
 
@@ -48,6 +50,12 @@ void copyTitle() {
 void switchLastStationAtStart() {
     setLastStationAtStart(!lastStationAtStart());
 }
+void switchTitleNotices() {
+    setTitleNoticesOn(!titleNoticesOn());
+}
+void switchMinimiseToTray() {
+    setMinimiseToTray(!minimiseToTray());
+}
 
 // One row per item, in the menu's order (tools may choose the items by position).
 struct MenuRow {
@@ -56,13 +64,15 @@ struct MenuRow {
     bool (*checked)(); // nullptr: no check item
     void (*chosen)();
 };
-constexpr std::array<MenuRow, 5> playerMenu{{
+constexpr std::array<MenuRow, 7> playerMenu{{
     {"В мои станции", playsFromNetwork, nullptr, addPlayingStation},
     {"Мои станции…", always, nullptr, openMyStationsWindow},
     {"История…", always, nullptr, openHistoryWindow},
     {"Копировать название", hasTitle, nullptr, copyTitle},
     {"Включать последнюю станцию при запуске", always, lastStationAtStart,
      switchLastStationAtStart},
+    {"Уведомления", always, titleNoticesOn, switchTitleNotices},
+    {"Свернуть в трей", always, minimiseToTray, switchMinimiseToTray},
 }};
 
 // The station of a catalogue row: its address and name cells; a blank row has none.

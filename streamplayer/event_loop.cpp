@@ -12,6 +12,7 @@
 #include "settings.h"
 #include "state.h"
 #include "station_search.h"
+#include "tray.h"
 
 #include "audio/audio.h"
 #include "process/process_end.h"
@@ -73,6 +74,11 @@ TurnOutcome runTurnFor(const toolkit::Event& event) {
     const bool searched = showFinishedSearch();
     // A new title changes the title label, which ends the wait.
     noteHeardTitle();
+    refreshTray();
+    if (event.kind == toolkit::eventKind::minimised) {
+        windowMinimised(event.window);
+        return {};
+    }
     if (event.kind == toolkit::eventKind::menu) {
         showContextMenu(event);
         return {};

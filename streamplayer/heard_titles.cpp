@@ -4,6 +4,7 @@
 #include "history_window.h"
 #include "monitor.h"
 #include "state.h"
+#include "title_notices.h"
 
 #include "audio/audio.h"
 #include "text/cp1251.h"
@@ -27,6 +28,7 @@ void note(audio::Handle stream, const std::string& station, const std::string& t
     if (title.empty() || (s.lastHeard.stream == stream && s.lastHeard.title == title)) return;
     s.lastHeard = {stream, title};
     if (s.history.append(station, title)) refreshHistoryWindow();
+    noticeTitle(station, title);
 }
 
 std::string tagField(std::string_view block, std::size_t offset, std::size_t width) {

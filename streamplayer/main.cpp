@@ -4,6 +4,8 @@
 #include "media_control.h"
 #include "shutdown.h"
 #include "startup.h"
+#include "title_notices.h"
+#include "tray.h"
 
 #include "desktop/identity.h"
 #include "process/close_signals.h"
@@ -23,6 +25,11 @@ int main() {
     // and convert them; the window manager takes them as well once the window has painted.
     toolkit::afterFirstPaint(streamplayer::window::player,
                              [&windowIcon] { desktop::giveWindowsIcon(windowIcon); });
+    // The tray icon takes the windows' icon where the desktop's theme has none.
+    toolkit::afterFirstPaint(streamplayer::window::player, [] {
+        streamplayer::startTitleNotices();
+        streamplayer::startTray();
+    });
     {
         // Media keys answer while the window is there.
         const streamplayer::MediaControlFromFirstPaint mediaControl;

@@ -3,8 +3,10 @@
 #include "controls.h"
 #include "monitor.h"
 #include "state.h"
+#include "station_icon.h"
 
 #include "audio/audio.h"
+#include "store/my_stations.h"
 #include "toolkit/remote_control.h"
 #include "toolkit/toolkit.h"
 
@@ -97,10 +99,11 @@ TitleParts titleParts(std::string_view title) {
 desktop::NowPlaying nowPlaying() {
     const audio::Handle stream = state().currentStream.load();
     const int activity = audio::activityOf(stream);
+    const bool paused = activity == audio::activity::paused;
     desktop::NowPlaying now;
-    now.playback = sounds(activity)                      ? Playback::playing
-                   : activity == audio::activity::paused ? Playback::paused
-                                                         : Playback::stopped;
+    now.playback = sounds(activity)                            ? Playback::playing
+                   : paused && state().stoppedStream != stream ? Playback::paused
+                                                               : Playback::stopped;
     now.track = stream;
     // The label shows at most 40 characters of a stream's title; the desktop gets all of it.
     if (const auto metadata = audio::tags(stream, audio::tagKind::meta)) {
@@ -112,7 +115,33 @@ desktop::NowPlaying nowPlaying() {
     }
     now.source = sourceShown();
     now.volume = std::clamp(state().volumeLevel / 100.0, 0.0, 1.0);
+    now.artFile = artFile();
+    // As "Next" and "Previous" step from the selected entry.
+    const int selected = toolkit::listSelection(control::trackList);
+    now.canGoNext = selected + 1 < state().trackCount;
+    now.canGoPrevious = selected >= 1 && selected - 1 < state().trackCount;
     return now;
+}
+
+void runDesktopCommand(Command command) {
+    if (command == Command::raise) return toolkit::restoreWindow(window::player);
+    if (command == Command::quit) return toolkit::requestClose(window::player);
+    const audio::Handle stream = state().currentStream.load();
+    const int activity = audio::activityOf(stream);
+    const bool entryChosen = toolkit::listSelection(control::trackList) >= 0;
+    if (playsLastStation(command, activity, entryChosen))
+        return toolkit::postCommand(window::player, command::playLastStation);
+    if (command == Command::stop && (sounds(activity) || activity == audio::activity::paused))
+        state().stoppedStream = stream;
+    clickAll(clicksFor(command, activity, state().pauseFlag));
+}
+
+void openAddress(const std::string& address) {
+    // What the entry would take from the listener: a network address, never a file.
+    const bool http = address.starts_with("http://") || address.starts_with("https://");
+    if (!http || !store::isStationAddress(address)) return;
+    toolkit::setText(control::addressEntry, address);
+    toolkit::postClick(control::loadFm);
 }
 
 std::unique_ptr<desktop::MediaPlayer> startMediaControl() {
@@ -120,15 +149,8 @@ std::unique_ptr<desktop::MediaPlayer> startMediaControl() {
     setup.name = "streamplayer";
     setup.identity = "Velunara";
     setup.canGoNext = setup.canGoPrevious = setup.canSetVolume = true;
-    setup.command = [](Command command) {
-        if (command == Command::raise) return toolkit::showWindow(window::player);
-        if (command == Command::quit) return toolkit::requestClose(window::player);
-        const int activity = audio::activityOf(state().currentStream.load());
-        const bool entryChosen = toolkit::listSelection(control::trackList) >= 0;
-        if (playsLastStation(command, activity, entryChosen))
-            return toolkit::postCommand(window::player, command::playLastStation);
-        clickAll(clicksFor(command, activity, state().pauseFlag));
-    };
+    setup.command = runDesktopCommand;
+    setup.openAddress = openAddress;
     setup.setVolume = [](double fraction) {
         const int clicks = volumeClicksFor(fraction, state().volumeLevel);
         for (int i = 0; i < std::abs(clicks); ++i)

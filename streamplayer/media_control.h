@@ -28,8 +28,16 @@ struct TitleParts {
 };
 TitleParts titleParts(std::string_view title);
 // What the stream announces (its whole title, split as above) or, for a stream that announces
-// nothing, the title label; the caption label, the stream and the volume, as they are now.
+// nothing, the title label; the caption label, the stream and the volume, the station's icon (or
+// the program's), whether the track list has an entry after and before the selected one, as they
+// are now. A stream the desktop's Stop paused is stopped until it plays again.
 desktop::NowPlaying nowPlaying();
+// Carries out a command of the desktop's (the media controls', the tray's) as the clicks it
+// stands for, queued for the loop.
+void runDesktopCommand(desktop::Command command);
+// An address the desktop asks to play (already an http or https one): into the address entry,
+// then "Load FM", as the listener would.
+void openAddress(const std::string& address);
 
 // On the session bus until the returned object goes; nothing without a bus.
 std::unique_ptr<desktop::MediaPlayer> startMediaControl();

@@ -127,6 +127,12 @@ void refreshMyStationsWindow() {
                                                                             : std::string());
 }
 
+void playKeptStation(const store::Station& station) {
+    toolkit::setText(control::captionLabel, station.name);
+    startUrlStream(station.address);
+    nameStation(station.name);
+}
+
 void addToMyStations(const store::Station& station) {
     sayChangeFailed(state().myStations.add(station));
     refreshMyStationsWindow();

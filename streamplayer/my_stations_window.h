@@ -13,6 +13,8 @@ namespace streamplayer {
 void openMyStationsWindow();
 // Lists the file's stations again (when the window is open).
 void refreshMyStationsWindow();
+// Plays a station of the list as a click on its row does (its name in the caption).
+void playKeptStation(const store::Station& station);
 // Adds a station to the list; what went wrong is said in a message box.
 void addToMyStations(const store::Station& station);
 

@@ -1,6 +1,7 @@
 #include "network_station.h"
 
 #include "controls.h"
+#include "own_settings.h"
 #include "playback.h"
 #include "state.h"
 
@@ -13,12 +14,6 @@ namespace {
 constexpr auto lastAddressKey = "last station";
 constexpr auto lastNameKey = "last station name";
 constexpr auto atStartKey = "play last station at start";
-
-store::ProgramSettings& ownSettings() {
-    auto& s = state();
-    if (!s.ownSettings) s.ownSettings.emplace(store::ProgramSettings::fileOf("streamplayer"));
-    return *s.ownSettings;
-}
 
 bool blank(const std::string& text) {
     return text.find_first_not_of(' ') == std::string::npos;
@@ -44,7 +39,7 @@ void noteNetworkStart(const std::string& address) {
         s.networkStation = {};
         return;
     }
-    s.networkStation = {address, address, stream};
+    s.networkStation = {address, address, stream, {}};
     rememberLastStation({address, address});
 }
 
@@ -53,6 +48,11 @@ void nameStation(const std::string& name) {
     if (station.address.empty() || blank(name)) return;
     station.name = name;
     rememberLastStation({station.name, station.address});
+}
+
+void giveStationIcon(const std::string& favicon) {
+    auto& station = state().networkStation;
+    if (!station.address.empty()) station.favicon = favicon;
 }
 
 std::optional<store::Station> stationPlayingNow() {
@@ -72,12 +72,11 @@ std::optional<store::Station> lastStation() {
 }
 
 bool lastStationAtStart() {
-    return ownSettings().flag(atStartKey, false);
+    return ownFlag(atStartKey, false);
 }
 
 void setLastStationAtStart(bool on) {
-    ownSettings().setFlag(atStartKey, on);
-    ownSettings().save();
+    setOwnFlag(atStartKey, on);
 }
 
 bool playLastStation() {

@@ -15,6 +15,8 @@ void noteNetworkStart(const std::string& address);
 // The name of the station just started: a quick link's, a catalogue or directory row's, the
 // caption. Blank names leave the address as the name.
 void nameStation(const std::string& name);
+// The address of the icon the directory names for the station just started ("" for none).
+void giveStationIcon(const std::string& favicon);
 // The network station playing now (playing, waiting for data or paused); nothing when the
 // current stream is a file's, or none.
 std::optional<store::Station> stationPlayingNow();

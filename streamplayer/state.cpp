@@ -38,6 +38,13 @@ void resetState() {
     s.historyShown.clear();
     s.lastHeard = {};
     s.ownSettings.reset();
+    s.notifier.reset();
+    s.trayIcon.reset();
+    s.trayStations.clear();
+    s.trayShownAt = {};
+    s.favicons.reset();
+    s.programIconFile.reset();
+    s.stoppedStream = 0;
 }
 
 } // namespace streamplayer

@@ -4,7 +4,10 @@
 #include "settings.h"
 
 #include "audio/audio.h"
+#include "desktop/notifications.h"
+#include "desktop/tray_icon.h"
 #include "directory/directory.h"
+#include "directory/favicons.h"
 #include "store/history.h"
 #include "store/my_stations.h"
 #include "store/program_settings.h"
@@ -82,6 +85,7 @@ struct ProgramState {
         std::string name;
         std::string address;
         audio::Handle stream = 0;
+        std::string favicon; // the address of its icon, when the directory gave one
     } networkStation;
     store::MyStations myStations;
     std::vector<store::Station> myStationsShown; // the my-stations window's rows
@@ -94,6 +98,18 @@ struct ProgramState {
     } lastHeard;
     // streamplayer.conf, read at its first use.
     std::optional<store::ProgramSettings> ownSettings;
+
+    // On the desktop (UI thread only): the notices of new titles and the tray icon, from the
+    // window's first paint; the stations' icons kept, and the program's own icon file.
+    std::unique_ptr<desktop::Notifier> notifier;
+    std::unique_ptr<desktop::TrayIcon> trayIcon;
+    std::vector<store::Station> trayStations; // the tray menu's "Мои станции", by item
+    std::chrono::steady_clock::time_point trayShownAt;
+    std::unique_ptr<directory::Favicons> favicons;
+    std::optional<std::string> programIconFile;
+    // The stream the desktop's Stop paused (the player has no stop of its own): it counts as
+    // stopped until it plays again.
+    audio::Handle stoppedStream = 0;
 };
 
 ProgramState& state();

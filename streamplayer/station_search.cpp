@@ -5,6 +5,7 @@
 #include "network_station.h"
 #include "playback.h"
 #include "state.h"
+#include "station_icon.h"
 
 #include "directory/directory.h"
 #include "skin/skin_data.h"
@@ -141,6 +142,8 @@ void resultRowChosen() {
     startRowStream(control::resultsList, row, known ? results[row].address : std::string());
     if (!known) return;
     nameStation(results[row].name);
+    giveStationIcon(results[row].favicon);
+    stationIconFile(); // fetched while it connects
     reportStarted(results[row]);
 }
 

@@ -1,8 +1,10 @@
 // Searching the station directory from the catalogue window, against a fake directory server
 // on this machine (real HTTP, answers like the directory's) and a local station. The
 // listener's stations.conf of this process points the directory's base at that server.
+#include "media_control.h"
 #include "playback.h"
 #include "player_fixture.h"
+#include "station_icon.h"
 
 #include "support/playlist_cases.h"
 #include "support/stream_server.h"
@@ -251,6 +253,41 @@ TEST_F(DirectorySearchTest, ARowNamingAnIcecastPlaylistPlaysItsMount) {
     toolkit::clickListEntry(control::resultsList, 0);
     ASSERT_TRUE(turnUntil([] { return playing(); }));
     EXPECT_TRUE(turnUntil([&] { return icecast.requestCount("/mount") >= 1; }));
+}
+
+// The icon the directory names for a station is fetched once, kept in the listener's cache, and
+// is what the media controls show of it; a station without one shows the program's icon.
+TEST_F(DirectorySearchTest, AStationsIconIsFetchedOnceAndIsWhatTheMediaControlsShow) {
+    radiotest::TempDir cache;
+    ::setenv("XDG_CACHE_HOME", cache.path().c_str(), 1);
+    StreamServer stations;
+    stations.addStream("/jazz");
+    stations.addStream("/rock");
+    const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + "the station's icon";
+    stations.addResponse("/icon.png", "image/png", png);
+    answer("[{\"name\":\"Jazz\",\"url\":\"" + stations.url("/jazz") + "\",\"favicon\":\"" +
+           stations.url("/icon.png") + "\"},{\"name\":\"Rock\",\"url\":\"" + stations.url("/rock") +
+           "\",\"favicon\":\"file:///etc/passwd\"}]");
+    openCatalogue();
+    searchFor("jazz");
+    ASSERT_TRUE(searchFinished());
+    toolkit::clickListEntry(control::resultsList, 0);
+    ASSERT_TRUE(turnUntil([] { return playing(); }));
+    std::string art;
+    ASSERT_TRUE(turnUntil([&] { return !(art = nowPlaying().artFile).empty(); }));
+    EXPECT_EQ(art.rfind(cache.file("radioplayers/favicons/"), 0), 0u) << art;
+    EXPECT_EQ(testing::readFile(art), png);
+    EXPECT_EQ(stationIconFile(), art);
+    // Another station, and back: the icon is not fetched again.
+    toolkit::clickListEntry(control::resultsList, 1);
+    ASSERT_TRUE(turnUntil([&] { return stations.requestCount("/rock") == 1 && playing(); }));
+    EXPECT_EQ(stationIconFile(), "");
+    EXPECT_NE(nowPlaying().artFile, art);
+    toolkit::clickListEntry(control::resultsList, 0);
+    ASSERT_TRUE(turnUntil([&] { return stations.requestCount("/jazz") == 2 && playing(); }));
+    EXPECT_EQ(nowPlaying().artFile, art);
+    EXPECT_EQ(stations.requestCount("/icon.png"), 1);
+    ::unsetenv("XDG_CACHE_HOME");
 }
 
 TEST_F(DirectorySearchTest, EveryOutcomeHasItsLine) {

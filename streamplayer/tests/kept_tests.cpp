@@ -78,8 +78,9 @@ TEST_F(KeptTest, ThePlayerMenuOffersItsItemsInOrder) {
         texts.push_back(item.text);
     EXPECT_EQ(texts, (std::vector<std::string>{"В мои станции", "Мои станции…", "История…",
                                                "Копировать название",
-                                               "Включать последнюю станцию при запуске"}));
-    ASSERT_EQ(items.size(), 5u);
+                                               "Включать последнюю станцию при запуске",
+                                               "Уведомления", "Свернуть в трей"}));
+    ASSERT_EQ(items.size(), 7u);
     // Nothing plays, nothing announced; the check item is off until the listener turns it on.
     EXPECT_FALSE(items[0].enabled);
     EXPECT_TRUE(items[1].enabled && items[2].enabled);
@@ -87,9 +88,13 @@ TEST_F(KeptTest, ThePlayerMenuOffersItsItemsInOrder) {
     EXPECT_EQ(items[4].checked, std::optional<bool>(false));
     for (int i = 0; i < 4; ++i)
         EXPECT_FALSE(items[std::size_t(i)].checked.has_value()) << i;
+    // Notices are on until the listener turns them off; minimising stays minimising.
+    EXPECT_EQ(items[5].checked, std::optional<bool>(true));
+    EXPECT_EQ(items[6].checked, std::optional<bool>(false));
+    EXPECT_TRUE(items[5].enabled && items[6].enabled);
     // Over a label and the track list as well; the address entry keeps its own menu.
-    EXPECT_EQ(menuOf(window::player, control::titleLabel, -1).size(), 5u);
-    EXPECT_EQ(menuOf(window::player, control::trackList, -1).size(), 5u);
+    EXPECT_EQ(menuOf(window::player, control::titleLabel, -1).size(), items.size());
+    EXPECT_EQ(menuOf(window::player, control::trackList, -1).size(), items.size());
 }
 
 TEST_F(KeptTest, TheStationPlayingNowGoesIntoTheFileOnceUnderItsAddress) {
@@ -222,6 +227,26 @@ TEST_F(KeptTest, TheCheckItemPlaysTheLastStationAtTheNextStart) {
         runTurn(10);
     EXPECT_FALSE(playing());
     EXPECT_EQ(server.requestCount("/other"), 2);
+}
+
+// "Уведомления" and "Свернуть в трей" are kept in the player's own settings file; without a tray
+// (none here) minimising the window leaves it minimised, in the taskbar.
+TEST_F(KeptTest, TheNoticeAndTrayItemsAreKeptAndMinimisingWithoutATrayStaysMinimising) {
+    const std::string conf = folder.file("XDG_CONFIG_HOME/radioplayers/streamplayer.conf");
+    start();
+    choose(5);
+    choose(6);
+    EXPECT_NE(readFile(conf).find("notifications = 0"), std::string::npos) << readFile(conf);
+    EXPECT_NE(readFile(conf).find("minimise to tray = 1"), std::string::npos) << readFile(conf);
+    start(); // read again at the next start
+    const auto items = menuOf(window::player, -1, -1);
+    ASSERT_EQ(items.size(), 7u);
+    EXPECT_EQ(items[5].checked, std::optional<bool>(false));
+    EXPECT_EQ(items[6].checked, std::optional<bool>(true));
+    toolkit::minimiseWindow(window::player);
+    turnUntil([] { return false; }, 200);
+    EXPECT_TRUE(toolkit::isWindowVisible(window::player));
+    EXPECT_TRUE(toolkit::isWindowMinimised(window::player));
 }
 
 } // namespace

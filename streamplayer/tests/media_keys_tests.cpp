@@ -311,3 +311,75 @@ TEST_F(MediaKeysTest, PlayWithNothingChosenPlaysTheLastStation) {
 
 } // namespace
 } // namespace streamplayer::testing
+
+namespace streamplayer::testing {
+namespace {
+
+// The player has no stop of its own and pauses for Stop; the desktop is told "Stopped" until it
+// plays again, and a pause after that is a pause.
+TEST_F(MediaKeysTest, StopIsStoppedUntilThePlayerPlaysAgain) {
+    startOn({"a.wav"});
+    player("Play");
+    ASSERT_TRUE(turnUntil([] { return playing(); }));
+    EXPECT_TRUE(propertyComesToHold("PlaybackStatus", "Playing"));
+    player("Stop");
+    ASSERT_TRUE(turnUntil([] { return activity() == audio::activity::paused; }));
+    EXPECT_TRUE(propertyComesToHold("PlaybackStatus", "Stopped"));
+    player("Stop"); // stopped already: still stopped
+    EXPECT_TRUE(propertyComesToHold("PlaybackStatus", "Stopped"));
+    player("Play");
+    ASSERT_TRUE(turnUntil([] { return playing(); }));
+    EXPECT_TRUE(propertyComesToHold("PlaybackStatus", "Playing"));
+    player("Pause");
+    ASSERT_TRUE(turnUntil([] { return activity() == audio::activity::paused; }));
+    EXPECT_TRUE(propertyComesToHold("PlaybackStatus", "Paused"));
+}
+
+TEST_F(MediaKeysTest, NextAndPreviousAreOfferedOnlyWhereTheListHasAnEntry) {
+    startOn({"a.wav", "b.wav", "c.wav"});
+    const auto offered = [this](const char* name) {
+        return property(name).find("true") != std::string::npos;
+    };
+    const struct {
+        int selected;
+        bool next, previous;
+    } cases[] = {{0, true, false}, {1, true, true}, {2, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.selected);
+        ASSERT_TRUE(
+            turnUntil([&] { return toolkit::listSelection(control::trackList) == c.selected; }));
+        EXPECT_EQ(offered("CanGoNext"), c.next);
+        EXPECT_EQ(offered("CanGoPrevious"), c.previous);
+        player("Next");
+    }
+    // At the end, Next changes nothing.
+    turnUntil([] { return false; }, 300);
+    EXPECT_EQ(toolkit::listSelection(control::trackList), 2);
+}
+
+TEST_F(MediaKeysTest, OpenUriPlaysANetworkAddressAsTheEntryWouldAndNeverAFile) {
+    radiotest::StreamServer server;
+    server.addStream("/live");
+    server.addResponse("/list.m3u", "audio/x-mpegurl", server.url("/live") + "\n");
+    startOn({"a.wav"});
+    const auto open = [this](const std::string& uri) {
+        return player("OpenUri \"'" + uri + "'\"");
+    };
+    for (const std::string& refused :
+         {std::string("file:///etc/passwd"), "file://" + music + "a.wav", music + "a.wav",
+          std::string("mms://127.0.0.1/live")}) {
+        open(refused);
+        turnUntil([] { return false; }, 200);
+        EXPECT_EQ(activity(), audio::activity::stopped) << refused;
+    }
+    EXPECT_EQ(server.connectionCount(), 0);
+    open(server.url("/list.m3u"));
+    ASSERT_TRUE(turnUntil([] { return playing(); }, 10000));
+    EXPECT_EQ(toolkit::text(control::addressEntry), server.url("/list.m3u"));
+    EXPECT_EQ(toolkit::text(control::captionLabel), "Bluemars"); // as "Load FM" shows it
+    EXPECT_EQ(server.requestCount("/live"), 1);
+    EXPECT_TRUE(propertyComesToHold("PlaybackStatus", "Playing"));
+}
+
+} // namespace
+} // namespace streamplayer::testing

@@ -187,6 +187,30 @@ bool WindowWatcher::pingAnswered(std::uint32_t window, int timeoutMs) {
     }
 }
 
+bool WindowWatcher::mapped(std::uint32_t window) {
+    if (!connection_) return false;
+    xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+        connection_, xcb_get_window_attributes(connection_, window), nullptr);
+    const bool viewable = attributes && attributes->map_state != XCB_MAP_STATE_UNMAPPED;
+    std::free(attributes);
+    return viewable;
+}
+
+void WindowWatcher::iconify(std::uint32_t window) {
+    if (!connection_) return;
+    const xcb_atom_t state = atom(connection_, "WM_STATE");
+    constexpr std::uint32_t iconicState = 3;
+    const std::uint32_t value[] = {iconicState, XCB_WINDOW_NONE};
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, state, state, 32, 2, value);
+    xcb_flush(connection_);
+}
+
+void WindowWatcher::focusElsewhere() {
+    if (!connection_) return;
+    xcb_set_input_focus(connection_, XCB_INPUT_FOCUS_NONE, root_, XCB_CURRENT_TIME);
+    std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+}
+
 WindowWatcher::Geometry WindowWatcher::geometry(std::uint32_t window) {
     if (!connection_) return {};
     xcb_get_geometry_reply_t* size =

@@ -45,6 +45,14 @@ class WindowWatcher {
     // A window manager's "are you responding?" (_NET_WM_PING): the program answers it from the
     // same event handling that answers input. False when no answer came within timeoutMs.
     bool pingAnswered(std::uint32_t window, int timeoutMs);
+    // Whether the window is mapped (on the screen, not hidden or withdrawn).
+    bool mapped(std::uint32_t window);
+    // Minimises the window as a window manager does when asked to: the window's WM_STATE
+    // becomes iconic, which is how a program learns of it.
+    void iconify(std::uint32_t window);
+    // The keyboard focus to the root window: no program's window is the active one, as when the
+    // listener works in another program.
+    void focusElsewhere();
     // Where the window is on the root window and its size; all 0 when it is gone.
     struct Geometry {
         int x = 0, y = 0, width = 0, height = 0;

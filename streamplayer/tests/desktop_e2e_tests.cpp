@@ -1,0 +1,286 @@
+// The stream player on the desktop, on the real program: a virtual X display, a session bus of
+// its own (the suite runs under dbus-run-session) with a notification server and a tray of the
+// test's own (bus_peers), XDG folders of the test's own, a local ICY server as the station.
+// What the peers saw, the server's count of connections and the X server's view of the window
+// are the witnesses.
+#include "test_support.h"
+#include "x_session.h"
+
+#include "support/bus_peers.h"
+#include "support/mpris_client.h"
+#include "support/process.h"
+#include "support/stream_server.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <regex>
+#include <thread>
+
+namespace streamplayer {
+namespace {
+
+using namespace std::chrono_literals;
+using radiotest::PeerLine;
+
+constexpr auto busName = "org.mpris.MediaPlayer2.streamplayer";
+constexpr auto playerInterface = "org.mpris.MediaPlayer2.Player";
+// The player window's menu, by position.
+constexpr int noticesItem = 6, minimiseToTrayItem = 7;
+enum NoticeField { kind, id, replaces, icon, transient, summary, body };
+enum ItemField { itemKind, service, path, menu, toolTip };
+
+bool within(std::chrono::milliseconds limit, const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(50ms);
+    }
+    return true;
+}
+
+// The tray's number of the menu item labelled `label` in a GetLayout answer, -1 when none is.
+int itemNumber(const std::string& layout, const std::string& label) {
+    static const std::regex item(R"(\((\d+), \{([^{}]*)\})");
+    for (auto it = std::sregex_iterator(layout.begin(), layout.end(), item);
+         it != std::sregex_iterator(); ++it)
+        if ((*it)[2].str().find("'label': <'" + label + "'>") != std::string::npos)
+            return std::stoi((*it)[1].str());
+    return -1;
+}
+
+class DesktopOnTheRealPlayer : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+        ASSERT_TRUE(watcher.connected());
+        ASSERT_TRUE(peers.ready()) << "the desktop's peers are not on the bus";
+        for (const char* name : {"config/radioplayers", "data/radioplayers", "state", "cache"})
+            std::filesystem::create_directories(folder.file(name));
+        station.addStream("/live");
+    }
+    void TearDown() override { stop(); }
+
+    void start() {
+        program.emplace(std::vector<std::string>{STREAMPLAYER_BINARY}, folder.path(),
+                        display.name(),
+                        testing::ProgramRun::Environment{{"XDG_CONFIG_HOME", folder.file("config")},
+                                                         {"XDG_DATA_HOME", folder.file("data")},
+                                                         {"XDG_STATE_HOME", folder.file("state")},
+                                                         {"XDG_CACHE_HOME", folder.file("cache")}},
+                        folder.file("output.txt"));
+        window = watcher.waitForMap(20000);
+        ASSERT_NE(window, 0u) << "no window was shown";
+        ASSERT_TRUE(within(20s, [] {
+            return radiotest::gdbus(radiotest::busNames()).find(busName) != std::string::npos;
+        }));
+    }
+    void stop() {
+        if (!program) return;
+        watcher.requestClose(window);
+        EXPECT_EQ(program->wait(20000), 0);
+        program.reset();
+    }
+
+    bool xdotool(std::vector<std::string> words) {
+        words.insert(words.begin(), {"env", "DISPLAY=" + display.name(), "xdotool"});
+        return radiotest::runProgram(words, 10000) == 0;
+    }
+    void playAddress(const std::string& address) {
+        const std::string id = std::to_string(window);
+        ASSERT_TRUE(xdotool({"mousemove", "--window", id, "200", "196", "click", "1", "key",
+                             "ctrl+a", "type", "--delay", "5", address}));
+        ASSERT_TRUE(xdotool({"mousemove", "--window", id, "360", "170", "click", "1"}));
+    }
+    void chooseFromMenu(int position) {
+        ASSERT_TRUE(
+            xdotool({"mousemove", "--window", std::to_string(window), "200", "60", "click", "3"}));
+        ASSERT_NE(watcher.waitForPopup(10000), 0u) << "no menu was shown";
+        std::vector<std::string> keys{"key", "--delay", "60"};
+        keys.insert(keys.end(), std::size_t(position), "Down");
+        keys.push_back("Return");
+        ASSERT_TRUE(xdotool(keys));
+    }
+    std::string mpris(const std::string& name) {
+        return radiotest::gdbus(radiotest::mprisGet(busName, playerInterface, name));
+    }
+    bool mprisComesToHold(const std::string& name, const std::string& text) {
+        return within(20s, [&] { return mpris(name).find(text) != std::string::npos; });
+    }
+    std::string history() {
+        return testing::readFile(folder.file("state/radioplayers/history.tsv"));
+    }
+    // The notices whose summary is `title`.
+    std::vector<PeerLine> noticesOf(const std::string& title) {
+        std::vector<PeerLine> found;
+        for (auto& line : peers.lines("notify"))
+            if (line[summary] == title) found.push_back(line);
+        return found;
+    }
+    // The tray item the program registered last.
+    std::optional<PeerLine> trayItem() {
+        if (!within(20s, [&] { return !peers.lines("item").empty(); })) return std::nullopt;
+        return peers.lines("item").back();
+    }
+    std::string onItem(const PeerLine& item, const std::string& objectPath,
+                       const std::string& method) {
+        return radiotest::gdbus("call --session --dest " + item[service] + " --object-path " +
+                                objectPath + " --method " + method);
+    }
+    std::string trayMenu(const PeerLine& item) {
+        return onItem(item, item[menu], "com.canonical.dbusmenu.GetLayout 0 '@i -1' '@as []'");
+    }
+    bool chooseFromTray(const PeerLine& item, const std::string& label) {
+        const int number = itemNumber(trayMenu(item), label);
+        if (number < 0) return false;
+        onItem(item, item[menu],
+               "com.canonical.dbusmenu.Event " + std::to_string(number) + " clicked '<0>' 0");
+        return true;
+    }
+    void clickTray(const PeerLine& item) {
+        onItem(item, item[path], "org.kde.StatusNotifierItem.Activate 0 0");
+    }
+
+    testing::TempFolder folder;
+    radiotest::BusPeers peers{BUS_PEERS_BINARY, folder.file("peers.log")};
+    testing::VirtualDisplay display;
+    testing::WindowWatcher watcher{display.name()};
+    radiotest::StreamServer station;
+    std::optional<testing::ProgramRun> program;
+    std::uint32_t window = 0;
+};
+
+TEST_F(DesktopOnTheRealPlayer, ANoticeReplacesTheLastForEachNewTitleWhileTheListenerIsElsewhere) {
+    station.setTitle("/live", "First - One");
+    start();
+    playAddress(station.url("/live"));
+    ASSERT_TRUE(within(20s, [&] { return history().find("First - One") != std::string::npos; }));
+    watcher.focusElsewhere();
+    std::this_thread::sleep_for(500ms); // the program hears that its window lost the focus
+    for (const char* title : {"Second - Two", "Third - Three", "Fourth - Four"}) {
+        station.setTitle("/live", title);
+        ASSERT_TRUE(within(20s, [&] { return !noticesOf(title).empty(); })) << title;
+    }
+    // The station repeats its title in every metadata block: still one notice per title.
+    std::this_thread::sleep_for(1500ms);
+    const auto notices = peers.lines("notify");
+    ASSERT_GE(notices.size(), 3u);
+    for (const char* title : {"Second - Two", "Third - Three", "Fourth - Four"})
+        EXPECT_EQ(noticesOf(title).size(), 1u) << title;
+    for (std::size_t i = 0; i < notices.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(notices[i][id], notices.front()[id]); // one notice on the screen at a time
+        if (i > 0) {
+            EXPECT_EQ(notices[i][replaces], notices.front()[id]);
+        }
+        EXPECT_EQ(notices[i][body], station.url("/live")); // the station, named by its address
+        EXPECT_EQ(notices[i][icon], "streamplayer");
+        EXPECT_EQ(notices[i][transient], "1");
+    }
+    // "Уведомления" off: titles go into the history, no notice.
+    chooseFromMenu(noticesItem);
+    ASSERT_TRUE(within(10s, [&] {
+        return testing::readFile(folder.file("config/radioplayers/streamplayer.conf"))
+                   .find("notifications = 0") != std::string::npos;
+    }));
+    watcher.focusElsewhere();
+    station.setTitle("/live", "Fifth - Five");
+    ASSERT_TRUE(within(20s, [&] { return history().find("Fifth - Five") != std::string::npos; }));
+    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(noticesOf("Fifth - Five").empty());
+}
+
+TEST_F(DesktopOnTheRealPlayer, ANewTitleWhileTheWindowIsInFrontGivesNoNotice) {
+    station.setTitle("/live", "First - One");
+    start();
+    playAddress(station.url("/live"));
+    ASSERT_TRUE(within(20s, [&] { return history().find("First - One") != std::string::npos; }));
+    ASSERT_TRUE(xdotool({"windowfocus", "--sync", std::to_string(window)}));
+    std::this_thread::sleep_for(500ms);
+    station.setTitle("/live", "Second - Two");
+    ASSERT_TRUE(within(20s, [&] { return history().find("Second - Two") != std::string::npos; }));
+    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(noticesOf("Second - Two").empty());
+}
+
+TEST_F(DesktopOnTheRealPlayer, TheTrayIconShowsAndHidesTheWindowAndItsMenuPlaysMyStations) {
+    testing::writeFile(folder.file("data/radioplayers/my-stations.m3u"),
+                       "#EXTM3U\n#EXTINF:-1,Живая волна\n" + station.url("/live") + "\n");
+    start();
+    const auto item = trayItem();
+    ASSERT_TRUE(item) << "the tray saw no item";
+    EXPECT_EQ((*item)[menu], "/MenuBar");
+    const auto tip = [&] {
+        return onItem(*item, (*item)[path],
+                      "org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierItem ToolTip");
+    };
+    EXPECT_TRUE(within(10s, [&] { return tip().find("Velunara") != std::string::npos; })) << tip();
+    const std::string layout = trayMenu(*item);
+    for (const char* label : {"Play", "Мои станции", "Живая волна", "Выход"})
+        EXPECT_NE(itemNumber(layout, label), -1) << label << "\n" << layout;
+    // A left click hides the window, another brings it back.
+    clickTray(*item);
+    EXPECT_TRUE(within(10s, [&] { return !watcher.mapped(window); }));
+    clickTray(*item);
+    EXPECT_TRUE(within(10s, [&] { return watcher.mapped(window); }));
+    // A station of the submenu plays as the my-stations window plays it.
+    ASSERT_TRUE(chooseFromTray(*item, "Живая волна"));
+    EXPECT_TRUE(within(20s, [&] { return station.requestCount("/live") == 1; }));
+    EXPECT_TRUE(mprisComesToHold("PlaybackStatus", "Playing"));
+    EXPECT_TRUE(within(10s, [&] { return itemNumber(trayMenu(*item), "Pause") != -1; }));
+    EXPECT_TRUE(within(10s, [&] { return tip().find("Живая волна") != std::string::npos; }))
+        << tip();
+    // "Выход" closes the player as its close button does.
+    ASSERT_TRUE(chooseFromTray(*item, "Выход"));
+    EXPECT_EQ(program->wait(20000), 0);
+    program.reset();
+}
+
+TEST_F(DesktopOnTheRealPlayer, MinimisingHidesTheWindowIntoTheTrayWhenAsked) {
+    station.setTitle("/live", "Artist - Song");
+    start();
+    const auto item = trayItem();
+    ASSERT_TRUE(item);
+    playAddress(station.url("/live"));
+    ASSERT_TRUE(mprisComesToHold("Metadata", "Song")); // every menu item enabled
+    chooseFromMenu(minimiseToTrayItem);
+    ASSERT_TRUE(within(10s, [&] {
+        return testing::readFile(folder.file("config/radioplayers/streamplayer.conf"))
+                   .find("minimise to tray = 1") != std::string::npos;
+    }));
+    watcher.iconify(window);
+    EXPECT_TRUE(within(10s, [&] { return !watcher.mapped(window); }));
+    clickTray(*item);
+    EXPECT_TRUE(within(10s, [&] { return watcher.mapped(window); }));
+}
+
+TEST_F(DesktopOnTheRealPlayer, TheMediaControlsShowTheIconFileAndOpenOnlyNetworkAddresses) {
+    start();
+    const std::smatch found = [&] {
+        std::smatch match;
+        static std::string metadata;
+        metadata = mpris("Metadata");
+        std::regex_search(metadata, match, std::regex("'mpris:artUrl': <'file://([^']*)'>"));
+        return match;
+    }();
+    ASSERT_EQ(found.size(), 2u) << mpris("Metadata");
+    EXPECT_TRUE(std::filesystem::is_regular_file(found[1].str())) << found[1].str();
+    EXPECT_NE(found[1].str().find("streamplayer.png"), std::string::npos);
+    radiotest::gdbus(radiotest::mprisCall(busName, "OpenUri \"'file:///etc/passwd'\""));
+    std::this_thread::sleep_for(1s);
+    EXPECT_NE(mpris("PlaybackStatus").find("Stopped"), std::string::npos);
+    EXPECT_EQ(station.connectionCount(), 0);
+    radiotest::gdbus(radiotest::mprisCall(busName, "OpenUri \"'" + station.url("/live") + "'\""));
+    EXPECT_TRUE(within(20s, [&] { return station.requestCount("/live") == 1; }));
+    EXPECT_TRUE(mprisComesToHold("PlaybackStatus", "Playing"));
+    radiotest::gdbus(radiotest::mprisCall(busName, "Stop"));
+    EXPECT_TRUE(mprisComesToHold("PlaybackStatus", "Stopped"));
+    radiotest::gdbus(radiotest::mprisCall(busName, "Play"));
+    EXPECT_TRUE(mprisComesToHold("PlaybackStatus", "Playing"));
+}
+
+} // namespace
+} // namespace streamplayer
