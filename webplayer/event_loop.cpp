@@ -4,9 +4,11 @@
 #include "history_window.h"
 #include "my_stations_window.h"
 #include "player_menu.h"
+#include "tray.h"
 #include "volume.h"
 
 #include "process/process_end.h"
+#include "toolkit/remote_control.h"
 
 namespace webplayer {
 
@@ -19,10 +21,10 @@ void showMenu(int window, int control) {
     if (window == window::history) historyMenu();
 }
 
-} // namespace
-
-Next handleEvent(const toolkit::Event& event) {
+Next handled(const toolkit::Event& event) {
     if (event.kind == toolkit::eventKind::control) return runCommand(event.control, event.type);
+    if (event.kind == toolkit::eventKind::command) runTrayCommand(event.control);
+    if (event.kind == toolkit::eventKind::minimised) windowMinimised(event.window);
     if (event.kind == toolkit::eventKind::menu) showMenu(event.window, event.control);
     if (event.kind == toolkit::eventKind::key && event.window == window::myStations)
         myStationsKey(event.type);
@@ -35,6 +37,15 @@ Next handleEvent(const toolkit::Event& event) {
         if (event.window == window::player) return Next::end;
     }
     return Next::carryOn;
+}
+
+} // namespace
+
+Next handleEvent(const toolkit::Event& event) {
+    const Next next = handled(event);
+    // What plays and the listener's stations may have changed: the tray shows them as they are.
+    if (next == Next::carryOn) refreshTray();
+    return next;
 }
 
 void closeOnSignal() {

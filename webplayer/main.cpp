@@ -3,6 +3,8 @@
 #include "media_control.h"
 #include "shutdown.h"
 #include "startup.h"
+#include "title_notices.h"
+#include "tray.h"
 
 #include "process/close_signals.h"
 #include "text/native_files.h"
@@ -13,8 +15,10 @@ int main() {
     initialisePlatform();
     startPlayer(text::programFilePath());
     {
-        // Media keys answer while the window is there.
+        // Media keys answer while the window is there; notices and the tray icon likewise.
         const auto mediaControl = startMediaControl();
+        startTitleNotices();
+        startTray();
         process::whenCloseAsked(&closeOnSignal);
         runEventLoop();
     }

@@ -2,11 +2,13 @@
 
 #include "controls.h"
 #include "last_station.h"
+#include "played_station.h"
 #include "state.h"
-#include "stations.h"
+#include "tray.h"
 #include "volume.h"
 
 #include "audio/audio.h"
+#include "desktop/identity.h"
 #include "toolkit/remote_control.h"
 #include "toolkit/toolkit.h"
 #include "webview/status_text.h"
@@ -33,13 +35,20 @@ int clickFor(Command command, bool playing) {
 }
 
 std::string stationShown() {
-    const std::string entry = toolkit::text(control::addressEntry);
-    for (int link = control::firstStation; link <= control::lastStation; ++link)
-        if (station(link).entryText == entry) return toolkit::text(link);
-    return entry;
+    // The name the entry's text goes by: a link's or a kept station's, else its address without
+    // the closing quote and the blanks the page does not play.
+    return entryStationName(toolkit::text(control::addressEntry));
 }
 
-desktop::NowPlaying nowPlaying(StationSeen& seen) {
+void openAddress(const std::string& address) {
+    // What "Загрузить" may play from the listener: a network address the page takes whole.
+    const bool http = address.starts_with("http://") || address.starts_with("https://");
+    if (!http || !isPlayableAddress(address)) return;
+    showInEntry({address, address});
+    toolkit::postClick(control::load);
+}
+
+desktop::NowPlaying nowPlaying(StationSeen& seen, const std::string& artFile) {
     const audio::Handle stream = webview::playingStream(control::playerView);
     const int activity = audio::activityOf(stream);
     desktop::NowPlaying now;
@@ -48,6 +57,8 @@ desktop::NowPlaying nowPlaying(StationSeen& seen) {
     now.playback = playing ? desktop::Playback::playing : desktop::Playback::stopped;
     now.track = stream;
     now.volume = state().volumeLevel / 100.0;
+    now.artFile = artFile;
+    now.canGoNext = now.canGoPrevious = false; // one station at a time
     if (stream == 0) return now;
     // The entry may be edited while a station plays: its name is the one it started with.
     if (seen.stream != stream) {
@@ -65,7 +76,7 @@ std::unique_ptr<desktop::MediaPlayer> startMediaControl() {
     setup.name = "webplayer";
     setup.identity = "FM radio";
     setup.command = [](Command command) {
-        if (command == Command::raise) return toolkit::showWindow(window::player);
+        if (command == Command::raise) return toolkit::restoreWindow(window::player);
         if (command == Command::quit) return toolkit::requestClose(window::player);
         const auto activity = audio::activityOf(webview::playingStream(control::playerView));
         const bool playing =
@@ -80,7 +91,14 @@ std::unique_ptr<desktop::MediaPlayer> startMediaControl() {
     setup.setVolume = [](double fraction) {
         setVolumeLevel(static_cast<int>(std::lround(fraction * 100)));
     };
-    setup.nowPlaying = [seen = StationSeen{}]() mutable { return nowPlaying(seen); };
+    // Read twice a second while something plays or has just changed: the tray icon follows
+    // what plays with it (a stream starts a moment after the click, with no event of its own).
+    setup.nowPlaying = [seen = StationSeen{},
+                        art = desktop::programIconFile("webplayer")]() mutable {
+        refreshTray();
+        return nowPlaying(seen, art);
+    };
+    setup.openAddress = openAddress;
     return std::make_unique<desktop::MediaPlayer>(std::move(setup));
 }
 

@@ -12,15 +12,20 @@ namespace webplayer {
 // The click for a command, 0 for none; `playing` is whether the player view plays.
 int clickFor(desktop::Command command, bool playing);
 
-// The name of the station link whose address the entry holds (cp1251), else the entry's text.
+// The name the address entry's text goes by (see entryStationName): a station link's, a kept
+// station's, else the address it plays, without the closing quote and blanks.
 std::string stationShown();
+// An address the desktop asks to play (already an http or https one): into the entry as a
+// station's address is shown, then "Загрузить".
+void openAddress(const std::string& address);
 
 struct StationSeen {
     std::uint32_t stream = 0;
     std::string name;
 };
-// What the player view plays; `seen` keeps the station's name for as long as its stream plays.
-desktop::NowPlaying nowPlaying(StationSeen& seen);
+// What the player view plays; `seen` keeps the station's name for as long as its stream plays;
+// `artFile` is the program's icon file.
+desktop::NowPlaying nowPlaying(StationSeen& seen, const std::string& artFile = {});
 
 // On the session bus until the returned object goes; nothing without a bus.
 std::unique_ptr<desktop::MediaPlayer> startMediaControl();

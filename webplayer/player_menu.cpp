@@ -6,6 +6,8 @@
 #include "my_stations_window.h"
 #include "played_station.h"
 #include "state.h"
+#include "title_notices.h"
+#include "tray.h"
 
 #include "webview/webview.h"
 
@@ -40,6 +42,14 @@ void toggleLastStationAtStart() {
     setLastStationAtStart(!lastStationAtStart());
 }
 
+void toggleTitleNotices() {
+    setTitleNoticesOn(!titleNoticesOn());
+}
+
+void toggleMinimiseToTray() {
+    setMinimiseToTray(!minimiseToTray());
+}
+
 struct Item {
     const char* text;
     bool (*enabled)();
@@ -48,13 +58,15 @@ struct Item {
 };
 
 // In menu order, which other tools may drive the menu by; new items go at the end.
-constexpr std::array<Item, 5> items{{
+constexpr std::array<Item, 7> items{{
     {"В мои станции", stationPlaysNow, nullptr, addPlayingStation},
     {"Мои станции…", always, nullptr, openMyStationsWindow},
     {"История…", always, nullptr, openHistoryWindow},
     {"Копировать название", titleAnnouncedNow, nullptr, copyTitle},
     {"Включать последнюю станцию при запуске", always, lastStationAtStart,
      toggleLastStationAtStart},
+    {"Уведомления", always, titleNoticesOn, toggleTitleNotices},
+    {"Свернуть в трей", always, minimiseToTray, toggleMinimiseToTray},
 }};
 
 } // namespace

@@ -13,6 +13,8 @@ inline constexpr std::string_view volume = "volume";
 inline constexpr std::string_view lastStationAddress = "lastStationAddress";
 inline constexpr std::string_view lastStationName = "lastStationName";
 inline constexpr std::string_view lastStationAtStart = "playLastStationAtStart";
+inline constexpr std::string_view notifications = "notifications";
+inline constexpr std::string_view minimiseToTray = "minimiseToTray";
 } // namespace settingKey
 
 // "radioplayers/webplayer.conf" in the listener's configuration folder; "" when unknown.

@@ -1,8 +1,11 @@
 #pragma once
 // The web player's program-wide state, in one place so that tests can reset it.
+#include "desktop/notifications.h"
+#include "desktop/tray_icon.h"
 #include "store/history.h"
 #include "store/my_stations.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,6 +45,13 @@ struct ProgramState {
     std::string announcedTitle; // what the player view's stand-in announces now (UTF-8)
     std::vector<store::Station> myStationsShown; // the rows of the my-stations window
     std::vector<store::HeardTitle> historyShown; // the rows of the history window
+    // On the desktop: the notices of new titles and the tray icon, with the tray menu's "Мои
+    // станции" by item.
+    std::unique_ptr<desktop::Notifier> notifier;
+    std::unique_ptr<desktop::TrayIcon> trayIcon;
+    store::MyStations trayList; // read again only when the file has changed
+    std::vector<store::Station> trayStations;
+    NamedStation lastNotice; // the title last shown in a notice (as `name`), with its station
 };
 
 ProgramState& state();

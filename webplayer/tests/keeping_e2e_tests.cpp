@@ -167,7 +167,8 @@ TEST_F(KeepingE2eTest, TheCheckItemPlaysTheLastStationAtStart) {
     ASSERT_FALSE(window.empty());
     playTyped(window, station.url("/live"));
     ASSERT_TRUE(waitFor(20000, [&] { return station.openConnections() > 0; }));
-    menuAt(window, 300, 320, {"Up", "Return"}); // the check item is the last
+    // The check item is the fifth, before "Уведомления" and "Свернуть в трей".
+    menuAt(window, 300, 320, {"Up", "Up", "Up", "Return"});
     ASSERT_TRUE(waitFor(10000, [&] {
         return readFile(settingsFile()).find("playLastStationAtStart = 1") != std::string::npos;
     })) << readFile(settingsFile());

@@ -145,9 +145,11 @@ TEST_F(KeepingTest, TheMenuShowsItsItemsInOrderAndOffersWhatCanBeDoneNow) {
         const char* when;
         bool playing;
         bool checked;
+        bool notices = true, tray = false; // notices on until turned off, the tray off
     } cases[] = {{"nothing plays", false, false},
                  {"a station with a title plays", true, false},
-                 {"the check item was chosen", true, true}};
+                 {"the check item was chosen", true, true},
+                 {"notices off, minimising into the tray", true, true, false, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.when);
         if (c.playing && !playerStream()) {
@@ -156,13 +158,17 @@ TEST_F(KeepingTest, TheMenuShowsItsItemsInOrderAndOffersWhatCanBeDoneNow) {
                 return webview::playerStatus(control::playerView).find("Кино") != std::string::npos;
             }));
         }
-        if (c.checked) choose("Включать последнюю станцию при запуске");
+        if (c.checked && !c.tray) choose("Включать последнюю станцию при запуске");
+        if (!c.notices) choose("Уведомления");
+        if (c.tray) choose("Свернуть в трей");
         const std::vector<toolkit::MenuItem> expected{
             {"В мои станции", c.playing, std::nullopt},
             {"Мои станции…", true, std::nullopt},
             {"История…", true, std::nullopt},
             {"Копировать название", c.playing, std::nullopt},
             {"Включать последнюю станцию при запуске", true, c.checked},
+            {"Уведомления", true, c.notices},
+            {"Свернуть в трей", true, c.tray},
         };
         const auto shown = menu(window::player, -1);
         EXPECT_TRUE(std::equal(shown.begin(), shown.end(), expected.begin(), expected.end(), same))
@@ -170,9 +176,21 @@ TEST_F(KeepingTest, TheMenuShowsItsItemsInOrderAndOffersWhatCanBeDoneNow) {
     }
     // Over a station link it is the same menu.
     EXPECT_EQ(describe(menu(window::player, control::kissFm)), describe(menu(window::player, -1)));
-    EXPECT_NE(readFile(listener.settingsFile()).find("playLastStationAtStart = 1"),
-              std::string::npos)
-        << readFile(listener.settingsFile());
+    for (const char* kept :
+         {"playLastStationAtStart = 1", "notifications = 0", "minimiseToTray = 1"})
+        EXPECT_NE(readFile(listener.settingsFile()).find(kept), std::string::npos)
+            << kept << "\n"
+            << readFile(listener.settingsFile());
+}
+
+// Without a tray (none here) "Свернуть в трей" changes nothing: a minimised window stays
+// minimised, in the taskbar.
+TEST_F(KeepingTest, MinimisingWithoutATrayStaysMinimising) {
+    choose("Свернуть в трей");
+    toolkit::minimiseWindow(window::player);
+    testing::serve(200);
+    EXPECT_TRUE(toolkit::isWindowVisible(window::player));
+    EXPECT_TRUE(toolkit::isWindowMinimised(window::player));
 }
 
 TEST_F(KeepingTest, CopyTitlePutsTheAnnouncedTitleOnTheClipboard) {

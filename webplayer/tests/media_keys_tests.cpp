@@ -226,5 +226,44 @@ TEST_F(MediaKeysTest, VolumeSetsWhatTheStandInPlaysAtAndIsKeptAtClose) {
     EXPECT_NE(("\n" + kept).find("\nvolume = 30\n"), std::string::npos) << kept;
 }
 
+// The desktop may ask to play any text: a network address plays as "Загрузить" of it, shown in
+// the entry as a station's address is; a file never plays.
+TEST_F(MediaKeysTest, OpenUriPlaysANetworkAddressAsLoadWouldAndNeverAFile) {
+    radiotest::StreamServer station;
+    station.addStream("/live");
+    const std::string pageBefore = playerPage();
+    for (const char* refused :
+         {"file:///etc/passwd", "/etc/passwd", "mms://127.0.0.1/live", "javascript:alert(1)"}) {
+        call(std::string("OpenUri \"'") + refused + "'\"");
+        testing::serve(200);
+        EXPECT_EQ(playerStream(), 0u) << refused;
+        EXPECT_EQ(playerPage(), pageBefore) << refused;
+    }
+    EXPECT_EQ(station.connectionCount(), 0);
+    call("OpenUri \"'" + station.url("/live") + "'\"");
+    ASSERT_TRUE(serveUntil(20000, [] { return playerStream() != 0; }))
+        << webview::playerStatus(control::playerView);
+    EXPECT_EQ(toolkit::text(control::addressEntry), station.url("/live") + "\"");
+    EXPECT_NE(playerPage().find(station.url("/live")), std::string::npos) << "not as Загрузить";
+    EXPECT_EQ(station.requestCount("/live"), 1);
+    EXPECT_TRUE(propertyComesToHold("PlaybackStatus", "Playing"));
+}
+
+// What plays is named as the window names it: a link's name, else the address without the
+// entry's closing quote and blanks; one station at a time, no next or previous.
+TEST_F(MediaKeysTest, TheArtistIsTheStationsNameWithoutTheEntrysQuote) {
+    radiotest::StreamServer station;
+    station.addStream("/live");
+    toolkit::setText(control::addressEntry, "   " + station.url("/live") + "\"  ");
+    call("Play");
+    ASSERT_TRUE(serveUntil(20000, [] { return playerStream() != 0; }));
+    EXPECT_TRUE(
+        propertyComesToHold("Metadata", "'xesam:artist': <['" + station.url("/live") + "']>"))
+        << property("Metadata");
+    EXPECT_EQ(property("Metadata").find('"'), std::string::npos) << property("Metadata");
+    EXPECT_NE(property("CanGoNext").find("false"), std::string::npos);
+    EXPECT_NE(property("CanGoPrevious").find("false"), std::string::npos);
+}
+
 } // namespace
 } // namespace webplayer
