@@ -210,6 +210,34 @@ TEST_P(EachPlayer, PlaysAStationOnThisMachineAndQuitsWithZero) {
     EXPECT_EQ(output.find("wl_"), std::string::npos) << output;
 }
 
+// The desktop's media controls open a station's address on Wayland as on X.
+TEST_P(EachPlayer, OpensAnAddressTheMediaControlsGiveAndQuitsWithZero) {
+    const Player& player = GetParam();
+    const std::string busName = std::string("org.mpris.MediaPlayer2.") + player.name;
+    radiotest::TempDir folder;
+    radiotest::StreamServer station;
+    station.addStream("/live");
+    auto program = start(binaryIn(folder), folder.path());
+    ASSERT_TRUE(within(60s, [&] {
+        return radiotest::gdbus(radiotest::busNames()).find(busName) != std::string::npos;
+    })) << readAll(folder.file("output.txt"));
+    radiotest::gdbus("call --session --dest " + busName +
+                     " --object-path /org/mpris/MediaPlayer2 --method "
+                     "org.mpris.MediaPlayer2.Player.OpenUri " +
+                     station.url("/live"));
+    EXPECT_TRUE(within(30s, [&] { return station.connectionCount() > 0; }))
+        << "the station was not played: " << readAll(folder.file("output.txt"));
+    std::string status;
+    EXPECT_TRUE(within(30s, [&] {
+        status = radiotest::gdbus(
+            radiotest::mprisGet(busName, "org.mpris.MediaPlayer2.Player", "PlaybackStatus"));
+        return status.find("'Playing'") != std::string::npos;
+    })) << status;
+    radiotest::gdbus("call --session --dest " + busName +
+                     " --object-path /org/mpris/MediaPlayer2 --method org.mpris.MediaPlayer2.Quit");
+    EXPECT_EQ(program->wait(30000), 0) << readAll(folder.file("output.txt"));
+}
+
 INSTANTIATE_TEST_SUITE_P(OnWeston, EachPlayer, ::testing::ValuesIn(players),
                          [](const auto& info) { return std::string(info.param.name); });
 
