@@ -195,10 +195,14 @@ TEST_F(RealProgramTest, LargeListAndChosenFilesAreRefusedWithAMessage) {
     xdotool({"windowfocus", "--sync", dialog});
     xdotool({"type", "--delay", "20", chosen});
     xdotool({"key", "--clearmodifiers", "Return"});
+    // The message comes once the dialog has gone; the dialog's own pop-ups (the completion of
+    // the typed name) come and go before.
     std::string message;
     ASSERT_TRUE(waitFor(15000, [&] {
-        for (const std::string& id : windows())
-            if (id != window && id != list && id != dialog) message = id;
+        const std::vector<std::string> shown = windows();
+        if (std::find(shown.begin(), shown.end(), dialog) != shown.end()) return false;
+        for (const std::string& id : shown)
+            if (id != window && id != list) message = id;
         return !message.empty();
     })) << "no message box for the large file";
     EXPECT_EQ(xdotool({"getwindowname", message}).value_or("?"), "\n");
