@@ -105,6 +105,41 @@ std::uint32_t level(Handle handle);
 using ActivityNotice = void (*)();
 void setActivityNotice(ActivityNotice notice);
 
+// Recording a network stream as it is sent: the compressed audio the station sends, without its
+// ICY metadata blocks, never decoded and encoded again. A raw MP3 or AAC (ADTS) stream is copied
+// byte for byte, cut only where a frame begins; a stream in a container (Ogg, ...) is remuxed
+// packet by packet into a file of its kind. Files go to
+// "<folder>/<station>/<YYYY-MM-DD HH-MM-SS> <title>.<ext>" (local time; names cleaned of '/' and
+// control characters, in any script, each at most 255 bytes; a taken name gets a number), MP3
+// and AAC files tagged with ID3v2 (TPE1, TIT2) from the title "Artist - Title", the others with
+// the container's own tags. With splitAtTitles a new file begins at the first frame of each new
+// title. Files are written on a thread of the recording's own, whole frames (or pages) at a
+// time, so a killed program leaves files that play to their end; a reconnect goes on in the
+// same file. A disk that cannot keep up ends the recording, never the sound.
+struct RecordingSetup {
+    std::string folder;  // UTF-8; the station's folder is made inside it
+    std::string station; // its name, for the folder
+    bool splitAtTitles = true;
+};
+enum class RecordingState {
+    off,       // none: never started, stopped, the stream freed, a local file, no such stream
+    recording, // writing
+    diskFull,  // ended by itself: the disk is full; what was written stays whole
+    failed,    // ended by itself: no folder or file could be made or written, or the disk fell
+               // too far behind
+};
+// Begins a recording of a network stream; true when it records (already did, too). False for a
+// local file, an unknown handle or an empty folder; a folder that cannot be made shows as
+// failed soon after.
+bool startRecording(Handle handle, const RecordingSetup& setup);
+// Ends it: what it holds is written and the file closed, on its own thread (this returns at
+// once). freeStream ends it too. False when there was none.
+bool stopRecording(Handle handle);
+RecordingState recordingOf(Handle handle);
+// Waits until every ended recording has closed its file (for a program that exits); false
+// after the timeout.
+bool waitForRecordingFiles(int timeoutMs);
+
 // Network tuning (defaults: 5000 ms connect timeout, reconnect for 30000 ms after a drop).
 void setConnectTimeout(int milliseconds);
 void setReconnectWindow(int milliseconds);

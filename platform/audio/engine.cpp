@@ -8,6 +8,8 @@
 #include "midi_source.h"
 #include "mixer.h"
 #include "output.h"
+#include "recording.h"
+#include "recording_tap.h"
 #include "registry.h"
 #include "stream.h"
 #include "stream_address.h"
@@ -136,17 +138,26 @@ Handle openUrl(const std::string& url, int* failure) {
     if (streamAddressCandidates(url).empty()) return 0;
     e.ensureOutput();
     const ReconnectPolicy policy = e.policy();
-    NetParams params{started + policy.connectTimeout, policy.connectTimeout, nullptr, std::nullopt};
+    // The one tap of the stream's whole life, through every reconnect, for a recording.
+    auto tap = std::make_shared<StreamTap>();
+    NetParams params{started + policy.connectTimeout, policy.connectTimeout, nullptr, std::nullopt,
+                     tap};
     auto source = connectWithin(url, params, failure);
     if (!source) return 0;
     Stream::Setup setup;
     setup.source = std::move(source);
     // A drop is met as the station was found: its playlist is read again, so that a station
     // that moved its stream to another server is followed there.
-    setup.reconnect = [url](const NetParams& p) { return openStationUrl(url, p, nullptr); };
+    setup.reconnect = [url, tap](const NetParams& p) {
+        NetParams tapped = p;
+        tapped.tap = tap;
+        return openStationUrl(url, tapped, nullptr);
+    };
     setup.policy = policy;
     setup.openStarted = started;
-    return e.add(std::move(setup));
+    const Handle handle = e.add(std::move(setup));
+    addTap(handle, std::move(tap));
+    return handle;
 }
 
 Handle openFile(const std::string& path) {
@@ -175,6 +186,7 @@ bool freeStream(Handle handle) {
     Engine& e = engine();
     auto stream = e.registry.take(handle);
     if (!stream) return false;
+    dropTap(handle); // its recording writes what it holds and closes its file
     // A stream let go while it still had sound to give (a new station, "Стоп"): what the device
     // holds of it is not waited for. One that ended is heard to its last sound.
     const bool sounding = stream->activity() != activity::stopped;
@@ -227,6 +239,26 @@ std::optional<std::string> tags(Handle handle, int kind) {
 std::optional<std::string> rawMetadata(Handle handle) {
     auto stream = find(handle);
     return stream ? stream->rawMetadata() : std::nullopt;
+}
+
+bool startRecording(Handle handle, const RecordingSetup& setup) {
+    auto stream = find(handle);
+    auto tap = tapOf(handle);
+    return stream && tap && tap->start(setup, stream->rawMetadata());
+}
+
+bool stopRecording(Handle handle) {
+    auto tap = tapOf(handle);
+    return tap && tap->stop();
+}
+
+RecordingState recordingOf(Handle handle) {
+    auto tap = tapOf(handle);
+    return tap ? tap->state() : RecordingState::off;
+}
+
+bool waitForRecordingFiles(int timeoutMs) {
+    return waitForRecordingWriters(timeoutMs);
 }
 
 bool fft2048(Handle handle, float* magnitudes1024) {

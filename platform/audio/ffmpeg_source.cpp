@@ -2,6 +2,7 @@
 
 #include "connection.h"
 #include "media_input.h"
+#include "recording_tap.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -66,7 +67,10 @@ class FfmpegDecoder : public PcmSource {
         frame_.reset(av_frame_alloc());
         packet_.reset(av_packet_alloc());
     }
-    ~FfmpegDecoder() override { av_channel_layout_uninit(&inLayout_); }
+    ~FfmpegDecoder() override {
+        if (tap_) tap_->closed();
+        av_channel_layout_uninit(&inLayout_);
+    }
 
     Result read(std::vector<std::int16_t>& out) override {
         if (!pending_.empty()) {
@@ -158,12 +162,20 @@ class FfmpegDecoder : public PcmSource {
         return true;
     }
 
+    // An opened source hands what it receives to the stream's tap, for a recording.
+    void tapInto(std::shared_ptr<StreamTap> tap) {
+        tap_ = std::move(tap);
+        input_->tapInto(tap_);
+        tap_->connected(*fmt_, audioIndex_);
+    }
+
     // Where the connection's calls and the demuxer's look (it never moves).
     std::unique_ptr<Interrupt> interrupt_;
     std::optional<PcmFormat> target_;
     // The input outlives the demuxer that reads through it (members die in reverse).
     std::unique_ptr<MediaInput> input_;
     std::unique_ptr<AVFormatContext, FormatCloser> fmt_;
+    std::shared_ptr<StreamTap> tap_;
 
   private:
     // How a file and a live stream differ while decoding:
@@ -205,6 +217,7 @@ class FfmpegDecoder : public PcmSource {
                 av_packet_unref(packet_.get());
                 continue;
             }
+            if (tap_) tap_->packet(*packet_);
             if (!priming_) refreshDeadline(); // opening keeps its own deadline
             r = avcodec_send_packet(codec_.get(), packet_.get());
             av_packet_unref(packet_.get());
@@ -339,6 +352,7 @@ class FfmpegStreamSource final : public FfmpegDecoder {
         if (!format && avformat_find_stream_info(fmt_.get(), nullptr) < 0) return false;
         if (!openDecoder() || !prime()) return false;
         pollMetadata();
+        if (params.tap) tapInto(params.tap);
         return true;
     }
 

@@ -1,5 +1,8 @@
 #include "media_input.h"
 
+#include "connection.h"
+#include "recording_tap.h"
+
 extern "C" {
 #include <libavformat/avio.h>
 #include <libavutil/error.h>
@@ -16,6 +19,9 @@ constexpr int bufferBytes = 32 * 1024;
 constexpr int tagHeaderBytes = 10;
 // Tags stepped over at the start; more than a couple in a row is no real file.
 constexpr int leadingTagsSkipped = 4;
+// The largest read while a recording listens: what it gets then follows what plays within a
+// fraction of a second, as the demuxer reads only as fast as the sound is taken.
+constexpr int tappedReadBytes = 4096;
 
 // The whole length of an ID3v2 tag that begins with `header` (header and footer included),
 // or 0 when it is no tag.
@@ -134,12 +140,18 @@ int MediaInput::readConnection(std::uint8_t* into, int size) {
 int MediaInput::read(std::uint8_t* into, int size) {
     const std::int64_t allowed = inputWithoutAudioLimit - sinceAudio_;
     if (allowed <= 0) return AVERROR_INVALIDDATA; // no audio in all that: give up
-    const int got = readSource(into, int(std::min<std::int64_t>(size, allowed)));
-    if (got > 0) sinceAudio_ += got;
+    const bool tapped = tap_ && tap_->wanted();
+    if (tapped) size = std::min(size, tappedReadBytes);
+    const int got = readSource(into, int(std::min<std::int64_t>(size, allowed)), tapped);
+    if (got > 0) {
+        sinceAudio_ += got;
+        if (tapped) tap_->bytes(handedOver_, into, std::size_t(got));
+        handedOver_ += got;
+    }
     return got;
 }
 
-int MediaInput::readSource(std::uint8_t* into, int size) {
+int MediaInput::readSource(std::uint8_t* into, int size, bool tapped) {
     if (pendingAt_ < pending_.size()) {
         const std::size_t n = std::min(pending_.size() - pendingAt_, std::size_t(size));
         std::memcpy(into, pending_.data() + pendingAt_, n);
@@ -153,8 +165,28 @@ int MediaInput::readSource(std::uint8_t* into, int size) {
         position_ += got;
         return int(got);
     }
+    if (tapped) return readTapped(into, size);
     // What has arrived, without waiting for the whole buffer: a live stream comes slowly.
     const int got = avio_read_partial(connection_, into, size);
+    return got == 0 ? AVERROR_EOF : got;
+}
+
+// The same, telling the tap of new ICY metadata. FFmpeg's http takes a metadata block out as
+// a read from the network begins at its point, and no such read goes past the next one; a
+// partial read reads from the network only when what it had is used up, and then gives the
+// first bytes of that read. So metadata that is new after the call stands before its bytes.
+// The first read tells the metadata in force, which stands before all that is handed over.
+int MediaInput::readTapped(std::uint8_t* into, int size) {
+    const int got = avio_read_partial(connection_, into, size);
+    if (got > 0) {
+        std::string metadata = ioOptionText(connection_, "icy_metadata_packet");
+        const bool first = !toldTap_;
+        toldTap_ = true;
+        if (!metadata.empty() && metadata != tappedMetadata_) {
+            tappedMetadata_ = metadata;
+            tap_->title(first ? -1 : handedOver_, std::move(metadata)); // -1: in force already
+        }
+    }
     return got == 0 ? AVERROR_EOF : got;
 }
 

@@ -14,6 +14,8 @@ struct AVIOContext;
 
 namespace audio::detail {
 
+class StreamTap;
+
 // Input handed over without a decoded frame after which reading fails. Generous: a header
 // with its album art (an MP4's moov) comes before the first frame.
 inline constexpr std::int64_t inputWithoutAudioLimit = 8 * 1024 * 1024;
@@ -37,6 +39,9 @@ class MediaInput {
     AVIOContext* connection() const { return connection_; }
     // A frame was decoded: the count of input without audio starts again.
     void audioArrived() { sinceAudio_ = 0; }
+    // While a recording listens at the tap, it gets every byte handed to the demuxer and each
+    // new ICY metadata at the byte it stands before.
+    void tapInto(std::shared_ptr<StreamTap> tap) { tap_ = std::move(tap); }
 
   private:
     MediaInput() = default;
@@ -45,7 +50,8 @@ class MediaInput {
     bool skipConnectionTags();
     int read(std::uint8_t* into, int size);
     int readConnection(std::uint8_t* into, int size);
-    int readSource(std::uint8_t* into, int size);
+    int readSource(std::uint8_t* into, int size, bool tapped);
+    int readTapped(std::uint8_t* into, int size);
     std::int64_t seek(std::int64_t offset, int whence);
 
     std::unique_ptr<LocalFile> file_;
@@ -59,6 +65,10 @@ class MediaInput {
     std::size_t pendingAt_ = 0;
     std::int64_t sinceAudio_ = 0;
     AVIOContext* context_ = nullptr;
+    std::shared_ptr<StreamTap> tap_;
+    std::int64_t handedOver_ = 0; // bytes handed to the demuxer so far
+    std::string tappedMetadata_;  // the connection's metadata the tap was told last
+    bool toldTap_ = false;
 };
 
 } // namespace audio::detail

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 namespace audio::detail {
 
 using Clock = std::chrono::steady_clock;
+class StreamTap;
 
 struct PcmFormat {
     int rate = 0;
@@ -44,6 +46,7 @@ struct NetParams {
     std::chrono::milliseconds stallTimeout; // a read without data this long is a drop
     const std::atomic<bool>* stop = nullptr;
     std::optional<PcmFormat> target; // keep this format (a reconnect of a running stream)
+    std::shared_ptr<StreamTap> tap;  // hands what is received to a recording (recording_tap.h)
 };
 
 } // namespace audio::detail

@@ -130,8 +130,9 @@ bool Stream::reconnect() {
                                  std::chrono::milliseconds(longestRetryPause));
         const auto now = Clock::now();
         if (stop_ || now >= giveUpAt) break;
+        // The stream's tap, for a recording, is the reconnect's own to add.
         NetParams params{std::min(now + policy_.connectTimeout, giveUpAt), policy_.connectTimeout,
-                         &stop_, format_};
+                         &stop_, format_, nullptr};
         if (auto fresh = reconnect_(params)) {
             fresh->watchStop(&stop_);
             source_ = std::move(fresh);

@@ -42,6 +42,12 @@
     X(asks, bool, audio, fft2048, (Handle handle, float* magnitudes1024),                          \
       (handle, magnitudes1024), false)                                                             \
     X(asks, std::uint32_t, audio, level, (Handle handle), (handle), 0xFFFFFFFFu)                   \
+    X(asks, bool, audio, startRecording, (Handle handle, const RecordingSetup& setup),             \
+      (handle, setup), false)                                                                      \
+    X(asks, bool, audio, stopRecording, (Handle handle), (handle), false)                          \
+    X(asks, audio::RecordingState, audio, recordingOf, (Handle handle), (handle),                  \
+      audio::RecordingState::off)                                                                  \
+    X(asks, bool, audio, waitForRecordingFiles, (int timeoutMs), (timeoutMs), true)                \
     X(keeps, void, audio, setConnectTimeout, (int milliseconds), (milliseconds), )                 \
     X(keeps, void, audio, setReconnectWindow, (int milliseconds), (milliseconds), )                \
     X(keeps, void, audio, setActivityNotice, (ActivityNotice notice), (notice), )                  \
@@ -54,7 +60,7 @@
 namespace audio::loader {
 
 // Names the table's layout: a program and a module of different builds do not mix.
-inline constexpr int tableVersion = 6;
+inline constexpr int tableVersion = 7;
 inline constexpr const char* tableSymbol = "radio_audio_engine_table";
 
 struct EngineTable {
