@@ -107,6 +107,21 @@ void wakeWait() {
     raiseWake();
 }
 
+void wakeWaitAfter(int timeoutMs) {
+    if (!isUiThread() || !state().app) return;
+    static QTimer* alarm = [] {
+        auto* timer = new QTimer; // lives as long as the application
+        timer->setSingleShot(true);
+        timer->setTimerType(Qt::PreciseTimer);
+        QObject::connect(timer, &QTimer::timeout, [] { raiseWake(); });
+        return timer;
+    }();
+    if (timeoutMs < 0)
+        alarm->stop();
+    else
+        alarm->start(timeoutMs);
+}
+
 void serveWithoutInput(int timeoutMs) {
     auto& s = state();
     if (!isUiThread() || !s.app) {

@@ -237,6 +237,10 @@ Event waitForWork();
 // Ends the current or the next waitForWork with kind 0. Any thread, at any time; a wake-up is
 // never lost, and several before one wait end that one wait.
 void wakeWait();
+// The UI thread's one alarm: wakeWait() once timeoutMs have passed, for a loop that sleeps in
+// waitForWork until a time (a timer of the program's). A later call sets it anew; a negative
+// time takes it off. Nothing off the UI thread.
+void wakeWaitAfter(int timeoutMs);
 // Handles paint and cross-thread calls but no user input, for about timeoutMs; for waiting on
 // slow work without freezing the window.
 void serveWithoutInput(int timeoutMs);

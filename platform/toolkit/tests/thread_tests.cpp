@@ -200,6 +200,27 @@ TEST_F(Threads, AWakeUpBeforeTheWaitIsKeptAndSeveralEndOneWait) {
     other.join();
 }
 
+TEST_F(Threads, TheAlarmEndsAWaitAndALaterOneTakesItsPlace) {
+    openPlain(0);
+    settle();
+    Watchdog watchdog("the alarm");
+    wakeWaitAfter(600000); // replaced at once: the wait below would last ten minutes
+    wakeWaitAfter(100);
+    EXPECT_EQ(waitForWork().kind, eventKind::none);
+    // Taken off, it ends nothing: only the other thread's wake-up ends this wait.
+    wakeWaitAfter(50);
+    wakeWaitAfter(-1);
+    std::atomic<bool> woken{false};
+    std::thread other([&] {
+        std::this_thread::sleep_for(300ms);
+        woken = true;
+        wakeWait();
+    });
+    EXPECT_EQ(waitForWork().kind, eventKind::none);
+    EXPECT_TRUE(woken);
+    other.join();
+}
+
 TEST_F(Threads, WaitForWorkGivesQueuedEventsFirst) {
     openPlain(0);
     createHyperlink(5, 0, 0, 50, 15, "go", 0);
