@@ -99,8 +99,9 @@ bool fft2048(Handle handle, float* magnitudes1024);
 std::uint32_t level(Handle handle);
 
 // Called on one of the engine's own threads each time a stream's activity changes by itself:
-// it ends, fails, stalls, or plays on after a stall. What the caller does itself (play, pause,
-// freeStream) is not reported. It names no stream: it means "look again". It must return at once
+// it ends, fails, stalls, or plays on after a stall; and when its recording ends by itself (the
+// disk full, a write failed). What the caller does itself (play, pause, freeStream,
+// stopRecording) is not reported. It names no stream: it means "look again". It must return at once
 // and must not call into the engine. nullptr: no calls.
 using ActivityNotice = void (*)();
 void setActivityNotice(ActivityNotice notice);

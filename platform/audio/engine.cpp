@@ -244,7 +244,7 @@ std::optional<std::string> rawMetadata(Handle handle) {
 bool startRecording(Handle handle, const RecordingSetup& setup) {
     auto stream = find(handle);
     auto tap = tapOf(handle);
-    return stream && tap && tap->start(setup, stream->rawMetadata());
+    return stream && tap && tap->start(setup, stream->rawMetadata(), &engine().activityNotice);
 }
 
 bool stopRecording(Handle handle) {

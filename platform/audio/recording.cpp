@@ -74,9 +74,9 @@ void PacketFreer::operator()(AVPacket* packet) const {
 }
 
 Recording::Recording(RecordingSetup setup, std::shared_ptr<const SourceFormat> format,
-                     std::string metadata)
-    : setup_(std::move(setup)), firstFormat_(std::move(format)), title_(titleOfMetadata(metadata)) {
-}
+                     std::string metadata, const std::atomic<ActivityNotice>* notice)
+    : setup_(std::move(setup)), notice_(notice), firstFormat_(std::move(format)),
+      title_(titleOfMetadata(metadata)) {}
 
 Recording::~Recording() = default;
 
@@ -99,8 +99,13 @@ void Recording::start() {
 
 // ---- the source's side -------------------------------------------------------------------
 
+void Recording::tellEnd() const {
+    if (!notice_) return;
+    if (const ActivityNotice notice = notice_->load()) notice();
+}
+
 void Recording::queue(Event event, std::size_t bytes) {
-    bool wake = false;
+    bool wake = false, fellBehind = false;
     {
         std::lock_guard guard(lock_);
         if (!accepting_) return;
@@ -111,7 +116,7 @@ void Recording::queue(Event event, std::size_t bytes) {
             stopping_ = true;
             accepting_ = false;
             state_ = RecordingState::failed;
-            wake = true;
+            wake = fellBehind = true;
         } else {
             auto* last = queue_.empty() ? nullptr : std::get_if<Bytes>(&queue_.back());
             auto* more = std::get_if<Bytes>(&event);
@@ -124,6 +129,7 @@ void Recording::queue(Event event, std::size_t bytes) {
         }
     }
     if (wake) wake_.notify_one();
+    if (fellBehind) tellEnd();
 }
 
 void Recording::connected(std::shared_ptr<const SourceFormat> format) {
@@ -324,6 +330,7 @@ void Recording::end(WriteResult why) {
     ended_ = true;
     accepting_ = false;
     state_ = why == WriteResult::diskFull ? RecordingState::diskFull : RecordingState::failed;
+    tellEnd();
 }
 
 bool waitForRecordingWriters(int timeoutMs) {

@@ -42,9 +42,9 @@ struct PacketFreer {
 class Recording : public std::enable_shared_from_this<Recording> {
   public:
     // `metadata`: the stream's ICY metadata when the recording begins, which names its first
-    // file.
+    // file. `notice` (may hold nullptr) is told when the recording ends by itself.
     Recording(RecordingSetup setup, std::shared_ptr<const SourceFormat> format,
-              std::string metadata);
+              std::string metadata, const std::atomic<ActivityNotice>* notice = nullptr);
     ~Recording();
     Recording(const Recording&) = delete;
     Recording& operator=(const Recording&) = delete;
@@ -87,6 +87,7 @@ class Recording : public std::enable_shared_from_this<Recording> {
     };
 
     void queue(Event event, std::size_t bytes);
+    void tellEnd() const;
     void run();
     bool takeEvents(std::vector<Event>& into);
     void handle(Event& event);
@@ -104,6 +105,7 @@ class Recording : public std::enable_shared_from_this<Recording> {
     void end(WriteResult why);
 
     const RecordingSetup setup_;
+    const std::atomic<ActivityNotice>* const notice_;
     std::atomic<RecordingState> state_{RecordingState::recording};
     std::atomic<bool> accepting_{true};
 

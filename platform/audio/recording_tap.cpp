@@ -69,7 +69,8 @@ void StreamTap::closed() {
     if (auto recording = listening()) recording->sourceClosed();
 }
 
-bool StreamTap::start(const RecordingSetup& setup, const std::optional<std::string>& metadata) {
+bool StreamTap::start(const RecordingSetup& setup, const std::optional<std::string>& metadata,
+                      const std::atomic<ActivityNotice>* notice) {
     if (setup.folder.empty()) return false;
     std::shared_ptr<Recording> previous, recording;
     {
@@ -77,7 +78,7 @@ bool StreamTap::start(const RecordingSetup& setup, const std::optional<std::stri
         if (!format_) return false;
         if (recording_ && recording_->accepting()) return true; // it records already
         previous = std::move(recording_);
-        recording_ = std::make_shared<Recording>(setup, format_, metadata.value_or(""));
+        recording_ = std::make_shared<Recording>(setup, format_, metadata.value_or(""), notice);
         recording = recording_;
         wanted_ = true;
     }

@@ -38,8 +38,10 @@ class StreamTap {
     void closed();
 
     // ---- the engine's side ----
-    // `metadata`: the stream's latest ICY metadata, which names the first file.
-    bool start(const RecordingSetup& setup, const std::optional<std::string>& metadata);
+    // `metadata`: the stream's latest ICY metadata, which names the first file; `notice` is
+    // told when the recording ends by itself.
+    bool start(const RecordingSetup& setup, const std::optional<std::string>& metadata,
+               const std::atomic<ActivityNotice>* notice);
     bool stop();
     RecordingState state() const;
 

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <fstream>
 #include <map>
@@ -418,12 +419,18 @@ TEST(MusicFolder, FromTheConfigurationFolderElseHomeMusic) {
 
 // ---- a disk that falls behind ---------------------------------------------------------------
 
+std::atomic<int> endsTold{0};
+void countEnd() {
+    ++endsTold;
+}
+
 TEST(RecordingQueue, ADiskThatFallsBehindEndsTheRecordingNeverTheSource) {
     radiotest::TempDir dir;
     auto format = std::make_shared<SourceFormat>();
     format->raw = RawKind::mp3;
+    const std::atomic<audio::ActivityNotice> notice{&countEnd};
     auto recording = std::make_shared<Recording>(audio::RecordingSetup{dir.path(), "Station", true},
-                                                 format, "StreamTitle='A - B';");
+                                                 format, "StreamTitle='A - B';", &notice);
     // Its writer not started: nothing is taken from the queue, as from a disk that hangs.
     const Bytes frame = mp3Frame();
     std::int64_t offset = 0;
@@ -433,6 +440,7 @@ TEST(RecordingQueue, ADiskThatFallsBehindEndsTheRecordingNeverTheSource) {
     }
     EXPECT_FALSE(recording->accepting());
     EXPECT_EQ(recording->state(), audio::RecordingState::failed);
+    EXPECT_EQ(endsTold, 1);              // the program is told to look again
     EXPECT_LT(offset, 32 * 1024 * 1024); // it gave up at its bound
     recording->start();                  // the writer then ends at once, with nothing to write
     EXPECT_TRUE(waitForRecordingWriters(5000));
