@@ -4,6 +4,8 @@
 #include "history_window.h"
 #include "my_stations_window.h"
 #include "network_station.h"
+#include "recording.h"
+#include "sleep_timer.h"
 #include "state.h"
 #include "title_notices.h"
 #include "tray.h"
@@ -34,6 +36,10 @@ std::string currentTitle() {
 bool always() {
     return true;
 }
+bool never() {
+    return false;
+}
+void nothing() {}
 bool playsFromNetwork() {
     return stationPlayingNow().has_value();
 }
@@ -57,6 +63,13 @@ void switchMinimiseToTray() {
     setMinimiseToTray(!minimiseToTray());
 }
 
+template <int minutes> bool sleepTimerIs() {
+    return sleepTimerMinutes() == minutes;
+}
+template <int minutes> void chooseSleepTimer() {
+    setSleepTimer(minutes);
+}
+
 // One row per item, in the menu's order (tools may choose the items by position).
 struct MenuRow {
     const char* text; // UTF-8
@@ -64,7 +77,10 @@ struct MenuRow {
     bool (*checked)(); // nullptr: no check item
     void (*chosen)();
 };
-constexpr std::array<MenuRow, 7> playerMenu{{
+// The sleep timer's choices are check items under a heading of their own, which cannot be
+// chosen.
+static_assert(sleepTimerChoices == std::array<int, 4>{15, 30, 60, 90});
+constexpr std::array<MenuRow, 16> playerMenu{{
     {"В мои станции", playsFromNetwork, nullptr, addPlayingStation},
     {"Мои станции…", always, nullptr, openMyStationsWindow},
     {"История…", always, nullptr, openHistoryWindow},
@@ -73,6 +89,15 @@ constexpr std::array<MenuRow, 7> playerMenu{{
      switchLastStationAtStart},
     {"Уведомления", always, titleNoticesOn, switchTitleNotices},
     {"Свернуть в трей", always, minimiseToTray, switchMinimiseToTray},
+    {"Запись", canRecord, recordingNow, switchRecording},
+    {"Делить по названиям", canSwitchSplitting, splitAtTitles, switchSplitAtTitles},
+    {"", never, nullptr, nothing},
+    {"Выключить через", never, nullptr, nothing},
+    {"15 минут", always, sleepTimerIs<15>, chooseSleepTimer<15>},
+    {"30 минут", always, sleepTimerIs<30>, chooseSleepTimer<30>},
+    {"60 минут", always, sleepTimerIs<60>, chooseSleepTimer<60>},
+    {"90 минут", always, sleepTimerIs<90>, chooseSleepTimer<90>},
+    {"Нет", always, sleepTimerIs<0>, chooseSleepTimer<0>},
 }};
 
 // The station of a catalogue row: its address and name cells; a blank row has none.

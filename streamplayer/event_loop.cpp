@@ -9,7 +9,9 @@
 #include "my_stations_window.h"
 #include "numbers.h"
 #include "playback.h"
+#include "recording.h"
 #include "settings.h"
+#include "sleep_timer.h"
 #include "state.h"
 #include "station_search.h"
 #include "tray.h"
@@ -64,6 +66,7 @@ void closeOnSignal() {
     // with the process: one may hold the open dialog this runs under.
     toolkit::runTogether([] {
         writeSettingsOfClose();
+        finishRecording();
         process::endNow(0);
     });
 }
@@ -74,6 +77,9 @@ TurnOutcome runTurnFor(const toolkit::Event& event) {
     const bool searched = showFinishedSearch();
     // A new title changes the title label, which ends the wait.
     noteHeardTitle();
+    // Their alarm, a pause and a stream's end wake the wait; a recording's end by itself too.
+    runSleepTimer();
+    watchRecording();
     refreshTray();
     if (event.kind == toolkit::eventKind::minimised) {
         windowMinimised(event.window);

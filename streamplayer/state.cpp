@@ -45,6 +45,8 @@ void resetState() {
     s.favicons.reset();
     s.programIconFile.reset();
     s.stoppedStream = 0;
+    s.recordedStream = 0;
+    s.sleepTimer = {};
 }
 
 } // namespace streamplayer

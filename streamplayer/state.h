@@ -110,6 +110,15 @@ struct ProgramState {
     // The stream the desktop's Stop paused (the player has no stop of its own): it counts as
     // stopped until it plays again.
     audio::Handle stoppedStream = 0;
+    // The stream being recorded (UI thread only), 0 for none.
+    audio::Handle recordedStream = 0;
+    // The sleep timer (UI thread only): the minutes chosen (0: none), when they are up, and
+    // whether the sound is fading out since.
+    struct SleepTimer {
+        int minutes = 0;
+        std::chrono::steady_clock::time_point at{};
+        bool fading = false;
+    } sleepTimer;
 };
 
 ProgramState& state();

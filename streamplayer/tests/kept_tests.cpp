@@ -76,11 +76,12 @@ TEST_F(KeptTest, ThePlayerMenuOffersItsItemsInOrder) {
     std::vector<std::string> texts;
     for (const auto& item : items)
         texts.push_back(item.text);
-    EXPECT_EQ(texts, (std::vector<std::string>{"В мои станции", "Мои станции…", "История…",
-                                               "Копировать название",
-                                               "Включать последнюю станцию при запуске",
-                                               "Уведомления", "Свернуть в трей"}));
-    ASSERT_EQ(items.size(), 7u);
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "В мои станции", "Мои станции…", "История…", "Копировать название",
+                         "Включать последнюю станцию при запуске", "Уведомления", "Свернуть в трей",
+                         "Запись", "Делить по названиям", "", "Выключить через", "15 минут",
+                         "30 минут", "60 минут", "90 минут", "Нет"}));
+    ASSERT_EQ(items.size(), 16u);
     // Nothing plays, nothing announced; the check item is off until the listener turns it on.
     EXPECT_FALSE(items[0].enabled);
     EXPECT_TRUE(items[1].enabled && items[2].enabled);
@@ -240,7 +241,7 @@ TEST_F(KeptTest, TheNoticeAndTrayItemsAreKeptAndMinimisingWithoutATrayStaysMinim
     EXPECT_NE(readFile(conf).find("minimise to tray = 1"), std::string::npos) << readFile(conf);
     start(); // read again at the next start
     const auto items = menuOf(window::player, -1, -1);
-    ASSERT_EQ(items.size(), 7u);
+    ASSERT_GT(items.size(), 6u);
     EXPECT_EQ(items[5].checked, std::optional<bool>(false));
     EXPECT_EQ(items[6].checked, std::optional<bool>(true));
     toolkit::minimiseWindow(window::player);
