@@ -4,9 +4,12 @@
 #include "history_window.h"
 #include "my_stations_window.h"
 #include "player_menu.h"
+#include "recording.h"
+#include "sleep_timer.h"
 #include "tray.h"
 #include "volume.h"
 
+#include "audio/audio.h"
 #include "process/process_end.h"
 #include "toolkit/remote_control.h"
 
@@ -42,6 +45,9 @@ Next handled(const toolkit::Event& event) {
 } // namespace
 
 Next handleEvent(const toolkit::Event& event) {
+    // Their alarm and a stream's end (or its recording's) wake the wait.
+    runSleepTimer();
+    watchRecording();
     const Next next = handled(event);
     // What plays and the listener's stations may have changed: the tray shows them as they are.
     if (next == Next::carryOn) refreshTray();
@@ -54,12 +60,16 @@ void closeOnSignal() {
     // windows with it, so nothing returns into what it interrupted.
     toolkit::runTogether([] {
         saveVolume();
+        finishRecording();
         process::endNow(0);
     });
 }
 
 void runEventLoop() {
-    while (handleEvent(toolkit::waitEvent(-1)) == Next::carryOn) {
+    // The loop sleeps until an event, a wake-up or the sleep timer's alarm; the engine wakes it
+    // when the stream (or its recording) ends by itself.
+    audio::setActivityNotice(&toolkit::wakeWait);
+    while (handleEvent(toolkit::waitForWork()) == Next::carryOn) {
     }
 }
 

@@ -5,6 +5,8 @@
 #include "last_station.h"
 #include "my_stations_window.h"
 #include "played_station.h"
+#include "recording.h"
+#include "sleep_timer.h"
 #include "state.h"
 #include "title_notices.h"
 #include "tray.h"
@@ -29,6 +31,10 @@ bool titleAnnouncedNow() {
 bool always() {
     return true;
 }
+bool never() {
+    return false;
+}
+void nothing() {}
 
 void addPlayingStation() {
     addToMyStations(state().played);
@@ -50,6 +56,13 @@ void toggleMinimiseToTray() {
     setMinimiseToTray(!minimiseToTray());
 }
 
+template <int minutes> bool sleepTimerIs() {
+    return sleepTimerMinutes() == minutes;
+}
+template <int minutes> void chooseSleepTimer() {
+    setSleepTimer(minutes);
+}
+
 struct Item {
     const char* text;
     bool (*enabled)();
@@ -58,7 +71,10 @@ struct Item {
 };
 
 // In menu order, which other tools may drive the menu by; new items go at the end.
-constexpr std::array<Item, 7> items{{
+// The sleep timer's choices are check items under a heading of their own, which cannot be
+// chosen.
+static_assert(sleepTimerChoices == std::array<int, 4>{15, 30, 60, 90});
+constexpr std::array<Item, 16> items{{
     {"В мои станции", stationPlaysNow, nullptr, addPlayingStation},
     {"Мои станции…", always, nullptr, openMyStationsWindow},
     {"История…", always, nullptr, openHistoryWindow},
@@ -67,6 +83,15 @@ constexpr std::array<Item, 7> items{{
      toggleLastStationAtStart},
     {"Уведомления", always, titleNoticesOn, toggleTitleNotices},
     {"Свернуть в трей", always, minimiseToTray, toggleMinimiseToTray},
+    {"Запись", canRecord, recordingNow, switchRecording},
+    {"Делить по названиям", canSwitchSplitting, splitAtTitles, switchSplitAtTitles},
+    {"", never, nullptr, nothing},
+    {"Выключить через", never, nullptr, nothing},
+    {"15 минут", always, sleepTimerIs<15>, chooseSleepTimer<15>},
+    {"30 минут", always, sleepTimerIs<30>, chooseSleepTimer<30>},
+    {"60 минут", always, sleepTimerIs<60>, chooseSleepTimer<60>},
+    {"90 минут", always, sleepTimerIs<90>, chooseSleepTimer<90>},
+    {"Нет", always, sleepTimerIs<0>, chooseSleepTimer<0>},
 }};
 
 } // namespace
@@ -83,7 +108,8 @@ std::vector<toolkit::MenuItem> playerMenuItems() {
 
 void playerMenu() {
     const int chosen = toolkit::popupMenu(window::player, playerMenuItems());
-    if (chosen >= 0 && static_cast<std::size_t>(chosen) < items.size()) items[chosen].choose();
+    if (chosen >= 0 && static_cast<std::size_t>(chosen) < items.size() && items[chosen].enabled())
+        items[chosen].choose();
 }
 
 } // namespace webplayer

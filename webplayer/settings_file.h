@@ -15,6 +15,9 @@ inline constexpr std::string_view lastStationName = "lastStationName";
 inline constexpr std::string_view lastStationAtStart = "playLastStationAtStart";
 inline constexpr std::string_view notifications = "notifications";
 inline constexpr std::string_view minimiseToTray = "minimiseToTray";
+inline constexpr std::string_view splitRecordingsAtTitles = "splitRecordingsAtTitles";
+// For tests only: how long one minute of the sleep timer lasts, in milliseconds.
+inline constexpr std::string_view sleepTimerMinuteMs = "sleepTimerMinuteMs";
 } // namespace settingKey
 
 // "radioplayers/webplayer.conf" in the listener's configuration folder; "" when unknown.

@@ -1,5 +1,7 @@
 #include "shutdown.h"
 
+#include "recording.h"
+
 #include "process/process_end.h"
 #include "toolkit/toolkit.h"
 
@@ -10,6 +12,7 @@ void releasePlayer() {
 }
 
 void shutdownPlayer() {
+    finishRecording(); // its file closed whole
     releasePlayer();
     process::endNow(0);
 }

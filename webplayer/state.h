@@ -5,6 +5,9 @@
 #include "store/history.h"
 #include "store/my_stations.h"
 
+#include "audio/audio.h"
+
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +55,14 @@ struct ProgramState {
     store::MyStations trayList; // read again only when the file has changed
     std::vector<store::Station> trayStations;
     NamedStation lastNotice; // the title last shown in a notice (as `name`), with its station
+    audio::Handle recordedStream = 0; // the stream being recorded, 0 for none
+    // The sleep timer: the minutes chosen (0: none), when they are up, and whether the sound is
+    // fading out since.
+    struct SleepTimer {
+        int minutes = 0;
+        std::chrono::steady_clock::time_point at{};
+        bool fading = false;
+    } sleepTimer;
 };
 
 ProgramState& state();

@@ -167,8 +167,11 @@ TEST_F(KeepingE2eTest, TheCheckItemPlaysTheLastStationAtStart) {
     ASSERT_FALSE(window.empty());
     playTyped(window, station.url("/live"));
     ASSERT_TRUE(waitFor(20000, [&] { return station.openConnections() > 0; }));
-    // The check item is the fifth, before "Уведомления" and "Свернуть в трей".
-    menuAt(window, 300, 320, {"Up", "Up", "Up", "Return"});
+    // The check item is the fifth, ten up from the foot: before "Уведомления", "Свернуть в
+    // трей", "Запись", "Делить по названиям" and the five choices of "Выключить через" (its
+    // heading cannot be chosen, and the keys pass it by).
+    menuAt(window, 300, 320,
+           {"Up", "Up", "Up", "Up", "Up", "Up", "Up", "Up", "Up", "Up", "Return"});
     ASSERT_TRUE(waitFor(10000, [&] {
         return readFile(settingsFile()).find("playLastStationAtStart = 1") != std::string::npos;
     })) << readFile(settingsFile());

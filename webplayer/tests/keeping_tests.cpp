@@ -169,6 +169,15 @@ TEST_F(KeepingTest, TheMenuShowsItsItemsInOrderAndOffersWhatCanBeDoneNow) {
             {"Включать последнюю станцию при запуске", true, c.checked},
             {"Уведомления", true, c.notices},
             {"Свернуть в трей", true, c.tray},
+            {"Запись", c.playing, false},
+            {"Делить по названиям", true, true},
+            {"", false, std::nullopt},
+            {"Выключить через", false, std::nullopt},
+            {"15 минут", true, false},
+            {"30 минут", true, false},
+            {"60 минут", true, false},
+            {"90 минут", true, false},
+            {"Нет", true, true},
         };
         const auto shown = menu(window::player, -1);
         EXPECT_TRUE(std::equal(shown.begin(), shown.end(), expected.begin(), expected.end(), same))
