@@ -45,7 +45,7 @@ inline constexpr int siteCaption = 70, siteLink = 71, versionLabel = 72, descrip
 namespace command {
 inline constexpr int playLastStation = 1;
 // The tray icon's: its left click, its menu's items.
-inline constexpr int trayClick = 2, trayPlayPause = 3, trayQuit = 4;
+inline constexpr int trayClick = 2, trayPlayPause = 3, trayQuit = 4, trayRecord = 5;
 inline constexpr int trayFirstStation = 100, mostTrayStations = 200; // "Мои станции", by row
 } // namespace command
 

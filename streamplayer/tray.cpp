@@ -4,6 +4,7 @@
 #include "media_control.h"
 #include "my_stations_window.h"
 #include "own_settings.h"
+#include "recording.h"
 #include "state.h"
 
 #include "audio/audio.h"
@@ -94,6 +95,7 @@ std::vector<desktop::TrayItem> trayMenuItems() {
     return {
         {playing ? "Pause" : "Play", command::trayPlayPause, true, {}, {}},
         {"Мои станции", -1, true, {}, stationItems(s.trayStations)},
+        {"Запись", command::trayRecord, canRecord(), recordingNow(), {}},
         {"", -1, true, {}, {}},
         {"Выход", command::trayQuit, true, {}, {}},
     };
@@ -114,6 +116,8 @@ bool runTrayCommand(int number) {
         showOrHide();
     } else if (number == command::trayPlayPause) {
         runDesktopCommand(desktop::Command::playPause);
+    } else if (number == command::trayRecord) {
+        if (canRecord()) switchRecording();
     } else if (number == command::trayQuit) {
         toolkit::requestClose(window::player);
     } else if (number >= command::trayFirstStation &&

@@ -32,7 +32,7 @@ inline constexpr int historyList = 81, historyNote = 82;
 // The program's own commands that no control stands for (toolkit::postCommand): the tray icon's
 // left click and its menu's items.
 namespace command {
-inline constexpr int trayClick = 1, trayLoad = 2, trayStop = 3, trayQuit = 4;
+inline constexpr int trayClick = 1, trayLoad = 2, trayStop = 3, trayQuit = 4, trayRecord = 5;
 inline constexpr int trayFirstStation = 100, mostTrayStations = 200; // "Мои станции", by row
 } // namespace command
 

@@ -2,6 +2,7 @@
 
 #include "controls.h"
 #include "played_station.h"
+#include "recording.h"
 #include "settings_file.h"
 #include "state.h"
 
@@ -81,6 +82,7 @@ std::vector<desktop::TrayItem> trayMenuItems() {
         {"Загрузить", command::trayLoad, true, {}, {}},
         {"Стоп", command::trayStop, true, {}, {}},
         {"Мои станции", -1, true, {}, stationItems(s.trayStations)},
+        {"Запись", command::trayRecord, canRecord(), recordingNow(), {}},
         {"", -1, true, {}, {}},
         {"Выход", command::trayQuit, true, {}, {}},
     };
@@ -99,6 +101,9 @@ void runTrayCommand(int number) {
         toolkit::postClick(control::load);
     } else if (number == command::trayStop) {
         toolkit::postClick(control::stop);
+    } else if (number == command::trayRecord) {
+        if (canRecord()) switchRecording();
+        refreshTray();
     } else if (number == command::trayQuit) {
         toolkit::requestClose(window::player);
     } else if (number >= command::trayFirstStation &&

@@ -209,6 +209,8 @@ TEST_F(DesktopOnTheRealPlayer, ANewTitleWhileTheWindowIsInFrontGivesNoNotice) {
 TEST_F(DesktopOnTheRealPlayer, TheTrayIconShowsAndHidesTheWindowAndItsMenuPlaysMyStations) {
     testing::writeFile(folder.file("data/radioplayers/my-stations.m3u"),
                        "#EXTM3U\n#EXTINF:-1,Живая волна\n" + station.url("/live") + "\n");
+    testing::writeFile(folder.file("config/user-dirs.dirs"),
+                       "XDG_MUSIC_DIR=\"" + folder.file("music") + "\"\n");
     start();
     const auto item = trayItem();
     ASSERT_TRUE(item) << "the tray saw no item";
@@ -233,6 +235,12 @@ TEST_F(DesktopOnTheRealPlayer, TheTrayIconShowsAndHidesTheWindowAndItsMenuPlaysM
     EXPECT_TRUE(within(10s, [&] { return itemNumber(trayMenu(*item), "Pause") != -1; }));
     EXPECT_TRUE(within(10s, [&] { return tip().find("Живая волна") != std::string::npos; }))
         << tip();
+    // "Запись" records the station playing, as the window's menu does.
+    ASSERT_TRUE(chooseFromTray(*item, "Запись"));
+    EXPECT_TRUE(within(10s, [&] {
+        std::error_code error;
+        return std::filesystem::exists(folder.file("music/Radio/Живая волна"), error);
+    }));
     // "Выход" closes the player as its close button does.
     ASSERT_TRUE(chooseFromTray(*item, "Выход"));
     EXPECT_EQ(program->wait(20000), 0);
