@@ -10,12 +10,14 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace webplayer::testing {
@@ -145,12 +147,18 @@ class RealProgramTest : public ::testing::Test {
     }
 
     // A window of the program that is none of the known ones, "" when none shows in time.
+    // One that comes and goes at once (a pop-up of a dialog's own) is passed over: a window
+    // counts when it is still there a moment later.
     std::string newWindow(const std::vector<std::string>& known) {
         std::string found;
         waitFor(15000, [&] {
+            found.clear();
             for (const std::string& id : windows())
                 if (std::find(known.begin(), known.end(), id) == known.end()) found = id;
-            return !found.empty();
+            if (found.empty()) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            const std::vector<std::string> still = windows();
+            return std::find(still.begin(), still.end(), found) != still.end();
         });
         return found;
     }
