@@ -201,9 +201,15 @@ TEST_F(RealProgramTest, LargeListAndChosenFilesAreRefusedWithAMessage) {
     ASSERT_TRUE(waitFor(15000, [&] {
         const std::vector<std::string> shown = windows();
         if (std::find(shown.begin(), shown.end(), dialog) != shown.end()) return false;
+        message.clear();
         for (const std::string& id : shown)
             if (id != window && id != list) message = id;
-        return !message.empty();
+        if (message.empty()) return false;
+        // Still there a moment later, and named: the box, not a pop-up on its way out.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const std::vector<std::string> still = windows();
+        if (std::find(still.begin(), still.end(), message) == still.end()) return false;
+        return xdotool({"getwindowname", message}).has_value();
     })) << "no message box for the large file";
     EXPECT_EQ(xdotool({"getwindowname", message}).value_or("?"), "\n");
     dismiss(message);
