@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <pthread.h>
 #include <thread>
 #include <vector>
 
@@ -33,10 +32,6 @@ constexpr std::size_t titleLength = 40;
 constexpr std::string_view titleEnd = "';";
 constexpr std::string_view titlePadding = "     ";
 constexpr auto cyclePause = std::chrono::milliseconds(50);
-// While nothing is heard the pictures stand still, and the thread sleeps until a stream is
-// started, paused or freed. It still looks this often, for what the UI thread changes by
-// itself: the colours.
-constexpr auto restPause = std::chrono::milliseconds(250);
 
 audio::Handle stream() {
     // Read afresh at every use: the UI thread may replace the stream between two calls.
@@ -216,27 +211,13 @@ void runMonitorCycle(float* spectrumBuffer) {
     runMonitorCycle(spectrumBuffer, unknown);
 }
 
-void runMonitor(const std::atomic<bool>& stop, std::chrono::milliseconds rest) {
+void monitorThread(int) {
     std::vector<float> spectrumBuffer(spectrumBufferSize, 0.0f);
     DisplayShown shown;
-    bool restSeen = false;
-    while (!stop) {
+    for (;;) {
         runCycle(spectrumBuffer.data(), shown);
-        // The cycle after the output came to rest shows where the sound ended; then the
-        // display sleeps.
-        if (audio::waitForSound(restSeen ? static_cast<int>(rest.count()) : 0)) {
-            restSeen = false;
-            std::this_thread::sleep_for(cyclePause);
-        } else {
-            restSeen = true;
-        }
+        std::this_thread::sleep_for(cyclePause);
     }
-}
-
-void monitorThread(int) {
-    pthread_setname_np(pthread_self(), "monitor"); // for per-thread figures
-    const std::atomic<bool> never{false};
-    runMonitor(never, restPause);
 }
 
 } // namespace streamplayer

@@ -193,7 +193,6 @@ bool freeStream(Handle handle) {
     e.mixer.detach(stream.get());
     stream->release();
     if (sounding) e.output.dropQueued();
-    e.output.noteChange();
     return true;
 }
 
@@ -206,13 +205,7 @@ bool play(Handle handle, bool restart) {
 
 bool pause(Handle handle) {
     auto stream = find(handle);
-    if (!stream || !stream->pause()) return false;
-    engine().output.noteChange();
-    return true;
-}
-
-bool waitForSound(int milliseconds) {
-    return engine().output.waitForSound(std::chrono::milliseconds(milliseconds));
+    return stream && stream->pause();
 }
 
 int activityOf(Handle handle) {
