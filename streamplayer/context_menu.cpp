@@ -11,6 +11,7 @@
 #include "tray.h"
 
 #include "audio/audio.h"
+#include "text/characters.h"
 
 #include <array>
 #include <optional>
@@ -20,10 +21,7 @@ namespace streamplayer {
 namespace {
 
 std::string titleNow() {
-    const std::string shown = toolkit::text(control::titleLabel);
-    const auto first = shown.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return shown.substr(first, shown.find_last_not_of(' ') - first + 1);
+    return std::string(text::trimmed(toolkit::text(control::titleLabel), " "));
 }
 
 // The whole title a stream announces (the label shows 40 characters), else the label's.

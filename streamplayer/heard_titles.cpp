@@ -7,6 +7,7 @@
 #include "title_notices.h"
 
 #include "audio/audio.h"
+#include "text/characters.h"
 #include "text/cp1251.h"
 #include "toolkit/toolkit.h"
 
@@ -17,9 +18,7 @@ namespace streamplayer {
 namespace {
 
 std::string trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+    return std::string(text::trimmed(text, " "));
 }
 
 // One entry per title a stream announces: the stream repeats it in every metadata block.

@@ -8,6 +8,7 @@
 #include "state.h"
 
 #include "audio/audio.h"
+#include "text/characters.h"
 #include "toolkit/remote_control.h"
 #include "toolkit/toolkit.h"
 
@@ -30,9 +31,7 @@ bool trayShown() {
 }
 
 std::string trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+    return std::string(text::trimmed(text, " "));
 }
 
 // The station and the title, a line each, as the window shows them; the program's name while
