@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <pthread.h>
 #include <thread>
 #include <vector>
 
@@ -32,6 +33,10 @@ constexpr std::size_t titleLength = 40;
 constexpr std::string_view titleEnd = "';";
 constexpr std::string_view titlePadding = "     ";
 constexpr auto cyclePause = std::chrono::milliseconds(50);
+// While nothing is heard the pictures stand still, and the thread sleeps until a stream is
+// started, paused or freed. It still looks this often, for what the UI thread changes by
+// itself: the colours.
+constexpr auto restPause = std::chrono::milliseconds(250);
 
 audio::Handle stream() {
     // Read afresh at every use: the UI thread may replace the stream between two calls.
@@ -211,13 +216,27 @@ void runMonitorCycle(float* spectrumBuffer) {
     runMonitorCycle(spectrumBuffer, unknown);
 }
 
-void monitorThread(int) {
+void runMonitor(const std::atomic<bool>& stop, std::chrono::milliseconds rest) {
     std::vector<float> spectrumBuffer(spectrumBufferSize, 0.0f);
     DisplayShown shown;
-    for (;;) {
+    bool restSeen = false;
+    while (!stop) {
         runCycle(spectrumBuffer.data(), shown);
-        std::this_thread::sleep_for(cyclePause);
+        // The cycle after the output came to rest shows where the sound ended; then the
+        // display sleeps.
+        if (audio::waitForSound(restSeen ? static_cast<int>(rest.count()) : 0)) {
+            restSeen = false;
+            std::this_thread::sleep_for(cyclePause);
+        } else {
+            restSeen = true;
+        }
     }
+}
+
+void monitorThread(int) {
+    pthread_setname_np(pthread_self(), "monitor"); // for per-thread figures
+    const std::atomic<bool> never{false};
+    runMonitor(never, restPause);
 }
 
 } // namespace streamplayer

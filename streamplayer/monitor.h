@@ -5,6 +5,8 @@
 #include "toolkit/toolkit.h"
 
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -37,6 +39,10 @@ struct DisplayShown {
 
 // The thread's procedure; started once with 0, never returns.
 void monitorThread(int unused);
+// The same until `stop` holds, looking again every `restPause` while nothing is heard (test
+// seam; the thread looks every quarter of a second). It ends within one rest pause of `stop`,
+// or at once when a stream is started, paused or freed after it.
+void runMonitor(const std::atomic<bool>& stop, std::chrono::milliseconds restPause);
 
 // One cycle without the pause, on a spectrum buffer of spectrumBufferSize floats (test seam).
 // Returns whether it drew a picture. The one-argument form knows nothing of what the controls

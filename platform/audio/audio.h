@@ -98,6 +98,12 @@ bool fft2048(Handle handle, float* magnitudes1024);
 // the level of the last samples heard. 0xFFFFFFFF on failure.
 std::uint32_t level(Handle handle);
 
+// For a display that has nothing new to draw while nothing is heard: while the output rests (no
+// stream plays, and the last sound it was given has been heard), waits until a stream is
+// started, paused or freed, or `milliseconds` have passed; returns at once while the output
+// runs. Whether the output runs.
+bool waitForSound(int milliseconds);
+
 // Called on one of the engine's own threads each time a stream's activity changes by itself:
 // it ends, fails, stalls, or plays on after a stall; and when its recording ends by itself (the
 // disk full, a write failed). What the caller does itself (play, pause, freeStream,

@@ -193,6 +193,7 @@ bool freeStream(Handle handle) {
     e.mixer.detach(stream.get());
     stream->release();
     if (sounding) e.output.dropQueued();
+    e.output.noteChange();
     return true;
 }
 
@@ -205,7 +206,13 @@ bool play(Handle handle, bool restart) {
 
 bool pause(Handle handle) {
     auto stream = find(handle);
-    return stream && stream->pause();
+    if (!stream || !stream->pause()) return false;
+    engine().output.noteChange();
+    return true;
+}
+
+bool waitForSound(int milliseconds) {
+    return engine().output.waitForSound(std::chrono::milliseconds(milliseconds));
 }
 
 int activityOf(Handle handle) {

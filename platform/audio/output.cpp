@@ -14,18 +14,20 @@
 #include <mutex>
 #include <pthread.h>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace audio::detail {
 
 // Takes the mix as real time moves on; sleeps while no stream wants it. Whoever measures what
 // has played (a display reading the spectrum or the level) first brings the mix up to now, so
-// the clock's own thread wakes only when nobody has looked for a while.
+// the clock's own thread wakes only to see whether somebody still looks, and takes the mix
+// itself once nobody has for a while.
 struct Output::Clock {
     std::mutex mutex;
     std::condition_variable woken;
     bool stop = false;
-    bool started = false; // a stream was started since the clock last went to rest
+    bool started = false; // a stream was started since the thread last looked
     std::thread thread;
     // What has been taken so far, for the thread and the readers alike.
     std::mutex takeMutex;
@@ -33,6 +35,7 @@ struct Output::Clock {
     std::chrono::steady_clock::time_point start; // real time counts from here
     std::chrono::steady_clock::time_point lastTake;
     std::int64_t done = 0;
+    std::uint64_t readerTakes = 0; // takes by readers, counted so the thread sees one is about
     std::vector<float> buffer;
     ~Clock() {
         {
@@ -82,6 +85,9 @@ constexpr int clockFrames = 1024;
 // turn comes once nobody has taken the mix for two display frames, and keeps positions and
 // stream ends moving while nobody reads.
 constexpr auto clockTick = std::chrono::milliseconds(100);
+// While a reader takes the mix the clock's thread only looks this often whether it still does:
+// a display that stops reading leaves the mix at most this far behind, caught up at once.
+constexpr auto readerWatch = std::chrono::milliseconds(500);
 // A reading this soon after the last take finds practically the same sound: it takes nothing,
 // rather than a sliver of a few frames.
 constexpr auto readerStep = std::chrono::milliseconds(5);
@@ -167,6 +173,7 @@ bool Output::startDevice() {
     deviceFrames_ = have.samples > 0 ? have.samples : deviceFrames;
     rest_->quietFrames = 0;
     SDL_PauseAudioDevice(device_, 0);
+    setRunning(true);
     return true;
 }
 
@@ -175,6 +182,7 @@ void Output::stopDevice() {
     if (device_) SDL_CloseAudioDevice(device_); // waits for a callback under way
     device_ = 0;
     if (!rest_) return;
+    setRunning(false);
     std::lock_guard guard(rest_->heardMutex);
     rest_->handed = 0;
     rest_->anchored = false;
@@ -236,16 +244,49 @@ void Output::wake() {
         if (!device_) startDevice(); // a device that cannot open now is tried at the next start
     }
     if (clock_) {
+        Clock& clock = *clock_;
         {
-            std::lock_guard guard(clock_->mutex);
-            clock_->started = true;
+            std::lock_guard take(clock.takeMutex);
+            if (!clock.running) {
+                // Real time counts from this start: nothing played while the clock rested.
+                clock.running = true;
+                clock.start = clock.lastTake = std::chrono::steady_clock::now();
+                clock.done = 0;
+                setRunning(true);
+            }
         }
-        clock_->woken.notify_one();
+        {
+            std::lock_guard guard(clock.mutex);
+            clock.started = true;
+        }
+        clock.woken.notify_one();
     }
 }
 
 void Output::dropQueued() {
     if (rest_) rest_->dropAsked = true;
+}
+
+// Under the lock of whatever decided it (the device's or the clock's), so that a start and a
+// rest decided at once are told in the order they were made.
+void Output::setRunning(bool running) {
+    if (running_.exchange(running) != running) noteChange();
+}
+
+void Output::noteChange() {
+    {
+        std::lock_guard guard(soundMutex_);
+        ++changes_;
+    }
+    soundChanged_.notify_all();
+}
+
+bool Output::waitForSound(std::chrono::milliseconds most) {
+    std::unique_lock guard(soundMutex_);
+    if (running_ || most.count() <= 0) return running_;
+    const std::uint64_t seen = changes_;
+    soundChanged_.wait_for(guard, most, [&] { return running_ || changes_ != seen; });
+    return running_;
 }
 
 // A sound server asks for the next buffer while it still holds part of the one before:
@@ -313,47 +354,49 @@ void Output::catchUp() {
     Clock& clock = *clock_;
     std::lock_guard take(clock.takeMutex);
     if (!clock.running || std::chrono::steady_clock::now() - clock.lastTake < readerStep) return;
-    takeDue();
+    ++clock.readerTakes;
+    if (takeDue()) return;
+    // No stream wants the mix any more: the clock rests until the next start, however often a
+    // display still reads.
+    clock.running = false;
+    setRunning(false);
 }
 
 void Output::runClock() {
     using namespace std::chrono;
     pthread_setname_np(pthread_self(), "audio clock");
     Clock& clock = *clock_;
-    bool wanted = false; // it starts at rest: nothing can play before a stream is started
+    std::uint64_t readerTakesSeen = 0;
     for (;;) {
+        bool running;
+        steady_clock::time_point next;
+        {
+            std::lock_guard take(clock.takeMutex);
+            running = clock.running;
+            const bool readerAbout = clock.readerTakes != readerTakesSeen;
+            readerTakesSeen = clock.readerTakes;
+            next = clock.lastTake + (readerAbout ? readerWatch : clockTick);
+        }
+        bool started = false;
         {
             std::unique_lock guard(clock.mutex);
-            if (!wanted) {
-                clock.woken.wait(guard, [&] { return clock.started || clock.stop; });
-                clock.started = false;
-            }
+            const auto woken = [&] { return clock.stop || clock.started; };
+            // At rest nothing can play before a stream is started.
+            if (running)
+                clock.woken.wait_until(guard, next, woken);
+            else
+                clock.woken.wait(guard, woken);
             if (clock.stop) return;
+            started = std::exchange(clock.started, false);
         }
-        if (!wanted) {
-            std::lock_guard take(clock.takeMutex);
-            clock.running = true;
-            clock.start = clock.lastTake = steady_clock::now();
-            clock.done = 0;
-        }
-        wanted = true;
-        while (wanted) {
-            steady_clock::time_point next;
-            {
-                std::lock_guard take(clock.takeMutex);
-                next = clock.lastTake + clockTick;
-            }
-            {
-                std::unique_lock guard(clock.mutex);
-                if (clock.woken.wait_until(guard, next, [&] { return clock.stop; })) return;
-                clock.started = false; // already running
-            }
-            std::lock_guard take(clock.takeMutex);
-            // A reader took the mix meanwhile: the turn moves on from its take.
-            if (steady_clock::now() - clock.lastTake < clockTick) continue;
-            wanted = takeDue();
-            clock.running = wanted;
-        }
+        std::lock_guard take(clock.takeMutex);
+        // A start only makes the thread look again: wake() has set the clock going.
+        if (started || !clock.running) continue;
+        // A reader took the mix meanwhile: the turn moves on from its take.
+        if (steady_clock::now() - clock.lastTake < clockTick) continue;
+        if (takeDue()) continue;
+        clock.running = false;
+        setRunning(false);
     }
 }
 

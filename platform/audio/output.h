@@ -4,9 +4,12 @@
 // closed, so that the sound server has no stream of ours to feed, and the clock sleeps, until a
 // stream is started.
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace audio::detail {
@@ -41,6 +44,16 @@ class Output {
     // How many times the output has taken the mix so far.
     std::uint64_t renders() const { return renders_.load(); }
 
+    // Whether the output takes the mix: a stream was started and the output has not come to
+    // rest since. Any thread.
+    bool running() const { return running_.load(); }
+    // What is heard may have changed without the output starting (a stream paused or freed):
+    // whoever waits in waitForSound looks again. Any thread.
+    void noteChange();
+    // While the output rests, waits until it runs, a change is noted or `most` has passed.
+    // Returns at once while it runs. Whether it runs. Any thread but the output's own.
+    bool waitForSound(std::chrono::milliseconds most);
+
   private:
     struct Clock;
     struct DeviceRest;
@@ -54,6 +67,7 @@ class Output {
     static void callback(void* self, unsigned char* stream, int length);
     bool render(float* out, int frames);
     void restDevice();
+    void setRunning(bool running);
 
     Mixer& mixer_;
     const std::atomic<float>& volume_;
@@ -65,6 +79,11 @@ class Output {
     unsigned device_ = 0;              // 0 while the device rests
     std::atomic<int> deviceFrames_{0}; // frames of one device buffer, as the driver gave it
     std::atomic<std::uint64_t> renders_{0};
+    std::atomic<bool> running_{false};
+    // Told of each start, rest and noted change; guards `changes_`.
+    std::mutex soundMutex_;
+    std::condition_variable soundChanged_;
+    std::uint64_t changes_ = 0;
     std::unique_ptr<DeviceRest> rest_;
     std::unique_ptr<Clock> clock_;
 };

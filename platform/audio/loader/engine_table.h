@@ -48,6 +48,7 @@
     X(asks, audio::RecordingState, audio, recordingOf, (Handle handle), (handle),                  \
       audio::RecordingState::off)                                                                  \
     X(asks, bool, audio, waitForRecordingFiles, (int timeoutMs), (timeoutMs), true)                \
+    X(own, bool, audio, waitForSound, (int milliseconds), (milliseconds), false)                   \
     X(keeps, void, audio, setConnectTimeout, (int milliseconds), (milliseconds), )                 \
     X(keeps, void, audio, setReconnectWindow, (int milliseconds), (milliseconds), )                \
     X(keeps, void, audio, setActivityNotice, (ActivityNotice notice), (notice), )                  \

@@ -7,6 +7,7 @@
 #include "module/module_file.h"
 #include "process/process_end.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -132,6 +133,22 @@ Handle openUrl(const std::string& url, int* failure) {
     if (table) return table->openUrl(url, failure);
     if (failure) *failure = urlFailure::unknown;
     return 0;
+}
+
+bool waitForSound(int milliseconds) {
+    if (const EngineTable* table = ready()) return table->waitForSound(milliseconds);
+    using Clock = std::chrono::steady_clock;
+    const auto until = Clock::now() + std::chrono::milliseconds(milliseconds);
+    auto& s = state();
+    {
+        // Nothing can play before the engine is there.
+        std::unique_lock lock(s.mutex);
+        s.loaded.wait_until(lock, until, [&] { return s.phase == Phase::done; });
+    }
+    const EngineTable* table = ready();
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+    return table && table->waitForSound(static_cast<int>(std::max<long long>(left, 0)));
 }
 
 } // namespace audio

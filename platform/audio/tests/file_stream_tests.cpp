@@ -11,6 +11,10 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <functional>
+#include <future>
+#include <thread>
+#include <vector>
 
 using audiotest::secondsSince;
 using audiotest::waitUntil;
@@ -190,6 +194,73 @@ TEST_F(FileStream, TheClockRestsWhileNoStreamPlays) {
     ASSERT_TRUE(
         waitUntil([&] { return audio::activityOf(ends) == audio::activity::stopped; }, 3000));
     EXPECT_TRUE(waitUntil(outputStandsStill, 2000)) << "ended";
+}
+
+// A display reads the spectrum and the level 20 times a second whatever plays. Once the stream
+// is paused, its readings take nothing more, and the clock's thread sleeps until the next play.
+TEST_F(FileStream, TheClockRestsWhileADisplayReadsAPausedStream) {
+    const audio::Handle h = open("read.wav", radiotest::sineWav(30, 440));
+    ASSERT_NE(h, 0u);
+    std::atomic<bool> done{false};
+    std::thread display([&] {
+        std::array<float, 1024> bins{};
+        while (!done) {
+            audio::fft2048(h, bins.data());
+            audio::level(h);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    const auto clockSleeps = [] {
+        const long before = audiotest::threadSwitches("audio clock");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return before >= 0 && audiotest::threadSwitches("audio clock") == before;
+    };
+    playFor(h, 0.3);
+    EXPECT_FALSE(audiotest::outputStandsStill()) << "playing";
+    audio::pause(h);
+    EXPECT_TRUE(waitUntil(audiotest::outputStandsStill, 2000)) << "paused, read";
+    EXPECT_TRUE(waitUntil(clockSleeps, 2000)) << "paused, read";
+    const std::int64_t heard = audio::positionBytes(h);
+    ASSERT_TRUE(audio::play(h));
+    EXPECT_TRUE(waitUntil([&] { return audio::positionBytes(h) > heard; }, 3000)) << "resumed";
+    done = true;
+    display.join();
+}
+
+// What a display sleeping while nothing is heard waits for, while the output rests: a start
+// ends the wait at once, and so does a free (the display shows that).
+TEST_F(FileStream, WaitingForSoundEndsWhenAStreamIsStartedOrFreed) {
+    // Whatever earlier tests in this process played is over.
+    ASSERT_TRUE(waitUntil([] { return !audio::waitForSound(0); }, 3000)) << "nothing plays";
+    const audio::Handle h = open("wait.wav", radiotest::sineWav(30, 440));
+    ASSERT_NE(h, 0u);
+    struct Case {
+        const char* name;
+        std::function<void()> before; // brings the output to rest
+        std::function<bool()> act;
+        bool runs; // what the wait returns
+    };
+    const auto nothing = [] {};
+    const auto pause = [&] { audio::pause(h); };
+    const std::vector<Case> cases = {
+        {"started", nothing, [&] { return audio::play(h); }, true},
+        {"started after a pause", pause, [&] { return audio::play(h); }, true},
+        {"freed while paused", pause, [&] { return audio::freeStream(h); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        ASSERT_TRUE(waitUntil([] { return !audio::waitForSound(0); }, 3000)) << "at rest";
+        auto waited = std::async(std::launch::async, [] { return audio::waitForSound(60000); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(100)); // it waits by now
+        ASSERT_TRUE(c.act());
+        ASSERT_EQ(waited.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+        EXPECT_EQ(waited.get(), c.runs);
+        if (c.runs) {
+            EXPECT_TRUE(audio::waitForSound(0)) << "it runs: no wait";
+        }
+    }
+    opened_.clear();
 }
 
 TEST_F(FileStream, Mp3WithAndWithoutId3v1) {

@@ -8,7 +8,11 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <numbers>
+#include <sstream>
+
+#include <sys/types.h>
 
 namespace displaytest {
 namespace {
@@ -351,6 +355,71 @@ TEST_F(MonitorTest, PausedStreamKeepsDrawingTheLevelStripAndTheStandingTime) {
     runMonitorCycle(buffer.data());
     EXPECT_EQ(toolkit::imagePixel(image::level, 1, 0), toolkit::rgb(228, 17, 1));
     EXPECT_EQ(toolkit::text(control::elapsedLabel), standing);
+}
+
+// How many times thread `tid` of this process has been switched out (it slept or was made to
+// yield): each wake-up counts one.
+long switchesOf(pid_t tid) {
+    std::ifstream status("/proc/self/task/" + std::to_string(tid) + "/status");
+    long total = 0;
+    for (std::string line; std::getline(status, line);) {
+        std::istringstream fields(line);
+        std::string name;
+        long count = 0;
+        if (fields >> name >> count && name.find("ctxt_switches:") != std::string::npos)
+            total += count;
+    }
+    return total;
+}
+
+// The monitor thread sleeps while nothing is heard (paused, and the output at rest), keeps the
+// picture of the moment it stopped, and wakes at once when a stream is started again or freed.
+// Its rest pause here is far longer than the test, so only those events can wake it.
+TEST_F(MonitorTest, TheMonitorSleepsWhileNothingIsHeardAndWakesWhenAStreamStartsOrGoes) {
+    radiotest::TempDir folder;
+    const audio::Handle stream = playSine(folder, 1000.0, 0.25, 30);
+    ASSERT_NE(stream, 0u);
+    std::atomic<bool> stop{false}, finished{false};
+    std::atomic<pid_t> tid{0};
+    std::thread monitor([&] {
+        tid = ::gettid();
+        runMonitor(stop, std::chrono::seconds(60));
+        finished = true;
+    });
+    const auto elapsed = [] { return toolkit::text(control::elapsedLabel); };
+    const auto never = [] { return false; };
+    // Whether the monitor thread stays asleep for a spell while the UI thread serves.
+    const auto sleeps = [&] {
+        const long before = switchesOf(tid);
+        serveUntil(never, 300);
+        return switchesOf(tid) == before;
+    };
+    EXPECT_TRUE(serveUntil([&] { return elapsed() == "0:01"; }, 5000)) << elapsed();
+    EXPECT_FALSE(sleeps()) << "it draws while the stream plays";
+
+    ASSERT_TRUE(audio::pause(stream));
+    EXPECT_TRUE(serveUntil(sleeps, 5000)) << "paused";
+    const std::string standing = elapsed();
+    EXPECT_EQ(toolkit::imagePixel(image::level, 1, 0), state().levelColour) << "kept";
+
+    ASSERT_TRUE(audio::play(stream));
+    EXPECT_TRUE(serveUntil([&] { return elapsed() != standing; }, 5000)) << "played again";
+    EXPECT_FALSE(sleeps());
+
+    ASSERT_TRUE(audio::pause(stream));
+    EXPECT_TRUE(serveUntil(sleeps, 5000)) << "paused again";
+    ASSERT_TRUE(audio::freeStream(stream));
+    state().currentStream = 0;
+    EXPECT_TRUE(serveUntil([&] { return elapsed() == "0:00"; }, 5000)) << "freed: " << elapsed();
+    EXPECT_TRUE(serveUntil(sleeps, 5000)) << "freed";
+
+    // A start ends the last rest.
+    stop = true;
+    const audio::Handle next = playSine(folder, 1000.0, 0.25, 2);
+    EXPECT_TRUE(serveUntil([&] { return finished.load(); }, 5000));
+    if (!finished) audio::freeStream(next), serveUntil([&] { return finished.load(); }, 65000);
+    monitor.join();
+    audio::freeStream(next);
 }
 
 } // namespace
