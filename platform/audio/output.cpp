@@ -73,11 +73,15 @@ struct Output::DeviceRest {
 };
 
 namespace {
-// About 93 ms at 44.1 kHz, what media players ask a sound server for: the server, its sink
-// and our audio thread wake a few dozen times a second rather than hundreds. What this delays
-// is made up for: the display looks behind what the device still holds, and a new station
-// finds the device closed and opens it afresh, with nothing queued before its first sound.
-constexpr int deviceFrames = 4096;
+// About 186 ms at 44.1 kHz. Through PulseAudio the stream then asks for what media players ask
+// for (the server reports some 110 ms buffered ahead of its sink, mpv's 100 ms), and the
+// server, its sink and our audio thread wake some 14 to 30 times a second (half a buffer as
+// small wakes them 40 to 80 times). What this delays is made up for: the display looks behind
+// what the device still holds, and a new station finds the device closed and opens it afresh,
+// with nothing queued before its first sound.
+constexpr int deviceFrames = 8192;
+// The buffer of the device opened at start-up only to see that it opens.
+constexpr int checkFrames = 256;
 // The clock's part size.
 constexpr int clockFrames = 1024;
 // With no sound card the mix is taken by a clock. A display reads 20 times a second and takes
@@ -144,16 +148,31 @@ bool Output::openDevice(int device) {
         deviceName_ = name;
         namedDevice_ = true;
     }
-    rest_ = std::make_unique<DeviceRest>();
-    // Opened once to see that it opens, then left to rest until the first start of a stream.
-    if (!startDevice()) {
-        rest_.reset();
+    if (!deviceOpens()) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    stopDevice();
+    rest_ = std::make_unique<DeviceRest>();
     kind_ = std::string("sdl:") + driver;
     rest_->thread = std::thread([this] { restDevice(); });
+    return true;
+}
+
+// Whether the device opens, so that the output can fall back to the silent clock when it does
+// not; it then rests until the first start of a stream. A close waits for the device's thread,
+// which sleeps a buffer at a time: the check asks for a small buffer and plays nothing, so that
+// it costs the engine's load (and the first station clicked at launch) the open alone.
+bool Output::deviceOpens() const {
+    SDL_AudioSpec want{};
+    want.freq = rate_;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = checkFrames;
+    SDL_AudioSpec have{};
+    const SDL_AudioDeviceID check = SDL_OpenAudioDevice(
+        namedDevice_ ? deviceName_.c_str() : nullptr, 0, &want, &have, 0); // queued: silence
+    if (!check) return false;
+    SDL_CloseAudioDevice(check);
     return true;
 }
 

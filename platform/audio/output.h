@@ -58,6 +58,7 @@ class Output {
     struct Clock;
     struct DeviceRest;
     bool openDevice(int device);
+    bool deviceOpens() const;
     bool startDevice();
     void stopDevice();
     void handOver(int frames);

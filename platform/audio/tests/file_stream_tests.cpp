@@ -185,7 +185,7 @@ TEST_F(FileStream, TheClockRestsWhileNoStreamPlays) {
     audio::pause(h);
     EXPECT_TRUE(waitUntil(outputStandsStill, 2000)) << "paused";
     const std::int64_t heard = audio::positionBytes(h);
-    playFor(h, 0.5); // resumes where it stood, at its own pace
+    playFor(h, audio::bytesToSeconds(h, heard) + 0.3); // resumes where it stood, at its pace
     EXPECT_GT(audio::positionBytes(h), heard);
     audio::freeStream(h);
     EXPECT_TRUE(waitUntil(outputStandsStill, 2000)) << "freed";

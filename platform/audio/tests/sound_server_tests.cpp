@@ -105,7 +105,8 @@ TEST_F(ThroughSoundServer, TheServerHasNoStreamOfOursWhileNothingPlays) {
 }
 
 // The server's own figures for our stream: what it buffers ahead of the sink. A game's 20 ms
-// wakes the server hundreds of times a second; a radio needs no less than a media player's.
+// wakes the server hundreds of times a second; a radio needs no less than a media player's
+// 100 ms.
 TEST_F(ThroughSoundServer, ThePlayingStreamAsksForARadiosBuffer) {
     const audio::Handle h = playFile("a.wav", radiotest::sineWav(30, 440));
     ASSERT_TRUE(waitForListed(true));
@@ -118,7 +119,7 @@ TEST_F(ThroughSoundServer, ThePlayingStreamAsksForARadiosBuffer) {
         if (std::regex_search(listing, m, latency)) most = std::max(most, std::stol(m[1]));
         std::this_thread::sleep_for(std::chrono::milliseconds(37));
     }
-    EXPECT_GE(most, 50000) << sound_.sinkInputs();
+    EXPECT_GE(most, 100000) << sound_.sinkInputs();
     audio::freeStream(h);
 }
 

@@ -21,10 +21,11 @@ template <class Condition> bool waitUntil(Condition condition, int timeoutMs) {
     return true;
 }
 
-// Whether the output takes no mix for 150 ms, several of its periods: it rests.
+// Whether the output takes no mix for 400 ms, two periods of a sound device (which takes some
+// 190 ms at a time) and several of the silent clock's: it rests.
 inline bool outputStandsStill() {
     const auto before = audio::diagnostics::outputRenders();
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
     return audio::diagnostics::outputRenders() == before;
 }
 
