@@ -156,7 +156,14 @@ int MediaInput::readSource(std::uint8_t* into, int size, bool tapped) {
         const std::size_t n = std::min(pending_.size() - pendingAt_, std::size_t(size));
         std::memcpy(into, pending_.data() + pendingAt_, n);
         pendingAt_ += n;
-        return int(n);
+        if (pendingAt_ < pending_.size() || !connection_ || int(n) == size) return int(n);
+        // A demuxer reads the start of a stream twice (an MP3's first frame is looked at for
+        // a header, then read as audio), and FFmpeg can go back only within what one read
+        // brought: the few bytes read while looking for a tag go out with what has arrived
+        // after them, so that the stream's first frame is not lost (and the frame after it,
+        // which builds on it, not silent).
+        const int more = avio_read_partial(connection_, into + n, size - int(n));
+        return int(n) + std::max(more, 0);
     }
     if (file_) {
         const long got = file_->readAt(position_, into, std::size_t(size));

@@ -6,7 +6,10 @@
 #include "spectrum.h"
 #include "stream.h"
 #include "stream_address.h"
+#include "support/stream_server.h"
+#include "support/temp_dir.h"
 #include "support/test_media.h"
+#include "url_open.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +18,9 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace audio::detail;
 
@@ -176,5 +181,66 @@ TEST(StreamActivity, OnlyALiveStreamIsStalledWhileItsDecoderIsBehind) {
         EXPECT_EQ(stream->activity(), c.expected);
         open = true;
         stream->release();
+    }
+}
+
+namespace {
+
+// The first `frames` frames a source decodes (fewer when it ends before).
+std::vector<std::int16_t> firstFrames(PcmSource& source, std::size_t frames) {
+    std::vector<std::int16_t> samples, chunk;
+    const std::size_t wanted = frames * static_cast<std::size_t>(source.format().channels);
+    while (samples.size() < wanted) {
+        chunk.clear();
+        if (source.read(chunk) != PcmSource::Result::data) break;
+        samples.insert(samples.end(), chunk.begin(), chunk.end());
+    }
+    samples.resize(std::min(samples.size(), wanted));
+    return samples;
+}
+
+} // namespace
+
+// A station is heard from the first frame it sends, as the same bytes in a file are: the
+// demuxer's second look at the stream's start finds it still there, whether the content type
+// names the demuxer or the bytes are probed, and behind a leading tag as well.
+TEST(StationStart, AStreamDecodesFromItsFirstFrameAsItsFileDoes) {
+    const std::string mp3 = radiotest::sineMp3(3.0);
+    std::string tag = "ID3";
+    tag += std::string{4, 0, 0, 0, 0, 0, 20}; // version 4, no flags, 20 bytes of frames
+    tag += std::string(20, '\0');
+    const struct {
+        const char* name;
+        std::string contentType, body;
+    } cases[] = {
+        {"named demuxer", "audio/mpeg", mp3},
+        {"probed", "application/octet-stream", mp3},
+        {"behind a tag", "audio/mpeg", tag + mp3},
+    };
+    radiotest::TempDir dir;
+    radiotest::writeFile(dir.file("sine.mp3"), mp3);
+    auto file = LocalFile::open(dir.file("sine.mp3"));
+    ASSERT_TRUE(file);
+    const auto fileSource = openFfmpegFile(std::move(*file), dir.file("sine.mp3"));
+    ASSERT_TRUE(fileSource);
+    const auto expected = firstFrames(*fileSource, 8192);
+    ASSERT_EQ(expected.size(), 8192u * 2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        radiotest::StreamServer server;
+        radiotest::StreamOptions options;
+        options.contentType = c.contentType;
+        options.body = c.body;
+        server.addStream("/live", options);
+        const NetParams params{Clock::now() + std::chrono::seconds(5), std::chrono::seconds(5),
+                               nullptr, std::nullopt};
+        const auto stream = openStationUrl(server.url("/live"), params, nullptr);
+        ASSERT_TRUE(stream);
+        const auto heard = firstFrames(*stream, 8192);
+        ASSERT_EQ(heard.size(), expected.size());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < heard.size(); ++i)
+            differing += heard[i] != expected[i];
+        EXPECT_EQ(differing, 0u) << "of " << heard.size() << " samples";
     }
 }
