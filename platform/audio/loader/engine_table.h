@@ -61,7 +61,7 @@
 namespace audio::loader {
 
 // Names the table's layout: a program and a module of different builds do not mix.
-inline constexpr int tableVersion = 7;
+inline constexpr int tableVersion = 8;
 inline constexpr const char* tableSymbol = "radio_audio_engine_table";
 
 struct EngineTable {

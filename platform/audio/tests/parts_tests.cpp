@@ -233,7 +233,7 @@ TEST(StationStart, AStreamDecodesFromItsFirstFrameAsItsFileDoes) {
         options.body = c.body;
         server.addStream("/live", options);
         const NetParams params{Clock::now() + std::chrono::seconds(5), std::chrono::seconds(5),
-                               nullptr, std::nullopt};
+                               nullptr, std::nullopt, nullptr};
         const auto stream = openStationUrl(server.url("/live"), params, nullptr);
         ASSERT_TRUE(stream);
         const auto heard = firstFrames(*stream, 8192);
