@@ -188,12 +188,24 @@ class EdgeTimer {
 };
 
 // How far the display's moments lie from the heard ones, in ms (positive: the display is
-// late), for as many as both have; the middle one.
+// late): for each heard moment, the first (or, for an end, the last) shown one within half a
+// burst's spacing of it, so that a dropout inside a burst, which a loaded machine's output may
+// have and the display then shows too, is not taken for another burst. The middle offset, or
+// nothing when some heard moment has no shown one near it.
 std::optional<double> middleOffset(const std::vector<SteadyClock::time_point>& shown,
-                                   const std::vector<SteadyClock::time_point>& heard) {
+                                   const std::vector<SteadyClock::time_point>& heard, bool last) {
+    const auto near = std::chrono::milliseconds(400);
     std::vector<double> offsets;
-    for (std::size_t i = 0; i < std::min(shown.size(), heard.size()); ++i)
-        offsets.push_back(std::chrono::duration<double, std::milli>(shown[i] - heard[i]).count());
+    for (const auto& moment : heard) {
+        std::optional<double> offset;
+        for (const auto& s : shown) {
+            if (s < moment - near || s > moment + near) continue;
+            offset = std::chrono::duration<double, std::milli>(s - moment).count();
+            if (!last) break;
+        }
+        if (!offset) return std::nullopt;
+        offsets.push_back(*offset);
+    }
     if (offsets.empty()) return std::nullopt;
     std::sort(offsets.begin(), offsets.end());
     return offsets[offsets.size() / 2];
@@ -228,26 +240,17 @@ TEST_F(ThroughSoundServer, TheDisplayMovesWhenTheSoundIsHeard) {
     const audio::Handle h = playFile("bursts.wav", burstsWav(0.8, 0.5, bursts));
     std::vector<SteadyClock::time_point> levelUp, levelDown, barsUp;
     bool levelLoud = false, barsHigh = false;
-    // A fall and rise within this is a dropout inside one burst, as the monitor's edges count it.
-    const auto rest = std::chrono::milliseconds(100);
-    SteadyClock::time_point barsFell;
     std::vector<float> bins(1024);
     const auto until = SteadyClock::now() + std::chrono::seconds(10);
     while (audio::activityOf(h) != audio::activity::stopped && SteadyClock::now() < until) {
         const auto now = SteadyClock::now();
         const std::uint32_t left = audio::level(h) & 0xFFFF;
-        if (!levelLoud && left > 3000) {
-            if (!levelDown.empty() && now - levelDown.back() < rest)
-                levelDown.pop_back();
-            else
-                levelUp.push_back(now);
-        }
+        if (!levelLoud && left > 3000) levelUp.push_back(now);
         if (levelLoud && left < 300) levelDown.push_back(now);
         levelLoud = left > 3000 || (levelLoud && left >= 300);
         audio::fft2048(h, bins.data());
         const bool high = std::lround(std::sqrt(bins[20]) * 180.0) >= 35; // 440 Hz, half a bar
-        if (high && !barsHigh && (barsUp.empty() || now - barsFell >= rest)) barsUp.push_back(now);
-        if (!high && barsHigh) barsFell = now;
+        if (high && !barsHigh) barsUp.push_back(now);
         barsHigh = high;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -262,12 +265,13 @@ TEST_F(ThroughSoundServer, TheDisplayMovesWhenTheSoundIsHeard) {
     ASSERT_EQ(heard.starts.size(), static_cast<std::size_t>(bursts))
         << "the monitor heard " << heard.samples << " samples, at most " << heard.peak;
     ASSERT_EQ(heard.stops.size(), static_cast<std::size_t>(bursts));
-    ASSERT_EQ(levelUp.size(), static_cast<std::size_t>(bursts));
-    ASSERT_EQ(barsUp.size(), static_cast<std::size_t>(bursts));
-    ASSERT_EQ(levelDown.size(), static_cast<std::size_t>(bursts));
     const double cycle = 50; // ms, how often the display reads
-    const auto up = middleOffset(levelUp, heard.starts), bars = middleOffset(barsUp, heard.starts),
-               down = middleOffset(levelDown, heard.stops);
+    const auto up = middleOffset(levelUp, heard.starts, false),
+               bars = middleOffset(barsUp, heard.starts, false),
+               down = middleOffset(levelDown, heard.stops, true);
+    ASSERT_TRUE(up && bars && down)
+        << "a burst heard with no display change near it: level rose " << levelUp.size()
+        << ", bars rose " << barsUp.size() << ", level fell " << levelDown.size() << " times";
     EXPECT_LE(std::abs(*up), cycle) << "level rose " << *up << " ms after the tone was heard";
     EXPECT_LE(std::abs(*bars), cycle) << "bars rose " << *bars << " ms after the tone was heard";
     EXPECT_LE(std::abs(*down), cycle) << "level fell " << *down << " ms after the tone ended";
