@@ -3,7 +3,9 @@
 //   streamplayer_zap_probe <rounds> NAME=PROGRAM NAME=PROGRAM ...
 // Paths (ZAP_PATHS, default all): quick ("Kiss FM" link), catalogue (row 4 of "Playlist FM"),
 // directory (row 4 of the results of a search, from a fake directory on 127.0.0.1), address
-// (the address typed into the entry, then "Load FM"). Each run starts the program in an empty
+// (the address typed into the entry, then "Load FM"), openuri (the media controls' OpenUri of the
+// address, sent on a private session bus by a connection made before the moment timed).
+// Each run starts the program in an empty
 // folder on an X display with nothing playing, its stations.conf pointing those stations at a
 // local ICY server on 127.0.0.1:8000, brings the path to its last click, and times that click
 // (sent through XTEST) -> the first sample that is not silence heard, and the sample from
@@ -15,6 +17,7 @@
 // Sound goes through a private PulseAudio with a null sink whose monitor is recorded, and in
 // the same rounds through SDL's disk output (ZAP_OUTPUTS, default "pulse disk"; mpv through SDL
 // there; see heard_output.h). Runs on a fresh Xvfb unless BENCH_DISPLAY=current.
+#include "bus_call.h"
 #include "heard_output.h"
 #include "support/stream_server.h"
 #include "support/temp_dir.h"
@@ -32,6 +35,7 @@
 #include <map>
 #include <memory>
 #include <netinet/in.h>
+#include <optional>
 #include <poll.h>
 #include <sstream>
 #include <string>
@@ -46,6 +50,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using streamplayer::bench::HeardOutput;
+using streamplayer::bench::MediaControlsCaller;
 using streamplayer::bench::XClick;
 using streamplayer::testing::ProgramRun;
 using streamplayer::testing::VirtualDisplay;
@@ -248,6 +253,25 @@ fs::path writeStationsConf(const fs::path& folder, const Servers& servers) {
     return config;
 }
 
+// A session bus of the run's own, for the media controls: its address once it listens.
+class PrivateBus {
+  public:
+    PrivateBus(const fs::path& folder, const std::string& display)
+        : socket_(folder / "bus"), daemon_({"dbus-daemon", "--session", "--nofork", "--nopidfile",
+                                            "--address=unix:path=" + socket_.string()},
+                                           folder.string(), display, {}) {
+        for (int i = 0; i < 500 && !fs::exists(socket_); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::string address() const { return "unix:path=" + socket_.string(); }
+
+  private:
+    fs::path socket_;
+    ProgramRun daemon_;
+};
+
+constexpr const char* mediaPlayerName = "org.mpris.MediaPlayer2.streamplayer";
+
 Run playerRun(const Program& program, const std::string& path, Servers& servers,
               const HeardOutput& output, const std::string& display) {
     const radiotest::TempDir temp;
@@ -255,19 +279,32 @@ Run playerRun(const Program& program, const std::string& path, Servers& servers,
     const fs::path sound = folder / "output.raw";
     auto environment = output.environment(sound);
     environment.push_back({"XDG_CONFIG_HOME", writeStationsConf(folder, servers).string()});
+    std::optional<PrivateBus> bus;
+    if (path == "openuri") {
+        bus.emplace(folder, display);
+        environment.push_back({"DBUS_SESSION_BUS_ADDRESS", bus->address()});
+    }
     const auto recorder = output.record(sound, display);
     WindowWatcher watcher(display);
     XClick pointer(display);
     ProgramRun run({program.command}, folder.string(), display, environment);
     const auto player = watcher.waitForMap(mapTimeoutMs);
     if (!player) return {};
-    const auto target = prepare(path, player, watcher, pointer, servers, display, folder);
-    if (!target) return {};
+    std::optional<MediaControlsCaller> caller;
+    if (bus) {
+        caller.emplace(bus->address());
+        if (!caller->waitForPlayer(mediaPlayerName, 10000)) return {};
+    } else if (!prepare(path, player, watcher, pointer, servers, display, folder)) {
+        return {};
+    }
     Listener listener(sound);
     listener.skipWhatIsThere(); // silence so far
     const int connectionsBefore = servers.station.connectionCount();
     const auto clicked = Clock::now();
-    pointer.click();
+    if (caller)
+        caller->openUri(mediaPlayerName, servers.station.url(zapPath));
+    else
+        pointer.click();
     Run result = listenAfter(listener, clicked, servers.station);
     result.connections = servers.station.connectionCount() - connectionsBefore;
     watcher.requestClose(player);
@@ -378,7 +415,7 @@ std::vector<std::string> wordsOf(const char* name, const char* otherwise) {
 }
 
 std::vector<std::string> pathsToRun() {
-    return wordsOf("ZAP_PATHS", "quick catalogue directory address");
+    return wordsOf("ZAP_PATHS", "quick catalogue directory address openuri");
 }
 
 using Results = std::map<std::string, std::vector<Run>>; // by "path program", mpv, floor
@@ -514,6 +551,5 @@ int main(int argc, char** argv) {
     }
     for (std::size_t o = 0; o < outputs.size(); ++o)
         report(order, results[o], *outputs[o], floor);
-    std::printf("(the media controls' OpenUri is answered but plays nothing: not a path yet)\n");
     return 0;
 }
