@@ -1,5 +1,7 @@
 #include "connection.h"
 
+#include "network_policy.h"
+
 #include "playlist/entry_address.h"
 
 extern "C" {
@@ -14,10 +16,6 @@ extern "C" {
 
 namespace audio::detail {
 namespace {
-
-// The protocols a network stream may use; file and the special ones (concat, subfile, data)
-// stay out, so that no address or redirect can make the engine read a local file.
-constexpr const char* networkProtocols = "http,https,tls,tcp,mmsh,mmst";
 
 struct DictionaryFreer {
     void operator()(AVDictionary* d) const { av_dict_free(&d); }
@@ -42,10 +40,6 @@ ConnectFailure failureOf(int error) {
     default:
         return ConnectFailure::unknown;
     }
-}
-
-bool isWebScheme(const std::string& scheme) {
-    return scheme == "http" || scheme == "https";
 }
 
 } // namespace
@@ -79,7 +73,7 @@ std::unique_ptr<Connection> Connection::open(const std::string& url, const NetPa
     const AVIOInterruptCB callback{&Interrupt::check, c->interrupt_.get()};
 
     AVDictionary* raw = nullptr;
-    av_dict_set(&raw, "protocol_whitelist", networkProtocols, 0);
+    av_dict_set(&raw, "protocol_whitelist", network::protocols, 0);
     av_dict_set(&raw, "icy", "1", 0);
     av_dict_set(&raw, "rw_timeout", std::to_string(params.stallTimeout.count() * 1000).c_str(), 0);
     av_dict_set(&raw, "user_agent", "Mozilla/4.0 (compatible; radio player)", 0);
@@ -93,8 +87,9 @@ std::unique_ptr<Connection> Connection::open(const std::string& url, const NetPa
     c->contentType_ = ioOptionText(c->io_, "mime_type");
     c->finalUrl_ = ioOptionText(c->io_, "location");
     if (c->finalUrl_.empty()) c->finalUrl_ = url; // mmsh and mmst tell no location
-    const std::string scheme = playlist::schemeOf(url);
-    if (isWebScheme(scheme) && !isWebScheme(playlist::schemeOf(c->finalUrl_))) return nullptr;
+    using network::isWebScheme;
+    if (isWebScheme(playlist::schemeOf(url)) && !isWebScheme(playlist::schemeOf(c->finalUrl_)))
+        return nullptr;
     return c;
 }
 

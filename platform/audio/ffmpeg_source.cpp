@@ -2,7 +2,10 @@
 
 #include "connection.h"
 #include "media_input.h"
+#include "network_policy.h"
 #include "recording_tap.h"
+
+#include "text/characters.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -12,7 +15,6 @@ extern "C" {
 }
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <mutex>
 
@@ -44,13 +46,6 @@ void setOption(Dictionary& dict, const char* key, const std::string& value) {
     av_dict_set(&raw, key, value.c_str(), 0);
     dict.reset(raw);
 }
-
-// The demuxers a radio and a music folder need. Others stay out: playlists that FFmpeg would
-// follow itself (HLS refetching a list that names itself, concat lists), and the many formats
-// that only widen what a hostile file or server can reach.
-constexpr const char* formatWhitelist = "mp3,aac,ogg,flac,wav,asf,mov,matroska";
-constexpr const char* fileProtocols = "file";
-constexpr const char* networkProtocols = "http,https,tls,tcp,mmsh,mmst";
 
 // Consecutive undecodable packets after which a source counts as no audio: few before the
 // first samples, many once it plays (a damaged stretch of a file or stream is skipped).
@@ -304,8 +299,8 @@ class FfmpegFileSource final : public FfmpegDecoder {
         input_ = MediaInput::overFile(std::move(file));
         if (!input_) return false;
         Dictionary options;
-        setOption(options, "protocol_whitelist", fileProtocols);
-        setOption(options, "format_whitelist", formatWhitelist);
+        setOption(options, "protocol_whitelist", network::fileProtocols);
+        setOption(options, "format_whitelist", network::demuxers);
         if (!openDemuxer(nativePath.c_str(), nullptr, std::move(options))) return false;
         if (avformat_find_stream_info(fmt_.get(), nullptr) < 0) return false;
         return openDecoder() && prime();
@@ -341,8 +336,8 @@ class FfmpegStreamSource final : public FfmpegDecoder {
         const AVInputFormat* format =
             demuxer.empty() ? nullptr : av_find_input_format(demuxer.c_str());
         Dictionary options;
-        setOption(options, "protocol_whitelist", networkProtocols);
-        setOption(options, "format_whitelist", formatWhitelist);
+        setOption(options, "protocol_whitelist", network::protocols);
+        setOption(options, "format_whitelist", network::demuxers);
         if (!format) {
             setOption(options, "formatprobesize", "16384");
             setOption(options, "probesize", "65536");
@@ -396,24 +391,10 @@ class FfmpegStreamSource final : public FfmpegDecoder {
 } // namespace
 
 std::string demuxerForContentType(const std::string& contentType) {
-    std::string type = contentType.substr(0, contentType.find(';'));
-    type.erase(
-        std::remove_if(type.begin(), type.end(), [](unsigned char c) { return std::isspace(c); }),
-        type.end());
-    std::transform(type.begin(), type.end(), type.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    static const std::pair<const char*, const char*> known[] = {
-        {"audio/mpeg", "mp3"},     {"audio/mp3", "mp3"},       {"audio/mpeg3", "mp3"},
-        {"audio/x-mpeg", "mp3"},   {"audio/x-mp3", "mp3"},     {"audio/mpg", "mp3"},
-        {"audio/aac", "aac"},      {"audio/aacp", "aac"},      {"audio/x-aac", "aac"},
-        {"audio/x-aacp", "aac"},   {"application/ogg", "ogg"}, {"audio/ogg", "ogg"},
-        {"audio/x-ogg", "ogg"},    {"audio/vorbis", "ogg"},    {"audio/opus", "ogg"},
-        {"audio/flac", "flac"},    {"audio/x-flac", "flac"},   {"audio/wav", "wav"},
-        {"audio/x-wav", "wav"},    {"audio/wave", "wav"},      {"video/x-ms-asf", "asf"},
-        {"audio/x-ms-wma", "asf"}, {"video/x-ms-wma", "asf"},  {"application/vnd.ms-asf", "asf"},
-    };
-    for (const auto& [name, demuxer] : known)
-        if (type == name) return demuxer;
+    std::string type = text::asciiLowered(contentType.substr(0, contentType.find(';')));
+    std::erase_if(type, [](char c) { return text::whiteSpace.find(c) != std::string_view::npos; });
+    for (const auto& row : network::contentTypeDemuxers)
+        if (type == row.contentType) return std::string(row.demuxer);
     return {};
 }
 

@@ -3,6 +3,7 @@
 #include "audio.h"
 #include "connection.h"
 #include "ffmpeg_source.h"
+#include "network_policy.h"
 #include "stream_address.h"
 
 #include "playlist/entry_address.h"
@@ -17,8 +18,7 @@ static_assert(int(ConnectFailure::noAnswer) == urlFailure::noAnswer &&
 namespace {
 
 bool isWebAddress(const std::string& url) {
-    const std::string scheme = playlist::schemeOf(url);
-    return scheme == "http" || scheme == "https";
+    return network::isWebScheme(playlist::schemeOf(url));
 }
 
 bool timeIsUp(const NetParams& params) {

@@ -152,11 +152,6 @@ std::string schemeOf(std::string_view address) {
     return text::asciiLowered(address.substr(0, schemeLength(address)));
 }
 
-bool isStreamScheme(std::string_view scheme) {
-    return scheme == "http" || scheme == "https" || scheme == "mms" || scheme == "mmsh" ||
-           scheme == "mmst";
-}
-
 std::optional<std::string> entryAddress(std::string_view base, std::string_view entry) {
     Parts parts = resolved(split(base), split(entry));
     if (!isStreamScheme(parts.scheme) || !parts.authority || hostOf(*parts.authority).empty())

@@ -1,8 +1,9 @@
-// The engine's small parts on their own: stream addresses, content types, MIDI lengths,
-// metadata text, the spectrum's scale and a stream's activity.
+// The engine's small parts on their own: what it may reach, stream addresses, content types,
+// MIDI lengths, metadata text, the spectrum's scale and a stream's activity.
 #include "ffmpeg_source.h"
 #include "metadata_text.h"
 #include "midi_length.h"
+#include "network_policy.h"
 #include "spectrum.h"
 #include "stream.h"
 #include "stream_address.h"
@@ -25,6 +26,51 @@
 using namespace audio::detail;
 
 namespace {
+
+TEST(NetworkPolicy, NamesOnlyWhatARadioNeeds) {
+    using namespace audio::network;
+    const struct {
+        std::string_view name;
+        bool stream, web, protocol, demuxer;
+    } cases[] = {
+        {"http", true, true, true, false},
+        {"https", true, true, true, false},
+        {"mms", true, false, false, false},
+        {"mmsh", true, false, true, false},
+        {"mmst", true, false, true, false},
+        {"tls", false, false, true, false},
+        {"tcp", false, false, true, false},
+        {"mp3", false, false, false, true},
+        {"matroska", false, false, false, true},
+        {"file", false, false, false, false},
+        {"HTTP", false, false, false, false}, // callers lower the scheme first
+        {"http ", false, false, false, false},
+        {std::string_view("http\0", 5), false, false, false, false},
+        {"http,file", false, false, false, false},
+        {"https2", false, false, false, false},
+        {"mp", false, false, false, false},
+        {",", false, false, false, false},
+        {"", false, false, false, false},
+        {"concat", false, false, false, false},
+        {"subfile", false, false, false, false},
+        {"data", false, false, false, false},
+        {"pipe", false, false, false, false},
+        {"crypto", false, false, false, false},
+        {"udp", false, false, false, false},
+        {"rtmp", false, false, false, false},
+        {"ftp", false, false, false, false},
+        {"hls", false, false, false, false},
+        {"image2", false, false, false, false},
+        {"lavfi", false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(isStreamScheme(c.name), c.stream) << c.name;
+        EXPECT_EQ(isWebScheme(c.name), c.web) << c.name;
+        EXPECT_EQ(listed(protocols, c.name), c.protocol) << c.name;
+        EXPECT_EQ(listed(demuxers, c.name), c.demuxer) << c.name;
+        EXPECT_EQ(listed(fileProtocols, c.name), c.name == "file") << c.name;
+    }
+}
 
 TEST(StreamAddress, MmsIsTriedAsMmshThenMmst) {
     using List = std::vector<std::string>;
@@ -59,8 +105,13 @@ TEST(ContentType, NamesTheDemuxer) {
         {"application/ogg", "ogg"},
         {"video/x-ms-asf", "asf"},
         {"audio/x-wav", "wav"},
+        {" AUDIO/AACP ", "aac"},
         {"application/octet-stream", ""},
         {"text/html", ""},
+        {"audio/x-mpegurl", ""},               // a playlist, read as one
+        {"application/vnd.apple.mpegurl", ""}, // HLS stays out
+        {"audio/mpeg3x", ""},
+        {"audio/mpeg,audio/aac", ""},
         {"", ""},
     };
     for (const auto& [type, demuxer] : cases)

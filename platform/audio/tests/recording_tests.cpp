@@ -7,6 +7,7 @@
 #include "support/stream_server.h"
 #include "support/temp_dir.h"
 #include "support/test_media.h"
+#include "text/characters.h"
 #include "text/native_files.h"
 #include "url_fixture.h"
 #include "wait_until.h"
@@ -100,7 +101,7 @@ Probe probe(const std::string& path) {
         }
         if (key.rfind("TAG:", 0) == 0) {
             key = key.substr(4);
-            std::transform(key.begin(), key.end(), key.begin(), ::tolower);
+            key = text::asciiLowered(key);
             p.tags[key] = value;
         }
     }
