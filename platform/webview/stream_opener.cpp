@@ -1,8 +1,7 @@
 #include "stream_opener.h"
 
-#include "stream_address.h"
-
 #include "process/process_end.h"
+#include "text/characters.h"
 
 #include <QString>
 #include <QUrl>
@@ -66,10 +65,12 @@ bool deliver(StreamOpener::Shared& shared, std::uint64_t id, audio::Handle handl
     return true;
 }
 
-// The FileName value as the engine is given it: addresses as people type them (blanks,
-// non-ASCII letters) become encoded URLs; "" for a value that names no host.
+// The FileName value as the engine is given it: without white space at either end (the page
+// puts a line break and blanks first), and as people type addresses (blanks, non-ASCII
+// letters) an encoded URL; "" for a value that names no host. Which scheme it may name is the
+// engine's own rule.
 std::string streamAddress(const std::string& fileName) {
-    auto value = trimAddress(fileName);
+    auto value = text::trimmed(fileName);
     QUrl url(QString::fromUtf8(value.data(), qsizetype(value.size())), QUrl::TolerantMode);
     if (!url.isValid() || url.host().isEmpty()) return {};
     return url.toEncoded(QUrl::FullyEncoded).toStdString();

@@ -1,16 +1,17 @@
 // The player's FileName value as a stream address, and the status strip's texts.
+#include "text/characters.h"
 #include "text/cp1251.h"
 #include "webview/status_text.h"
-#include "webview/stream_address.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 TEST(FileNameValue, LeadingLineBreakAndBlanksAreDropped) {
-    EXPECT_EQ(webview::trimAddress("\n  http://h:8000/x.mp3"), "http://h:8000/x.mp3");
-    EXPECT_EQ(webview::trimAddress("\r\n\t http://h/ \r\n"), "http://h/");
-    EXPECT_EQ(webview::trimAddress("  \n "), "");
+    // The stream opener trims the value as text::trimmed does.
+    EXPECT_EQ(text::trimmed("\n  http://h:8000/x.mp3"), "http://h:8000/x.mp3");
+    EXPECT_EQ(text::trimmed("\r\n\t http://h/ \r\n"), "http://h/");
+    EXPECT_EQ(text::trimmed("  \n "), "");
 }
 
 TEST(StatusStrip, TitleFromIcyMetadata) {
