@@ -1,5 +1,7 @@
 #pragma once
-// Observations of the audio engine for tests and benchmarks; the programs do not need them.
+// Observations of the audio engine for tests and benchmarks; the programs do not need them, so
+// they are not in the engine module's table: whoever asks links the engine itself
+// (platform_audio_engine, or platform_audio_in_process beside a program's libraries).
 #include "audio/audio.h"
 
 #include <cstdint>

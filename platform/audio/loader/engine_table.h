@@ -3,14 +3,14 @@
 // own (FFmpeg, FluidSynth, SDL and FFTW with their hundred-odd libraries), loaded on a worker
 // thread, so that a program's start-up does not wait for them.
 #include "audio/audio.h"
-#include "audio/diagnostics.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
 // Every operation that crosses into the module, once; the table, the module's entry and the
-// programs' side (lazy_engine.cpp) are all made from this list.
+// programs' side (lazy_engine.cpp) are all made from this list. Only what the programs call
+// crosses: the engine's diagnostics (diagnostics.h) stay out, for tests that link the engine.
 //   X(how, result, namespace, name, (parameters), (arguments), failure)
 // how the programs' side carries a call out while the module is not there yet:
 //   opens  waits for the module, since a stream needs it; 0 when it could not be loaded
@@ -51,17 +51,12 @@
     X(own, bool, audio, waitForSound, (int milliseconds), (milliseconds), false)                   \
     X(keeps, void, audio, setConnectTimeout, (int milliseconds), (milliseconds), )                 \
     X(keeps, void, audio, setReconnectWindow, (int milliseconds), (milliseconds), )                \
-    X(keeps, void, audio, setActivityNotice, (ActivityNotice notice), (notice), )                  \
-    X(asks, std::optional<double>, audio::diagnostics, secondsToFirstOutput, (Handle handle),      \
-      (handle), std::nullopt)                                                                      \
-    X(asks, int, audio::diagnostics, runningWorkers, (), (), 0)                                    \
-    X(asks, std::string, audio::diagnostics, outputKind, (), (), std::string())                    \
-    X(asks, std::uint64_t, audio::diagnostics, outputRenders, (), (), 0)
+    X(keeps, void, audio, setActivityNotice, (ActivityNotice notice), (notice), )
 
 namespace audio::loader {
 
 // Names the table's layout: a program and a module of different builds do not mix.
-inline constexpr int tableVersion = 8;
+inline constexpr int tableVersion = 9;
 inline constexpr const char* tableSymbol = "radio_audio_engine_table";
 
 struct EngineTable {
