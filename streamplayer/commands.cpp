@@ -14,6 +14,7 @@
 
 #include "audio/audio.h"
 #include "text/native_files.h"
+#include "toolkit/toolkit.h"
 
 namespace streamplayer {
 namespace {
@@ -142,13 +143,13 @@ void runOwnCommand(int number) {
     runTrayCommand(number);
 }
 
-void runCommand(const toolkit::Event& event) {
-    switch (event.control) {
+Next runCommand(int number, int type) {
+    switch (number) {
     case control::catalogueList:
         catalogueRowChosen();
         break;
     case control::searchEntry:
-        if (event.type == toolkit::eventType::click) startStationSearch(); // Enter
+        if (type == toolkit::eventType::click) startStationSearch(); // Enter
         break;
     case control::searchLink:
         startStationSearch();
@@ -157,7 +158,7 @@ void runCommand(const toolkit::Event& event) {
         resultRowChosen();
         break;
     case control::trackList:
-        if (event.type == toolkit::eventType::click) startSelectedFile();
+        if (type == toolkit::eventType::click) startSelectedFile();
         break;
     case control::siteLink:
         siteLinkCommand();
@@ -176,7 +177,7 @@ void runCommand(const toolkit::Event& event) {
     case control::quickMakkirus:
     case control::quickRadio13:
     case control::quickLugaRadio:
-        playQuickStation(event.control);
+        playQuickStation(number);
         break;
     case control::showHideTrackList:
         showHideTrackList();
@@ -214,6 +215,7 @@ void runCommand(const toolkit::Event& event) {
     default:
         break;
     }
+    return Next::carryOn;
 }
 
 } // namespace streamplayer

@@ -1,11 +1,13 @@
 #pragma once
 // The commands of the player window's controls, dispatched by control number.
-#include "toolkit/toolkit.h"
-
 namespace streamplayer {
 
-// Runs the command of the event's control; controls without a command are ignored.
-void runCommand(const toolkit::Event& event);
+// What the loop does after an event: turn again soon, sleep until there is work (a turn with the
+// same input would do nothing again), or end (the player window has been closed).
+enum class Next { carryOn, settled, end };
+
+// Runs the command of a control for an event of that type; controls without one are ignored.
+Next runCommand(int control, int type = 0);
 // Runs one of the program's own commands (command::...); unknown numbers are ignored.
 void runOwnCommand(int number);
 

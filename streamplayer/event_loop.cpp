@@ -7,7 +7,6 @@
 #include "history_window.h"
 #include "keys_and_wheel.h"
 #include "my_stations_window.h"
-#include "numbers.h"
 #include "playback.h"
 #include "recording.h"
 #include "settings.h"
@@ -18,7 +17,6 @@
 
 #include "audio/audio.h"
 #include "process/process_end.h"
-#include "text/cp1251.h"
 #include "toolkit/remote_control.h"
 
 namespace streamplayer {
@@ -34,6 +32,34 @@ void endWaitOnActivityChange() {
     audio::setActivityNotice(&toolkit::wakeWait);
 }
 
+// The same path as the clicks they stand for.
+void clickForKeyOrWheel(const toolkit::Event& event) {
+    for (const int clicked : clicksForKeyOrWheel(event))
+        runCommand(clicked, toolkit::eventType::click);
+}
+
+// What the event asks for beyond the turn's own work; settled for no event (or one of no use).
+Next handled(const toolkit::Event& event) {
+    namespace kind = toolkit::eventKind;
+    if (event.kind == kind::minimised)
+        windowMinimised(event.window);
+    else if (event.kind == kind::menu)
+        showContextMenu(event);
+    else if (myStationsEvent(event) || historyEvent(event))
+        return Next::carryOn;
+    else if (event.kind == kind::command)
+        runOwnCommand(event.control);
+    else if (event.kind == kind::control)
+        return runCommand(event.control, event.type);
+    else if (event.kind == kind::key || event.kind == kind::wheel)
+        clickForKeyOrWheel(event);
+    else if (event.kind == kind::close)
+        return handleClose(event.window);
+    else
+        return Next::settled;
+    return Next::carryOn;
+}
+
 } // namespace
 
 bool autoAdvanceCheck() {
@@ -47,17 +73,10 @@ bool autoAdvanceCheck() {
     return true;
 }
 
-void writeSettingsOfClose() {
-    openSettings(settingsFileName);
-    writeSetting(volumeKey(), text::storedText(toolkit::text(control::volumeLabel)));
-    writeSetting(pathKey(), text::storedText(state().chosenFile));
-    writeSetting(positionKey(), decimalText(toolkit::listSelection(control::trackList)));
-    closeSettings();
-}
-
-void handleClose(int window) {
-    writeSettingsOfClose();
+Next handleClose(int window) {
+    saveSettingsOfClose();
     toolkit::closeWindow(window);
+    return window == window::player ? Next::end : Next::carryOn;
 }
 
 void closeOnSignal() {
@@ -65,13 +84,13 @@ void closeOnSignal() {
     // and the process ends in it, so nothing returns into what it interrupted. The windows go
     // with the process: one may hold the open dialog this runs under.
     toolkit::runTogether([] {
-        writeSettingsOfClose();
+        saveSettingsOfClose();
         finishRecording();
         process::endNow(0);
     });
 }
 
-TurnOutcome runTurnFor(const toolkit::Event& event) {
+Next handleEvent(const toolkit::Event& event) {
     const bool advanced = autoAdvanceCheck();
     // A finished search wakes the wait; its outcome is shown on this thread.
     const bool searched = showFinishedSearch();
@@ -81,51 +100,20 @@ TurnOutcome runTurnFor(const toolkit::Event& event) {
     runSleepTimer();
     watchRecording();
     refreshTray();
-    if (event.kind == toolkit::eventKind::minimised) {
-        windowMinimised(event.window);
-        return {};
-    }
-    if (event.kind == toolkit::eventKind::menu) {
-        showContextMenu(event);
-        return {};
-    }
-    if (myStationsEvent(event) || historyEvent(event)) return {};
-    if (event.kind == toolkit::eventKind::command) {
-        runOwnCommand(event.control);
-        return {};
-    }
-    if (event.kind == toolkit::eventKind::control) {
-        runCommand(event);
-        return {};
-    }
-    if (event.kind == toolkit::eventKind::key || event.kind == toolkit::eventKind::wheel) {
-        // The same path as the clicks they stand for.
-        for (const int clicked : clicksForKeyOrWheel(event))
-            runCommand(
-                {toolkit::eventKind::control, window::player, clicked, toolkit::eventType::click});
-        return {};
-    }
-    if (event.kind == toolkit::eventKind::close) {
-        handleClose(event.window);
-        return {.goOn = event.window != window::player};
-    }
-    return {.changedNothing = !advanced && !searched};
+    const Next next = handled(event);
+    return next == Next::settled && (advanced || searched) ? Next::carryOn : next;
 }
 
 bool runTurn(int waitMs) {
-    return runTurnFor(toolkit::waitEvent(waitMs)).goOn;
+    return handleEvent(toolkit::waitEvent(waitMs)) != Next::end;
 }
 
 void runEventLoop() {
     endWaitOnActivityChange();
-    bool settled = false;
-    for (;;) {
-        const toolkit::Event event =
-            settled ? toolkit::waitForWork() : toolkit::waitEvent(turnWaitMs);
-        const TurnOutcome turn = runTurnFor(event);
-        if (!turn.goOn) return;
-        settled = turn.changedNothing;
-    }
+    Next next = Next::carryOn;
+    while (next != Next::end)
+        next = handleEvent(next == Next::settled ? toolkit::waitForWork()
+                                                 : toolkit::waitEvent(turnWaitMs));
 }
 
 } // namespace streamplayer

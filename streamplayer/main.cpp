@@ -7,34 +7,24 @@
 #include "title_notices.h"
 #include "tray.h"
 
-#include "desktop/identity.h"
 #include "process/close_signals.h"
-#include "program_icons.h"
 #include "toolkit/toolkit.h"
 
 int main() {
+    using namespace streamplayer;
     process::holdCloseSignals();
-    desktop::nameProgram("streamplayer", "Velunara");
-    const desktop::WindowIcon windowIcon(icons::streamplayer());
-    streamplayer::decodeSkinAhead();
-    streamplayer::listTrackFolderAhead();
-    toolkit::initialise();
-    desktop::presentProgram("streamplayer");
-    streamplayer::startPlayer();
-    // Made with its icon, the window would first send the icon's six sizes to the window system
-    // and convert them; the window manager takes them as well once the window has painted.
-    toolkit::afterFirstPaint(streamplayer::window::player,
-                             [&windowIcon] { desktop::giveWindowsIcon(windowIcon); });
-    // The tray icon takes the windows' icon where the desktop's theme has none.
-    toolkit::afterFirstPaint(streamplayer::window::player, [] {
-        streamplayer::startTitleNotices();
-        streamplayer::startTray();
+    initialisePlatform();
+    startPlayer();
+    // Media keys answer while the window is there; notices and the tray icon likewise. Each
+    // waits for the bus's answers, so they come with the first paint, which is not kept waiting.
+    std::unique_ptr<desktop::MediaPlayer> mediaControl;
+    toolkit::afterFirstPaint(window::player, [&mediaControl] {
+        startTitleNotices();
+        startTray();
+        mediaControl = startMediaControl();
     });
-    {
-        // Media keys answer while the window is there.
-        const streamplayer::MediaControlFromFirstPaint mediaControl;
-        process::whenCloseAsked(&streamplayer::closeOnSignal);
-        streamplayer::runEventLoop();
-    }
-    streamplayer::shutdownPlayer();
+    process::whenCloseAsked(&closeOnSignal);
+    runEventLoop();
+    mediaControl.reset();
+    shutdownPlayer();
 }

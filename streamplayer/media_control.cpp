@@ -160,12 +160,4 @@ std::unique_ptr<desktop::MediaPlayer> startMediaControl() {
     return std::make_unique<desktop::MediaPlayer>(std::move(setup));
 }
 
-MediaControlFromFirstPaint::MediaControlFromFirstPaint()
-    : player_(std::make_shared<std::unique_ptr<desktop::MediaPlayer>>()) {
-    // A paint after this object has gone finds nothing to start.
-    toolkit::afterFirstPaint(window::player, [player = std::weak_ptr(player_)] {
-        if (const auto held = player.lock()) *held = startMediaControl();
-    });
-}
-
 } // namespace streamplayer

@@ -42,17 +42,4 @@ void openAddress(const std::string& address);
 // On the session bus until the returned object goes; nothing without a bus.
 std::unique_ptr<desktop::MediaPlayer> startMediaControl();
 
-// The player on the session bus from the first paint of its window until this goes: the calls
-// that put it there wait for the bus's answers, and the window is not kept waiting for them.
-class MediaControlFromFirstPaint {
-  public:
-    MediaControlFromFirstPaint();
-    ~MediaControlFromFirstPaint() = default;
-    MediaControlFromFirstPaint(const MediaControlFromFirstPaint&) = delete;
-    MediaControlFromFirstPaint& operator=(const MediaControlFromFirstPaint&) = delete;
-
-  private:
-    std::shared_ptr<std::unique_ptr<desktop::MediaPlayer>> player_;
-};
-
 } // namespace streamplayer

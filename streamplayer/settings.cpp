@@ -1,10 +1,13 @@
 #include "settings.h"
 
+#include "controls.h"
+#include "numbers.h"
 #include "state.h"
 
 #include "text/characters.h"
 #include "text/cp1251.h"
 #include "text/native_files.h"
+#include "toolkit/toolkit.h"
 
 #include <optional>
 
@@ -214,6 +217,14 @@ void closeSettings() {
     auto& f = file();
     if (f.open && f.changed) save();
     f = SettingsFile{};
+}
+
+void saveSettingsOfClose() {
+    openSettings(settingsFileName);
+    writeSetting(volumeKey(), text::storedText(toolkit::text(control::volumeLabel)));
+    writeSetting(pathKey(), text::storedText(state().chosenFile));
+    writeSetting(positionKey(), decimalText(toolkit::listSelection(control::trackList)));
+    closeSettings();
 }
 
 } // namespace streamplayer

@@ -65,4 +65,7 @@ void writeSetting(const std::string& key, const std::string& value);
 // Saves when something was written, then forgets the file.
 void closeSettings();
 
+// What every close writes: the volume, the chosen file and the track list's selection.
+void saveSettingsOfClose();
+
 } // namespace streamplayer

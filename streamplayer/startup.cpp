@@ -12,6 +12,8 @@
 #include "visual_constants.h"
 
 #include "audio/audio.h"
+#include "desktop/identity.h"
+#include "program_icons.h"
 #include "text/cp1251.h"
 #include "toolkit/remote_control.h"
 #include "toolkit/toolkit.h"
@@ -164,6 +166,13 @@ void playLastStationAfterFirstPaint() {
         window::player, [] { toolkit::postCommand(window::player, command::playLastStation); });
 }
 
+// Made with its icon, the window would first send the icon's six sizes to the window system
+// and convert them; the window manager takes them as well once the window has painted.
+void giveWindowIconAfterFirstPaint() {
+    if (!state().windowIcon) return;
+    toolkit::afterFirstPaint(window::player, [] { desktop::giveWindowsIcon(*state().windowIcon); });
+}
+
 void readStoredTrackList() {
     std::string position;
     if (openSettings(settingsFileName)) {
@@ -175,6 +184,15 @@ void readStoredTrackList() {
 }
 
 } // namespace
+
+void initialisePlatform() {
+    desktop::nameProgram("streamplayer", "Velunara");
+    state().windowIcon = std::make_unique<desktop::WindowIcon>(icons::streamplayer());
+    decodeSkinAhead();
+    listTrackFolderAhead();
+    toolkit::initialise();
+    desktop::presentProgram("streamplayer");
+}
 
 void decodeSkinAhead() {
     toolkit::decodeImageAhead(image::skin, skin::playerSkinPng());
@@ -205,6 +223,7 @@ void startPlayer(const StartOptions& options) {
     if (listedAhead) scanPlaylistFolder();
     loadAudioAfterFirstPaint();
     playLastStationAfterFirstPaint();
+    giveWindowIconAfterFirstPaint();
 }
 
 } // namespace streamplayer

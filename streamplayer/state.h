@@ -22,6 +22,10 @@
 #include <string>
 #include <vector>
 
+namespace desktop {
+class WindowIcon; // desktop/identity.h, whose image namespace is not the program's
+} // namespace desktop
+
 namespace streamplayer {
 
 // The level strip's and the spectrum's colours at start-up, and those their "#" switches turn
@@ -31,12 +35,19 @@ inline constexpr toolkit::Colour switchedLevelColour = toolkit::rgb(228, 17, 1);
 inline constexpr toolkit::Colour startSpectrumColour = toolkit::rgb(1, 72, 187);
 inline constexpr toolkit::Colour switchedSpectrumColour = toolkit::rgb(53, 246, 12);
 
-struct ProgramState {
-    // Read by the monitor thread without a lock: each is one word, written whole.
+// Read by the monitor thread without a lock: each is one word, written whole. An assignment
+// stores each value, so that the whole state is set back by one assignment.
+struct ReadByMonitor {
     std::atomic<audio::Handle> currentStream{0};
     std::atomic<toolkit::Colour> levelColour{startLevelColour};
     std::atomic<toolkit::Colour> spectrumColour{startSpectrumColour};
 
+    ReadByMonitor() = default;
+    ReadByMonitor(const ReadByMonitor&) = delete;
+    ReadByMonitor& operator=(const ReadByMonitor& other);
+};
+
+struct ProgramState : ReadByMonitor {
     // UI thread only.
     int volumeLevel = 0;
     std::string chosenFile;
@@ -99,6 +110,8 @@ struct ProgramState {
     // streamplayer.conf, read at its first use.
     std::optional<store::ProgramSettings> ownSettings;
 
+    // The windows' icon, decoded from start-up on (UI thread only).
+    std::unique_ptr<desktop::WindowIcon> windowIcon;
     // On the desktop (UI thread only): the notices of new titles and the tray icon, from the
     // window's first paint; the stations' icons kept, and the program's own icon file.
     std::unique_ptr<desktop::Notifier> notifier;

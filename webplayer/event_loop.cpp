@@ -5,6 +5,7 @@
 #include "my_stations_window.h"
 #include "player_menu.h"
 #include "recording.h"
+#include "settings_file.h"
 #include "sleep_timer.h"
 #include "tray.h"
 #include "volume.h"
@@ -34,15 +35,17 @@ Next handled(const toolkit::Event& event) {
     // The list window's wheel is its editor's.
     if (event.kind == toolkit::eventKind::wheel && event.window == window::player)
         turnVolume(event.type);
-    if (event.kind == toolkit::eventKind::close) {
-        if (event.window == window::player) saveVolume();
-        toolkit::closeWindow(event.window);
-        if (event.window == window::player) return Next::end;
-    }
+    if (event.kind == toolkit::eventKind::close) return handleClose(event.window);
     return Next::carryOn;
 }
 
 } // namespace
+
+Next handleClose(int window) {
+    if (window == window::player) saveSettingsOfClose();
+    toolkit::closeWindow(window);
+    return window == window::player ? Next::end : Next::carryOn;
+}
 
 Next handleEvent(const toolkit::Event& event) {
     // Their alarm and a stream's end (or its recording's) wake the wait.
@@ -59,7 +62,7 @@ void closeOnSignal() {
     // whatever wait holds it (a message box among them): the process ends there, and the
     // windows with it, so nothing returns into what it interrupted.
     toolkit::runTogether([] {
-        saveVolume();
+        saveSettingsOfClose();
         finishRecording();
         process::endNow(0);
     });
@@ -69,7 +72,7 @@ void runEventLoop() {
     // The loop sleeps until an event, a wake-up or the sleep timer's alarm; the engine wakes it
     // when the stream (or its recording) ends by itself.
     audio::setActivityNotice(&toolkit::wakeWait);
-    while (handleEvent(toolkit::waitForWork()) == Next::carryOn) {
+    while (handleEvent(toolkit::waitForWork()) != Next::end) {
     }
 }
 

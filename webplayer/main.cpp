@@ -14,13 +14,12 @@ int main() {
     process::holdCloseSignals();
     initialisePlatform();
     startPlayer(text::programFilePath());
-    {
-        // Media keys answer while the window is there; notices and the tray icon likewise.
-        const auto mediaControl = startMediaControl();
-        startTitleNotices();
-        startTray();
-        process::whenCloseAsked(&closeOnSignal);
-        runEventLoop();
-    }
+    // Media keys answer while the window is there; notices and the tray icon likewise.
+    std::unique_ptr<desktop::MediaPlayer> mediaControl = startMediaControl();
+    startTitleNotices();
+    startTray();
+    process::whenCloseAsked(&closeOnSignal);
+    runEventLoop();
+    mediaControl.reset();
     shutdownPlayer();
 }

@@ -26,4 +26,8 @@ std::string settingsFileName();
 // The file as it is now (no values when there is none, or no folder is known).
 store::ProgramSettings readSettings();
 
+// What the player window's close keeps: the volume, when it differs from the stored one (the
+// folders made as needed), the file's other keys left as they are.
+void saveSettingsOfClose();
+
 } // namespace webplayer

@@ -47,13 +47,4 @@ void turnVolume(int notches) {
     setVolumeLevel(state().volumeLevel + std::clamp(notches, -100, 100) * volumeStep);
 }
 
-void saveVolume() {
-    ProgramState& s = state();
-    if (s.volumeLevel == s.storedVolumeLevel) return;
-    store::ProgramSettings settings = readSettings();
-    if (settings.file().empty()) return;
-    settings.set(settingKey::volume, std::to_string(s.volumeLevel));
-    if (settings.save()) s.storedVolumeLevel = s.volumeLevel;
-}
-
 } // namespace webplayer

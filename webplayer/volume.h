@@ -20,8 +20,5 @@ void loadVolume();
 void setVolumeLevel(int level);
 // The wheel's notches, volumeStep each, positive louder.
 void turnVolume(int notches);
-// When the level differs from the stored one, stores it (the folders made as needed), leaving
-// the file's other keys as they are.
-void saveVolume();
 
 } // namespace webplayer

@@ -85,13 +85,13 @@ TEST_F(MediaKeysTest, TheClientSeesThePlayerByNameAndIdentity) {
     EXPECT_NE(property("PlaybackStatus").find("Stopped"), std::string::npos);
 }
 
-TEST_F(MediaKeysTest, TheProgramsPlayerJoinsTheBusWithTheFirstPaintAndLeavesWithIt) {
+TEST_F(MediaKeysTest, TheProgramsPlayerJoinsTheBusAndLeavesWithIt) {
     start();
     const auto onBus = [this] {
         return bus(radiotest::busNames()).find(busName) != std::string::npos;
     };
     {
-        const MediaControlFromFirstPaint control;
+        const auto control = startMediaControl();
         EXPECT_TRUE(turnUntil(onBus, 15000));
         EXPECT_NE(property("PlaybackStatus").find("Stopped"), std::string::npos);
     }

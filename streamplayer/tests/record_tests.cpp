@@ -252,7 +252,7 @@ TEST_F(RecordTest, TheSleepTimerFadesOutThenPausesAndEndsTheRecording) {
     // Turns of the real loop, which sleeps until the timer's alarm wakes it.
     std::vector<float> volumes;
     for (int i = 0; i < 2000 && state().pauseFlag == 0; ++i) {
-        runTurnFor(toolkit::waitForWork());
+        handleEvent(toolkit::waitForWork());
         volumes.push_back(audio::volume());
     }
     EXPECT_EQ(state().pauseFlag, 1);

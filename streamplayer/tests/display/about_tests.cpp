@@ -27,7 +27,7 @@ class AboutTest : public ::testing::Test {
         toolkit::closeWindow(window::about);
         resetState();
     }
-    static void dispatch(const toolkit::Event& e) { runCommand(e); }
+    static void dispatch(const toolkit::Event& e) { runCommand(e.control, e.type); }
     std::vector<std::string> opened() {
         std::lock_guard lock(mutex_);
         return opened_;

@@ -23,7 +23,7 @@ class CatalogueTest : public ::testing::Test {
   protected:
     void SetUp() override {
         openPlayerWindow();
-        runCommand({toolkit::eventKind::control, window::player, control::catalogueLink, 0});
+        runCommand(control::catalogueLink);
     }
     void TearDown() override {
         toolkit::closeWindow(window::catalogue);
@@ -31,7 +31,7 @@ class CatalogueTest : public ::testing::Test {
         resetState();
     }
     // The event loop's dispatch.
-    static void dispatch(const toolkit::Event& e) { runCommand(e); }
+    static void dispatch(const toolkit::Event& e) { runCommand(e.control, e.type); }
     std::string caption() const { return toolkit::text(control::captionLabel); }
     std::string played() const { return toolkit::text(control::addressEntry); }
 };

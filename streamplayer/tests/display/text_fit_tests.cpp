@@ -34,8 +34,8 @@ class TextFitTest : public ::testing::Test {
 };
 
 TEST_F(TextFitTest, EveryTextOfEveryWindowFitsItsBox) {
-    runCommand({toolkit::eventKind::control, window::player, control::catalogueLink, 0});
-    runCommand({toolkit::eventKind::control, window::player, control::aboutLink, 0});
+    runCommand(control::catalogueLink);
+    runCommand(control::aboutLink);
     for (int window : {window::player, window::catalogue, window::about}) {
         SCOPED_TRACE(window);
         auto cut = toolkit::textsCutOff(window);
