@@ -11,6 +11,7 @@
 #include "tray.h"
 
 #include "audio/audio.h"
+#include "player/sleep_timer.h"
 #include "text/characters.h"
 
 #include <array>
@@ -77,7 +78,7 @@ struct MenuRow {
 };
 // The sleep timer's choices are check items under a heading of their own, which cannot be
 // chosen.
-static_assert(sleepTimerChoices == std::array<int, 4>{15, 30, 60, 90});
+static_assert(player::sleepTimerChoices == std::array<int, 4>{15, 30, 60, 90});
 constexpr std::array<MenuRow, 16> playerMenu{{
     {"В мои станции", playsFromNetwork, nullptr, addPlayingStation},
     {"Мои станции…", always, nullptr, openMyStationsWindow},

@@ -8,6 +8,7 @@
 #include "desktop/tray_icon.h"
 #include "directory/directory.h"
 #include "directory/favicons.h"
+#include "player/sleep_timer.h"
 #include "store/history.h"
 #include "store/my_stations.h"
 #include "store/program_settings.h"
@@ -125,13 +126,7 @@ struct ProgramState : ReadByMonitor {
     audio::Handle stoppedStream = 0;
     // The stream being recorded (UI thread only), 0 for none.
     audio::Handle recordedStream = 0;
-    // The sleep timer (UI thread only): the minutes chosen (0: none), when they are up, and
-    // whether the sound is fading out since.
-    struct SleepTimer {
-        int minutes = 0;
-        std::chrono::steady_clock::time_point at{};
-        bool fading = false;
-    } sleepTimer;
+    player::SleepTimer sleepTimer; // "Выключить через" (UI thread only)
 };
 
 ProgramState& state();

@@ -11,6 +11,7 @@
 #include "title_notices.h"
 #include "tray.h"
 
+#include "player/sleep_timer.h"
 #include "webview/webview.h"
 
 #include <array>
@@ -73,7 +74,7 @@ struct Item {
 // In menu order, which other tools may drive the menu by; new items go at the end.
 // The sleep timer's choices are check items under a heading of their own, which cannot be
 // chosen.
-static_assert(sleepTimerChoices == std::array<int, 4>{15, 30, 60, 90});
+static_assert(player::sleepTimerChoices == std::array<int, 4>{15, 30, 60, 90});
 constexpr std::array<Item, 16> items{{
     {"В мои станции", stationPlaysNow, nullptr, addPlayingStation},
     {"Мои станции…", always, nullptr, openMyStationsWindow},

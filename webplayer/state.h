@@ -2,6 +2,7 @@
 // The web player's program-wide state, in one place so that tests can reset it.
 #include "desktop/notifications.h"
 #include "desktop/tray_icon.h"
+#include "player/sleep_timer.h"
 #include "store/history.h"
 #include "store/my_stations.h"
 
@@ -56,13 +57,7 @@ struct ProgramState {
     std::vector<store::Station> trayStations;
     NamedStation lastNotice; // the title last shown in a notice (as `name`), with its station
     audio::Handle recordedStream = 0; // the stream being recorded, 0 for none
-    // The sleep timer: the minutes chosen (0: none), when they are up, and whether the sound is
-    // fading out since.
-    struct SleepTimer {
-        int minutes = 0;
-        std::chrono::steady_clock::time_point at{};
-        bool fading = false;
-    } sleepTimer;
+    player::SleepTimer sleepTimer;    // "Выключить через" (UI thread only)
 };
 
 ProgramState& state();
