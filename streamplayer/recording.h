@@ -1,14 +1,8 @@
 #pragma once
-// "Запись" and "Делить по названиям" of the player window's menu: the network station playing
-// now written as the station sends it, into <music folder>/Radio/<station>/ (audio.h says how).
-// Unchecking, a new station or file, "Pause", a stream that fails and the program's end each
-// close the file; a full disk ends the recording, and the player says so once.
-#include <string>
-
+// "Запись" and "Делить по названиям" of the player window's menu (player/recording.h): the
+// network station playing now, recorded until unchecked, a new station or file, "Pause", a
+// stream that fails or the program's end.
 namespace streamplayer {
-
-// Where the stations' folders go: "Radio" in the listener's music folder; "" when none is known.
-std::string recordingFolder();
 
 bool recordingNow();    // the stream playing now is being recorded ("Запись" checked)
 bool canRecord();       // a network station plays and there is a folder for it

@@ -8,6 +8,7 @@
 #include "desktop/tray_icon.h"
 #include "directory/directory.h"
 #include "directory/favicons.h"
+#include "player/recording.h"
 #include "player/sleep_timer.h"
 #include "store/history.h"
 #include "store/my_stations.h"
@@ -124,8 +125,7 @@ struct ProgramState : ReadByMonitor {
     // The stream the desktop's Stop paused (the player has no stop of its own): it counts as
     // stopped until it plays again.
     audio::Handle stoppedStream = 0;
-    // The stream being recorded (UI thread only), 0 for none.
-    audio::Handle recordedStream = 0;
+    player::Recording recording;   // "Запись" (UI thread only)
     player::SleepTimer sleepTimer; // "Выключить через" (UI thread only)
 };
 

@@ -5,16 +5,10 @@
 #include "settings_file.h"
 #include "state.h"
 
-#include "audio/audio.h"
-#include "text/music_folder.h"
-#include "toolkit/toolkit.h"
 #include "webview/webview.h"
 
 namespace webplayer {
 namespace {
-
-// What the end of the program waits for the last whole frames to reach the disk.
-constexpr int closeWaitMs = 3000;
 
 audio::Handle playerStream() {
     return webview::playingStream(control::playerView);
@@ -24,44 +18,19 @@ bool networkStationPlays() {
     return playerStream() != 0 && isPlayableAddress(state().played.address);
 }
 
-void endRecording() {
-    auto& recorded = state().recordedStream;
-    if (recorded != 0) audio::stopRecording(recorded);
-    recorded = 0;
-}
-
-// Told once, when a recording ends by itself; the message in the player's own style.
-void tellEnded(audio::RecordingState why) {
-    const char* text = why == audio::RecordingState::diskFull
-                           ? "Запись остановлена: диск заполнен"
-                           : "Запись остановлена: файл не записывается";
-    toolkit::messageBox("", text, toolkit::MessageIcon::stop);
-}
-
 } // namespace
 
-std::string recordingFolder() {
-    const std::string music = text::musicFolder();
-    return music.empty() ? std::string() : music + "/Radio";
-}
-
 bool recordingNow() {
-    const audio::Handle stream = playerStream();
-    return stream != 0 && state().recordedStream == stream &&
-           audio::recordingOf(stream) == audio::RecordingState::recording;
+    return state().recording.of(playerStream());
 }
 
 bool canRecord() {
-    return networkStationPlays() && !recordingFolder().empty();
+    return networkStationPlays() && !player::recordingFolder().empty();
 }
 
 void switchRecording() {
-    if (recordingNow()) return endRecording();
-    if (!networkStationPlays()) return;
-    endRecording();
-    const audio::Handle stream = playerStream();
-    if (audio::startRecording(stream, {recordingFolder(), state().played.name, splitAtTitles()}))
-        state().recordedStream = stream;
+    const auto station = networkStationPlays() ? std::optional(state().played.name) : std::nullopt;
+    state().recording.switchFor(playerStream(), station, splitAtTitles);
 }
 
 bool splitAtTitles() {
@@ -80,24 +49,12 @@ void switchSplitAtTitles() {
 }
 
 void watchRecording() {
-    const audio::Handle recorded = state().recordedStream;
-    if (recorded == 0) return;
-    const audio::RecordingState now = audio::recordingOf(recorded);
-    if (recorded != playerStream() || now == audio::RecordingState::off) {
-        state().recordedStream = 0; // another station or "Стоп" freed it, and its recording
-        return;
-    }
-    if (now == audio::RecordingState::diskFull || now == audio::RecordingState::failed) {
-        endRecording();
-        tellEnded(now);
-        return;
-    }
-    if (audio::activityOf(recorded) == audio::activity::stopped) endRecording();
+    // The stand-in plays or is stopped: "Стоп" ends it.
+    state().recording.watch(playerStream(), player::RecordingEnds::whenStopped, "");
 }
 
 void finishRecording() {
-    endRecording();
-    audio::waitForRecordingFiles(closeWaitMs);
+    state().recording.finish();
 }
 
 } // namespace webplayer

@@ -2,6 +2,7 @@
 // The web player's program-wide state, in one place so that tests can reset it.
 #include "desktop/notifications.h"
 #include "desktop/tray_icon.h"
+#include "player/recording.h"
 #include "player/sleep_timer.h"
 #include "store/history.h"
 #include "store/my_stations.h"
@@ -55,9 +56,9 @@ struct ProgramState {
     std::unique_ptr<desktop::TrayIcon> trayIcon;
     store::MyStations trayList; // read again only when the file has changed
     std::vector<store::Station> trayStations;
-    NamedStation lastNotice; // the title last shown in a notice (as `name`), with its station
-    audio::Handle recordedStream = 0; // the stream being recorded, 0 for none
-    player::SleepTimer sleepTimer;    // "Выключить через" (UI thread only)
+    NamedStation lastNotice;       // the title last shown in a notice (as `name`), with its station
+    player::Recording recording;   // "Запись" (UI thread only)
+    player::SleepTimer sleepTimer; // "Выключить через" (UI thread only)
 };
 
 ProgramState& state();
