@@ -11,10 +11,9 @@
 #include "tray.h"
 
 #include "audio/audio.h"
-#include "player/sleep_timer.h"
+#include "player/player_menu.h"
 #include "text/characters.h"
 
-#include <array>
 #include <optional>
 #include <string>
 
@@ -32,13 +31,6 @@ std::string currentTitle() {
     return titleNow();
 }
 
-bool always() {
-    return true;
-}
-bool never() {
-    return false;
-}
-void nothing() {}
 bool playsFromNetwork() {
     return stationPlayingNow().has_value();
 }
@@ -52,52 +44,21 @@ void addPlayingStation() {
 void copyTitle() {
     if (const std::string title = currentTitle(); !title.empty()) toolkit::setClipboardText(title);
 }
-void switchLastStationAtStart() {
-    setLastStationAtStart(!lastStationAtStart());
-}
-void switchTitleNotices() {
-    setTitleNoticesOn(!titleNoticesOn());
-}
-void switchMinimiseToTray() {
-    setMinimiseToTray(!minimiseToTray());
-}
 
-template <int minutes> bool sleepTimerIs() {
-    return sleepTimerMinutes() == minutes;
-}
-template <int minutes> void chooseSleepTimer() {
-    setSleepTimer(minutes);
-}
-
-// One row per item, in the menu's order (tools may choose the items by position).
-struct MenuRow {
-    const char* text; // UTF-8
-    bool (*enabled)();
-    bool (*checked)(); // nullptr: no check item
-    void (*chosen)();
+// What the rows of the player window's menu do in this player.
+constexpr player::PlayerMenu playerMenu{
+    .addToMyStations = {playsFromNetwork, addPlayingStation},
+    .openMyStations = openMyStationsWindow,
+    .openHistory = openHistoryWindow,
+    .copyTitle = {hasTitle, copyTitle},
+    .lastStationAtStart = {lastStationAtStart, setLastStationAtStart},
+    .titleNotices = {titleNoticesOn, setTitleNoticesOn},
+    .minimiseToTray = {minimiseToTray, setMinimiseToTray},
+    .recording = {canRecord, recordingNow, switchRecording},
+    .splitAtTitles = {canSwitchSplitting, splitAtTitles, switchSplitAtTitles},
+    .sleepTimerMinutes = sleepTimerMinutes,
+    .setSleepTimer = setSleepTimer,
 };
-// The sleep timer's choices are check items under a heading of their own, which cannot be
-// chosen.
-static_assert(player::sleepTimerChoices == std::array<int, 4>{15, 30, 60, 90});
-constexpr std::array<MenuRow, 16> playerMenu{{
-    {"В мои станции", playsFromNetwork, nullptr, addPlayingStation},
-    {"Мои станции…", always, nullptr, openMyStationsWindow},
-    {"История…", always, nullptr, openHistoryWindow},
-    {"Копировать название", hasTitle, nullptr, copyTitle},
-    {"Включать последнюю станцию при запуске", always, lastStationAtStart,
-     switchLastStationAtStart},
-    {"Уведомления", always, titleNoticesOn, switchTitleNotices},
-    {"Свернуть в трей", always, minimiseToTray, switchMinimiseToTray},
-    {"Запись", canRecord, recordingNow, switchRecording},
-    {"Делить по названиям", canSwitchSplitting, splitAtTitles, switchSplitAtTitles},
-    {"", never, nullptr, nothing},
-    {"Выключить через", never, nullptr, nothing},
-    {"15 минут", always, sleepTimerIs<15>, chooseSleepTimer<15>},
-    {"30 минут", always, sleepTimerIs<30>, chooseSleepTimer<30>},
-    {"60 минут", always, sleepTimerIs<60>, chooseSleepTimer<60>},
-    {"90 минут", always, sleepTimerIs<90>, chooseSleepTimer<90>},
-    {"Нет", always, sleepTimerIs<0>, chooseSleepTimer<0>},
-}};
 
 // The station of a catalogue row: its address and name cells; a blank row has none.
 std::optional<store::Station> catalogueRowStation(int list, int addressColumn, int nameColumn) {
@@ -127,27 +88,12 @@ void showRowMenu(int window, const std::optional<store::Station>& station) {
 
 } // namespace
 
-std::vector<toolkit::MenuItem> playerMenuItems() {
-    std::vector<toolkit::MenuItem> items;
-    for (const MenuRow& row : playerMenu) {
-        toolkit::MenuItem item{row.text, row.enabled(), std::nullopt};
-        if (row.checked) item.checked = row.checked();
-        items.push_back(std::move(item));
-    }
-    return items;
-}
-
-void choosePlayerMenuItem(int index) {
-    if (index < 0 || index >= int(playerMenu.size())) return;
-    const MenuRow& row = playerMenu[std::size_t(index)];
-    if (row.enabled()) row.chosen();
-}
-
 void showContextMenu(const toolkit::Event& event) {
     if (myStationsEvent(event) || historyEvent(event)) return;
     switch (event.window) {
     case window::player:
-        choosePlayerMenuItem(toolkit::popupMenu(window::player, playerMenuItems()));
+        player::choosePlayerMenuItem(
+            playerMenu, toolkit::popupMenu(window::player, player::playerMenuItems(playerMenu)));
         return;
     case window::catalogue:
         // Rows hold the address in the first column and the name in the second.

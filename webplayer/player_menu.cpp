@@ -11,10 +11,8 @@
 #include "title_notices.h"
 #include "tray.h"
 
-#include "player/sleep_timer.h"
+#include "player/player_menu.h"
 #include "webview/webview.h"
-
-#include <array>
 
 namespace webplayer {
 namespace {
@@ -29,14 +27,6 @@ bool titleAnnouncedNow() {
     return !state().announcedTitle.empty();
 }
 
-bool always() {
-    return true;
-}
-bool never() {
-    return false;
-}
-void nothing() {}
-
 void addPlayingStation() {
     addToMyStations(state().played);
 }
@@ -45,72 +35,26 @@ void copyTitle() {
     toolkit::setClipboardText(state().announcedTitle);
 }
 
-void toggleLastStationAtStart() {
-    setLastStationAtStart(!lastStationAtStart());
-}
-
-void toggleTitleNotices() {
-    setTitleNoticesOn(!titleNoticesOn());
-}
-
-void toggleMinimiseToTray() {
-    setMinimiseToTray(!minimiseToTray());
-}
-
-template <int minutes> bool sleepTimerIs() {
-    return sleepTimerMinutes() == minutes;
-}
-template <int minutes> void chooseSleepTimer() {
-    setSleepTimer(minutes);
-}
-
-struct Item {
-    const char* text;
-    bool (*enabled)();
-    bool (*checked)(); // a check item when set
-    void (*choose)();
+// What the rows of the player window's menu do in this player.
+constexpr player::PlayerMenu menu{
+    .addToMyStations = {stationPlaysNow, addPlayingStation},
+    .openMyStations = openMyStationsWindow,
+    .openHistory = openHistoryWindow,
+    .copyTitle = {titleAnnouncedNow, copyTitle},
+    .lastStationAtStart = {lastStationAtStart, setLastStationAtStart},
+    .titleNotices = {titleNoticesOn, setTitleNoticesOn},
+    .minimiseToTray = {minimiseToTray, setMinimiseToTray},
+    .recording = {canRecord, recordingNow, switchRecording},
+    .splitAtTitles = {canSwitchSplitting, splitAtTitles, switchSplitAtTitles},
+    .sleepTimerMinutes = sleepTimerMinutes,
+    .setSleepTimer = setSleepTimer,
 };
-
-// In menu order, which other tools may drive the menu by; new items go at the end.
-// The sleep timer's choices are check items under a heading of their own, which cannot be
-// chosen.
-static_assert(player::sleepTimerChoices == std::array<int, 4>{15, 30, 60, 90});
-constexpr std::array<Item, 16> items{{
-    {"В мои станции", stationPlaysNow, nullptr, addPlayingStation},
-    {"Мои станции…", always, nullptr, openMyStationsWindow},
-    {"История…", always, nullptr, openHistoryWindow},
-    {"Копировать название", titleAnnouncedNow, nullptr, copyTitle},
-    {"Включать последнюю станцию при запуске", always, lastStationAtStart,
-     toggleLastStationAtStart},
-    {"Уведомления", always, titleNoticesOn, toggleTitleNotices},
-    {"Свернуть в трей", always, minimiseToTray, toggleMinimiseToTray},
-    {"Запись", canRecord, recordingNow, switchRecording},
-    {"Делить по названиям", canSwitchSplitting, splitAtTitles, switchSplitAtTitles},
-    {"", never, nullptr, nothing},
-    {"Выключить через", never, nullptr, nothing},
-    {"15 минут", always, sleepTimerIs<15>, chooseSleepTimer<15>},
-    {"30 минут", always, sleepTimerIs<30>, chooseSleepTimer<30>},
-    {"60 минут", always, sleepTimerIs<60>, chooseSleepTimer<60>},
-    {"90 минут", always, sleepTimerIs<90>, chooseSleepTimer<90>},
-    {"Нет", always, sleepTimerIs<0>, chooseSleepTimer<0>},
-}};
 
 } // namespace
 
-std::vector<toolkit::MenuItem> playerMenuItems() {
-    std::vector<toolkit::MenuItem> shown;
-    for (const Item& item : items) {
-        toolkit::MenuItem m{item.text, item.enabled(), std::nullopt};
-        if (item.checked) m.checked = item.checked();
-        shown.push_back(m);
-    }
-    return shown;
-}
-
 void playerMenu() {
-    const int chosen = toolkit::popupMenu(window::player, playerMenuItems());
-    if (chosen >= 0 && static_cast<std::size_t>(chosen) < items.size() && items[chosen].enabled())
-        items[chosen].choose();
+    player::choosePlayerMenuItem(menu,
+                                 toolkit::popupMenu(window::player, player::playerMenuItems(menu)));
 }
 
 } // namespace webplayer
