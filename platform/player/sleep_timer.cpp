@@ -24,7 +24,8 @@ void wakeAt(Clock::time_point at) {
 } // namespace
 
 Milliseconds sleepTimerMinute(const std::optional<std::string>& storedMs) {
-    const long long ms = storedMs ? std::atoll(storedMs->c_str()) : 0;
+    // strtoll: a count past any number is LLONG_MAX, not undefined.
+    const long long ms = storedMs ? std::strtoll(storedMs->c_str(), nullptr, 10) : 0;
     return ms > 0 && ms < realMinute.count() ? Milliseconds(ms) : realMinute;
 }
 
