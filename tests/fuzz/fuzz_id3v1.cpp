@@ -5,29 +5,40 @@
 #include "audio/id3v1.h"
 #include "text/characters.h"
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <string_view>
 
 namespace {
 
-// One scratch file per process, rewritten for every input.
-const std::string& scratchFile() {
-    static const std::string path = [] {
-        const char* dir = std::getenv("TMPDIR");
-        std::string name = std::string(dir && *dir ? dir : "/tmp") + "/fuzz_id3v1." +
-                           std::to_string(::getpid()) + ".mp3";
-        std::atexit([] { std::remove(scratchFile().c_str()); });
-        return name;
-    }();
-    return path;
-}
+// One scratch file per process, rewritten for every input: a memory file, opened by its name as
+// any other file is (a file on disk would wait on the disk at every rewrite, and stay behind
+// after a crash).
+class ScratchFile {
+  public:
+    ScratchFile() : fd_(::memfd_create("fuzz_id3v1.mp3", 0)) {
+        if (fd_ < 0) std::abort();
+    }
+    ~ScratchFile() { ::close(fd_); }
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+
+    const std::string& holding(std::string_view bytes) const {
+        if (::ftruncate(fd_, 0) != 0 ||
+            ::pwrite(fd_, bytes.data(), bytes.size(), 0) != ssize_t(bytes.size()))
+            std::abort();
+        return name_;
+    }
+
+  private:
+    int fd_;
+    std::string name_ = "/proc/self/fd/" + std::to_string(fd_);
+};
 
 void checkTitleLine(std::string_view block) {
     const std::string line = streamplayer::id3v1TitleText(block);
@@ -40,11 +51,8 @@ void checkTitleLine(std::string_view block) {
 }
 
 void checkBlockFromFile(std::string_view bytes) {
-    {
-        std::ofstream out(scratchFile(), std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), std::streamsize(bytes.size()));
-    }
-    const auto block = audio::detail::readId3v1(scratchFile());
+    static const ScratchFile scratch;
+    const auto block = audio::detail::readId3v1(scratch.holding(bytes));
     const bool tagged = bytes.size() >= 128 && bytes.substr(bytes.size() - 128, 3) == "TAG";
     if (block.has_value() != tagged) __builtin_trap();
     if (block && *block != bytes.substr(bytes.size() - 128)) __builtin_trap();
