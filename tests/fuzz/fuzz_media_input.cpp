@@ -6,8 +6,10 @@
 // The first input bytes choose how: how many of the stream's bytes were read ahead, the most
 // a connection delivers at a time, the size of the demuxer's reads, and a tag of our own making
 // put before the rest, which must go and take nothing else with it.
+#include "audio/connection.h"
 #include "audio/local_file.h"
 #include "audio/media_input.h"
+#include "audio/recording_tap.h"
 
 extern "C" {
 #include <libavformat/avio.h>
@@ -26,6 +28,21 @@ extern "C" {
 #include <string_view>
 #include <sys/mman.h>
 #include <unistd.h>
+
+// No recording listens here, so the input never asks its connection for ICY metadata nor hands
+// a tap anything: these stand in for the two, which keeps the rest of the engine out of this
+// build.
+namespace audio::detail {
+std::string ioOptionText(AVIOContext*, const char*) {
+    __builtin_trap();
+}
+void StreamTap::bytes(std::int64_t, const std::uint8_t*, std::size_t) {
+    __builtin_trap();
+}
+void StreamTap::title(std::int64_t, std::string) {
+    __builtin_trap();
+}
+} // namespace audio::detail
 
 namespace {
 
