@@ -2,7 +2,7 @@
 // it overrides is a known key with one word of a value, a host that carries no path, query,
 // fragment or user part into the addresses it is put in, a directory base that is an http or
 // https host; its warnings are few and name lines of the file in order; and the same
-// file with CR LF line ends reads the same.
+// file with CR LF line ends reads the same, warnings and all.
 //
 // The reader is private to its file and reads once per process, so this target compiles that
 // file into itself and calls the reading function for each input.
@@ -174,6 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& [key, value] : plain.overrides)
         checkOverride(key, value);
     checkWarnings(plain.warnings, content, ConfigFolder::folder().file);
-    if (readFile(withCrLf(content)).overrides != plain.overrides) __builtin_trap();
+    const Reading crLf = readFile(withCrLf(content));
+    if (crLf.overrides != plain.overrides || crLf.warnings != plain.warnings) __builtin_trap();
     return 0;
 }
