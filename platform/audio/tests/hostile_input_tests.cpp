@@ -24,6 +24,17 @@ namespace {
 
 constexpr std::int64_t MB = 1024 * 1024;
 
+// Under AddressSanitizer the process keeps what it frees for a while (the quarantine) and maps
+// shadow memory for all it hands out, so its peak says nothing of what the engine held: the
+// bound on it is checked in the other builds only.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool peakTellsWhatIsHeld = false;
+#elif defined(__has_feature)
+constexpr bool peakTellsWhatIsHeld = !__has_feature(address_sanitizer);
+#else
+constexpr bool peakTellsWhatIsHeld = true;
+#endif
+
 // The process's peak resident memory so far (each test runs in a process of its own).
 std::int64_t peakResidentBytes() {
     std::ifstream status("/proc/self/status");
@@ -104,7 +115,9 @@ TEST_F(HostileFiles, OnlyRegularFilesOfABoundedSizeOpen) {
         EXPECT_EQ(audio::openFile(path), 0u) << c.name;
         EXPECT_EQ(audio::openNativeFile(path), 0u) << c.name;
     }
-    EXPECT_LT(peakResidentBytes() - peakBefore, 64 * MB);
+    if (peakTellsWhatIsHeld) {
+        EXPECT_LT(peakResidentBytes() - peakBefore, 64 * MB);
+    }
     EXPECT_EQ(audio::diagnostics::runningWorkers(), 0);
 }
 
@@ -146,7 +159,9 @@ TEST_F(HostileFiles, AFileThatTurnsToZerosEndsWhereItsAudioEnds) {
     // Not the hours its size would last: the stretch of zeros is given up on.
     EXPECT_TRUE(waitUntil([&] { return audio::activityOf(h) == audio::activity::stopped; }, 8000));
     EXPECT_NEAR(audio::bytesToSeconds(h, audio::positionBytes(h)), 1.0, 0.2);
-    EXPECT_LT(peakResidentBytes() - peakBefore, 64 * MB);
+    if (peakTellsWhatIsHeld) {
+        EXPECT_LT(peakResidentBytes() - peakBefore, 64 * MB);
+    }
     audio::freeStream(h);
 }
 
@@ -231,7 +246,9 @@ TEST_F(HostileServers, AHugeLeadingTagIsNotKept) {
         const std::int64_t peakBefore = peakResidentBytes();
         // Skipping or refusing the tag are both fine; keeping it is not.
         if (const audio::Handle h = audio::openUrl(server_.url(path))) audio::freeStream(h);
-        EXPECT_LT(peakResidentBytes() - peakBefore, 64 * MB) << type;
+        if (peakTellsWhatIsHeld) {
+            EXPECT_LT(peakResidentBytes() - peakBefore, 64 * MB) << type;
+        }
     }
 }
 
