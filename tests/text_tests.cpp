@@ -3,6 +3,8 @@
 #include "text/native_files.h"
 #include "text/station_address.h"
 
+#include "support/temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -135,17 +137,9 @@ TEST(StationAddress, PortOnlyWhenGiven) {
 
 class NativeFiles : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("text_tests_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        folder = std::string(dir.string()) + "/";
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::filesystem::path dir;
-    std::string folder;
+    radiotest::TempDir temp;
+    std::filesystem::path dir{temp.path()};
+    std::string folder = temp.path() + "/";
 };
 
 TEST_F(NativeFiles, CyrillicNamesAreUtf8OnDisk) {

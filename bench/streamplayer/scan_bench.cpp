@@ -8,6 +8,8 @@
 
 #include "toolkit/toolkit.h"
 
+#include "support/temp_dir.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -15,6 +17,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -22,26 +25,24 @@ namespace {
 namespace fs = std::filesystem;
 
 // A folder of `count` files; every `playableEvery`-th one has a playable name.
-fs::path makeFolder(int count, int playableEvery) {
-    std::string pattern = (fs::temp_directory_path() / "sp-scan-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
+std::unique_ptr<radiotest::TempDir> makeFolder(int count, int playableEvery) {
+    auto folder = std::make_unique<radiotest::TempDir>();
     for (int i = 0; i < count; ++i) {
         const bool playable = i % playableEvery == 0;
-        std::ofstream(fs::path(pattern) /
-                      ("track " + std::to_string(i) + (playable ? ".mp3" : ".jpg")));
+        std::ofstream(folder->file("track " + std::to_string(i) + (playable ? ".mp3" : ".jpg")));
     }
-    return pattern;
+    return folder;
 }
 
 void scan(benchmark::State& bench, int playableEvery) {
-    const fs::path folder = makeFolder(10000, playableEvery);
+    const auto temp = makeFolder(10000, playableEvery);
+    const fs::path folder = temp->path();
     auto& s = streamplayer::state();
     s.chosenFile = (folder / "track 0.mp3").string();
     s.trackIndex = 5000 / playableEvery;
     for (auto _ : bench)
         streamplayer::scanPlaylistFolder();
     bench.counters["entries"] = s.trackCount;
-    fs::remove_all(folder);
 }
 
 void allPlayable(benchmark::State& bench) {
@@ -79,7 +80,8 @@ double turnUntilSettled() {
 }
 
 void shownList(benchmark::State& bench) {
-    const fs::path folder = makeFolder(100000, 1);
+    const auto temp = makeFolder(100000, 1);
+    const fs::path folder = temp->path();
     auto& s = streamplayer::state();
     s.chosenFile = (folder / "track 0.mp3").string();
     s.trackIndex = 50000;
@@ -92,7 +94,6 @@ void shownList(benchmark::State& bench) {
         bench.SetIterationTime(turnUntilSettled() - start);
     }
     bench.counters["entries"] = s.trackCount;
-    fs::remove_all(folder);
 }
 BENCHMARK(shownList)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 

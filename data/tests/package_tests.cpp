@@ -1,5 +1,6 @@
 // The Debian package as cpack makes it from this build, into a temporary folder: its control
 // fields, the files it would install, and lintian's verdict on it.
+#include "support/files.h"
 #include "support/process.h"
 #include "support/temp_dir.h"
 
@@ -21,10 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using radiotest::readFile;
 
 // What a command line of this file's own words prints, and its exit status.
 std::pair<int, std::string> run(const std::string& command) {
@@ -149,7 +147,7 @@ TEST_F(DebianPackage, ProgramsAndModulesAreStrippedAndHaveNoRunPath) {
 }
 
 TEST_F(DebianPackage, CarriesTheCopyrightTheChangelogAndAManualPageForEachProgram) {
-    const std::string copyright = readAll(installed("/usr/share/doc/radioplayers/copyright"));
+    const std::string copyright = readFile(installed("/usr/share/doc/radioplayers/copyright"));
     EXPECT_NE(copyright.find("\nCopyright: "), std::string::npos) << copyright;
     EXPECT_NE(copyright.find("\nLicense: "), std::string::npos) << copyright;
     const auto [unpacked, changelog] =

@@ -7,7 +7,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <unistd.h>
 #include <utility>
@@ -17,13 +16,6 @@ namespace streamplayer::testing {
 void writeFile(const std::string& nativePath, std::string_view bytes) {
     std::ofstream out(nativePath, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), std::streamsize(bytes.size()));
-}
-
-std::string readFile(const std::string& nativePath) {
-    std::ifstream in(nativePath, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
 }
 
 bool exists(const std::string& nativePath) {

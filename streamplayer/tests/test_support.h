@@ -1,5 +1,6 @@
 #pragma once
 // Small helpers of the stream player's tests: temporary working folders and files.
+#include "support/files.h"
 #include "support/temp_dir.h"
 
 #include <atomic>
@@ -21,7 +22,7 @@ class TempFolder : public radiotest::TempDir {
 };
 
 void writeFile(const std::string& nativePath, std::string_view bytes);
-std::string readFile(const std::string& nativePath); // "" when missing
+using radiotest::readFile; // "" when missing
 bool exists(const std::string& nativePath);
 
 // A quiet 16-bit stereo 44.1 kHz WAV file.

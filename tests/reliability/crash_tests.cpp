@@ -5,6 +5,7 @@
 // RELIABILITY_KILLS sets the kills per file (default 35).
 #include "save_drivers.h"
 
+#include "support/files.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -25,12 +26,7 @@
 namespace reliability {
 namespace {
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using radiotest::readFile;
 
 int killsPerFile() {
     const char* value = std::getenv("RELIABILITY_KILLS");
@@ -138,14 +134,14 @@ TEST(CrashSafeFiles, KilledWhileSavingLeavesTheOldOrTheNewContentWhole) {
             std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
             ASSERT_TRUE(driver.kill()) << "the driver ended before it was killed";
 
-            const std::string content = readAll(dir.file(saved.file));
-            const bool first = content == readAll(dir.file(expectedFirst));
-            const bool second = content == readAll(dir.file(expectedSecond));
+            const std::string content = readFile(dir.file(saved.file));
+            const bool first = content == readFile(dir.file(expectedFirst));
+            const bool second = content == readFile(dir.file(expectedSecond));
             EXPECT_TRUE(first || second) << "round " << round << ": " << content.size() << " bytes";
             whole += first || second;
             leftovers += std::ifstream(dir.file(temporaryOf(saved.file))).good();
             if (planted) {
-                EXPECT_EQ(readAll(dir.file("victim")), victimContent) << "round " << round;
+                EXPECT_EQ(readFile(dir.file("victim")), victimContent) << "round " << round;
                 EXPECT_FALSE(std::filesystem::is_symlink(dir.file(saved.file)));
             }
         }

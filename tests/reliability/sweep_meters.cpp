@@ -1,5 +1,6 @@
 #include "sweep_meters.h"
 
+#include "support/files.h"
 #include "support/process.h"
 
 #include <unistd.h>
@@ -17,10 +18,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using radiotest::readFile;
 
 // utime + stime + cutime + cstime of one process, in clock ticks; 0 when it is gone.
 double processTicks(pid_t pid) {
@@ -31,7 +29,7 @@ void addChildren(pid_t pid, std::vector<pid_t>& found) {
     std::error_code error;
     const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
     for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
-        std::istringstream children(readAll(task.path() / "children"));
+        std::istringstream children(readFile(task.path() / "children"));
         for (pid_t child = 0; children >> child;) {
             found.push_back(child);
             addChildren(child, found);
@@ -55,7 +53,7 @@ double treeCpuSeconds() {
 }
 
 double residentMb() {
-    std::istringstream status(readAll("/proc/self/status"));
+    std::istringstream status(readFile("/proc/self/status"));
     for (std::string line; std::getline(status, line);)
         if (line.starts_with("VmRSS:")) return std::atof(line.c_str() + 6) / 1024.0;
     return 0;

@@ -1,5 +1,7 @@
 #include "process.h"
 
+#include "files.h"
+
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -92,8 +94,7 @@ void ChildProcess::stop() {
 }
 
 double statTicks(const std::string& statPath, bool waitedChildren) {
-    std::ifstream in(statPath);
-    const std::string stat{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string stat = readFile(statPath);
     // The name in parentheses may hold blanks; the fields are counted after its end.
     const auto nameEnd = stat.rfind(')');
     if (nameEnd == std::string::npos) return 0;

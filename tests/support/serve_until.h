@@ -1,8 +1,10 @@
 #pragma once
-// Waiting in a test for what a program's loop brings about: turn the loop until a condition
-// holds, within a bound, so a test neither sleeps longer than it must nor hangs.
+// Waiting in a test for what a program's loop or another process brings about: until a
+// condition holds, within a bound, so a test neither sleeps longer than it must nor hangs.
+// The condition comes first, its bound in milliseconds after it.
 #include <chrono>
 #include <functional>
+#include <thread>
 
 namespace radiotest {
 
@@ -16,6 +18,12 @@ inline bool serveUntil(const std::function<bool()>& done, int limitMs,
         turn();
     }
     return true;
+}
+
+// The same for what another process brings about: looks again every 50 ms.
+inline bool waitUntil(const std::function<bool()>& done, int limitMs) {
+    return serveUntil(done, limitMs,
+                      [] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); });
 }
 
 } // namespace radiotest

@@ -27,20 +27,7 @@ void putBig(std::string& out, std::uint32_t value, int bytes) {
         out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 } // namespace
-
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + path);
-}
 
 std::string sineMp3(double seconds, int frequency, int kbps, int channels) {
     static std::mutex lock;

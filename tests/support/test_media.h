@@ -1,5 +1,7 @@
 #pragma once
 // Audio made by the tests themselves, so no binary fixtures are kept.
+#include "files.h"
+
 #include <string>
 
 namespace radiotest {
@@ -18,8 +20,5 @@ std::string id3v1Block(const std::string& title, const std::string& artist,
 
 // A Standard MIDI File (format 0) that plays `notes` quarter notes at `bpm`, then ends.
 std::string smallMidi(int notes = 4, int bpm = 120);
-
-// Writes bytes to a file; throws on failure.
-void writeFile(const std::string& path, const std::string& bytes);
 
 } // namespace radiotest

@@ -1,5 +1,6 @@
 // The committed icons are exactly what the icon generator draws, at every theme size, with
 // soft transparent corners and an opaque middle.
+#include "support/files.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -17,10 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<char> readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using radiotest::readFile;
 
 const char* const programs[] = {"streamplayer", "webplayer"};
 const int sizes[] = {16, 24, 32, 48, 64, 128, 256};
@@ -37,9 +35,9 @@ TEST(IconGenerator, ReproducesTheCommittedIcons) {
     for (const char* program : programs) {
         for (const int size : sizes) {
             const std::string name = iconName(program, size);
-            const std::vector<char> drawn = readAll(out / name);
+            const std::string drawn = readFile(out / name);
             EXPECT_FALSE(drawn.empty()) << name;
-            EXPECT_TRUE(drawn == readAll(fs::path(ICONS_DIR) / name))
+            EXPECT_TRUE(drawn == readFile(fs::path(ICONS_DIR) / name))
                 << name << " differs from the generator's output";
         }
     }

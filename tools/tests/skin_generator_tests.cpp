@@ -3,6 +3,7 @@
 #include "canvas.h"
 #include "raster.h"
 
+#include "support/files.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -18,10 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<char> readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using radiotest::readFile;
 
 TEST(SkinGenerator, ReproducesTheCommittedPictures) {
     radiotest::TempDir out;
@@ -36,8 +34,8 @@ TEST(SkinGenerator, ReproducesTheCommittedPictures) {
                     {WEBPLAYER_SKIN_DIR, "window_skin.png"},
                     {WEBPLAYER_SKIN_DIR, "list_skin.jpg"}};
     for (const auto& p : pictures) {
-        const std::vector<char> drawn = readAll(fs::path(out.path()) / p.name);
-        const std::vector<char> committed = readAll(fs::path(p.folder) / p.name);
+        const std::string drawn = readFile(fs::path(out.path()) / p.name);
+        const std::string committed = readFile(fs::path(p.folder) / p.name);
         EXPECT_FALSE(drawn.empty()) << p.name;
         EXPECT_TRUE(drawn == committed) << p.name << " differs from the generator's output";
     }

@@ -47,8 +47,7 @@ class DiskOutput : public ::testing::Test {
     }
 
     float peakSince(std::size_t offset) {
-        std::ifstream in(dir_.file("out.raw"), std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        const std::string bytes = radiotest::readFile(dir_.file("out.raw"));
         float peak = 0;
         for (std::size_t i = offset & ~std::size_t(3); i + 4 <= bytes.size(); i += 4) {
             float v;

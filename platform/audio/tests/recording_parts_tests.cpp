@@ -326,12 +326,7 @@ std::vector<std::string> filesIn(const std::string& folder) {
     return names;
 }
 
-std::string contentOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using radiotest::readFile;
 
 TEST(RecordFile, NeverWritesOverAFileOrALink) {
     radiotest::TempDir dir;
@@ -349,8 +344,8 @@ TEST(RecordFile, NeverWritesOverAFileOrALink) {
     EXPECT_EQ(second->append("second"), WriteResult::written);
     first->close();
     second->close();
-    EXPECT_EQ(contentOf(folder + "/2024 Song.mp3"), "first");
-    EXPECT_EQ(contentOf(folder + "/2024 Song (3).mp3"), "second");
+    EXPECT_EQ(readFile(folder + "/2024 Song.mp3"), "first");
+    EXPECT_EQ(readFile(folder + "/2024 Song (3).mp3"), "second");
     EXPECT_FALSE(text::fileExists(dir.file("outside")));
 }
 

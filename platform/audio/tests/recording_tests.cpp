@@ -32,12 +32,7 @@ namespace {
 
 constexpr std::size_t longestMp3Frame = 1441; // 320 kbps at 32 kHz, padded
 
-std::string contentOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using radiotest::readFile;
 
 // What a station sends: `seconds` of pink noise (every frame its own, so a stretch of it is
 // found in one place only), encoded by ffmpeg as `codec` into `format`. Made once per kind.
@@ -57,7 +52,7 @@ std::string stationAudio(const std::vector<std::string>& codec, const std::strin
     args.insert(args.end(), codec.begin(), codec.end());
     args.insert(args.end(), {"-f", format, dir.file("audio")});
     if (radiotest::runProgram(args) != 0) return {};
-    return made[key] = contentOf(dir.file("audio"));
+    return made[key] = readFile(dir.file("audio"));
 }
 
 std::string noiseMp3(int kbps = 128) {
@@ -85,7 +80,7 @@ Probe probe(const std::string& path) {
     p.ran = radiotest::runProgram({"ffprobe", "-v", "error", "-o", out, "-show_entries",
                                    "format=duration:format_tags:stream_tags:packet=pos,size", "-of",
                                    "default=nw=1", path}) == 0;
-    std::istringstream lines(contentOf(out));
+    std::istringstream lines(readFile(out));
     std::int64_t pos = -1, size = -1; // of a packet, in whichever order ffprobe gives them
     for (std::string line; std::getline(lines, line);) {
         const auto eq = line.find('=');
@@ -205,7 +200,7 @@ TEST_F(Recording, AnMp3StationIsWrittenByteForByteWithoutItsMetadata) {
     EXPECT_TRUE(std::regex_match(names[0], stampedName)) << names[0];
     EXPECT_TRUE(names[0].ends_with(" Artist - Song.mp3")) << names[0];
     const std::string path = stationFolder("Станция №1") + "/" + names[0];
-    const std::string file = contentOf(path);
+    const std::string file = readFile(path);
     const std::string sent = file.substr(id3v2Length(file));
     ASSERT_GT(sent.size(), 16000u * 3);
     // What the station sent in that time, its metadata blocks taken out, and nothing else.
@@ -255,7 +250,7 @@ TEST_F(Recording, EachTitleGetsAFileOfItsOwnFromTheFirstFrameOfIt) {
         EXPECT_EQ(p.tag("artist"), expected[i].artist) << names[i];
         EXPECT_EQ(p.tag("title"), expected[i].title) << names[i];
         EXPECT_TRUE(decodesToTheEnd(path)) << names[i];
-        const std::string file = contentOf(path);
+        const std::string file = readFile(path);
         EXPECT_EQ(p.packetsEnd, std::int64_t(file.size())) << names[i];
         if (i > 0) cuts.push_back(together.size());
         together += file.substr(id3v2Length(file));
@@ -362,7 +357,7 @@ TEST_F(Recording, AReconnectGoesOnInTheSameFile) {
         const Probe p = probe(file);
         EXPECT_GT(p.duration, 3.5);
         if (c.format == "mp3") {
-            EXPECT_EQ(p.packetsEnd, std::int64_t(contentOf(file).size()));
+            EXPECT_EQ(p.packetsEnd, std::int64_t(readFile(file).size()));
         }
         EXPECT_TRUE(decodesToTheEnd(file));
         audio::freeStream(h);
@@ -385,7 +380,7 @@ TEST_F(Recording, FreeingTheStreamClosesTheFileWhole) {
     // No title: the time alone names it, and it has no tag.
     EXPECT_TRUE(std::regex_match(names[0], std::regex(R"([0-9 -]{19}\.mp3)"))) << names[0];
     const std::string path = stationFolder() + "/" + names[0];
-    const std::string file = contentOf(path);
+    const std::string file = readFile(path);
     EXPECT_EQ(id3v2Length(file), 0u);
     EXPECT_EQ(probe(path).packetsEnd, std::int64_t(file.size()));
     EXPECT_TRUE(decodesToTheEnd(path));
@@ -441,7 +436,7 @@ struct ChildReport {
 
 ChildReport readReport(const std::string& file) {
     ChildReport r;
-    std::istringstream in(contentOf(file));
+    std::istringstream in(readFile(file));
     in >> r.state >> r.activity >> r.position;
     return r;
 }
@@ -482,7 +477,7 @@ TEST_F(RecordingChild, AKilledProgramLeavesFilesThatPlayToTheirEnd) {
         ASSERT_TRUE(waitUntil(
             [&] {
                 const auto names = filesIn(station);
-                return names.size() == 1 && contentOf(station + "/" + names[0]).size() > 40000;
+                return names.size() == 1 && readFile(station + "/" + names[0]).size() > 40000;
             },
             15000));
         ::kill(child.pid(), SIGKILL);
@@ -493,7 +488,7 @@ TEST_F(RecordingChild, AKilledProgramLeavesFilesThatPlayToTheirEnd) {
         const Probe p = probe(file);
         EXPECT_GT(p.duration, 1.0);
         if (c.format == "mp3") {
-            EXPECT_EQ(p.packetsEnd, std::int64_t(contentOf(file).size()));
+            EXPECT_EQ(p.packetsEnd, std::int64_t(readFile(file).size()));
         }
         EXPECT_TRUE(decodesToTheEnd(file));
     }
@@ -534,7 +529,7 @@ TEST_F(RecordingChild, AFullDiskEndsTheRecordingWithItsFileWholeWhilePlayingGoes
     const auto names = filesIn(station);
     ASSERT_EQ(names.size(), 1u);
     const std::string file = station + "/" + names[0];
-    const std::string bytes = contentOf(file);
+    const std::string bytes = readFile(file);
     EXPECT_GT(bytes.size(), 100000u);
     const Probe p = probe(file);
     EXPECT_EQ(p.packetsEnd, std::int64_t(bytes.size()));

@@ -2,6 +2,8 @@
 #include "desktop/media_player.h"
 #include "desktop/notifications.h"
 
+#include "support/temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -12,10 +14,9 @@
 namespace {
 
 TEST(MediaPlayerWithoutBus, StaysOffTheBusAndCallsNothing) {
-    const std::string runtime = std::filesystem::temp_directory_path() / "no_bus_runtime";
-    std::filesystem::create_directories(runtime);
+    const radiotest::TempDir runtime;
     ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
-    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
     int argc = 1;
     char name[] = "no_bus_tests";
     char* argv[] = {name, nullptr};
@@ -36,7 +37,6 @@ TEST(MediaPlayerWithoutBus, StaysOffTheBusAndCallsNothing) {
     notifier.show({"title", "station", ""});
     QCoreApplication::processEvents();
     EXPECT_EQ(calls, 0);
-    std::filesystem::remove_all(runtime);
 }
 
 } // namespace

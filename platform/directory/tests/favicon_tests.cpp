@@ -2,6 +2,7 @@
 // per address, bounded, and kept only when they are pictures.
 #include "directory/favicons.h"
 
+#include "support/files.h"
 #include "support/stream_server.h"
 #include "support/temp_dir.h"
 
@@ -25,10 +26,7 @@ const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + "rest of a small p
 const std::string jpeg = std::string("\xFF\xD8\xFF\xE0", 4) + "JFIF and the rest";
 const std::string ico = std::string("\0\0\1\0\1\0", 6) + "one image";
 
-std::string contentOf(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using radiotest::readFile;
 
 class FaviconFetch : public ::testing::Test {
   protected:
@@ -68,7 +66,7 @@ TEST_F(FaviconFetch, APictureIsKeptByItsKindUnderAHashedNameAndFetchedOnce) {
         EXPECT_EQ(std::filesystem::path(file).parent_path(), folder.file("cache/favicons"));
         EXPECT_EQ(std::filesystem::path(file).extension(), c.kind);
         EXPECT_EQ(std::filesystem::path(file).stem().string().size(), 32u);
-        EXPECT_EQ(contentOf(file), *c.body);
+        EXPECT_EQ(readFile(file), *c.body);
         EXPECT_EQ(cache.fileFor(server.url(c.path)), file);
         EXPECT_EQ(server.requestCount(c.path), 1);
     }

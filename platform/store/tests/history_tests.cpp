@@ -13,7 +13,7 @@
 
 using store::HeardTitle;
 using store::History;
-using storetest::contentOf;
+using storetest::readFile;
 
 namespace {
 
@@ -36,10 +36,10 @@ TEST(History, EachTitleOnceTheNewestFirst) {
     EXPECT_TRUE(history.append({t2, "Radio A", "Song 1"})); // after another: heard again
     EXPECT_FALSE(history.append({t2, "Radio A", " \t "}));
     EXPECT_FALSE(history.append({t2, "Radio A", ""}));
-    EXPECT_EQ(contentOf(history.file()), "2024-05-01 10:00:00\tRadio A\tSong 1\n"
-                                         "2024-05-01 10:03:00\tRadio B\tSong 1\n"
-                                         "2024-05-01 10:03:00\tRadio A\tSong 2\n"
-                                         "2024-05-01 10:03:00\tRadio A\tSong 1\n");
+    EXPECT_EQ(readFile(history.file()), "2024-05-01 10:00:00\tRadio A\tSong 1\n"
+                                        "2024-05-01 10:03:00\tRadio B\tSong 1\n"
+                                        "2024-05-01 10:03:00\tRadio A\tSong 2\n"
+                                        "2024-05-01 10:03:00\tRadio A\tSong 1\n");
     EXPECT_EQ(history.newestFirst(), (Titles{{t2, "Radio A", "Song 1"},
                                              {t2, "Radio A", "Song 2"},
                                              {t2, "Radio B", "Song 1"},
@@ -68,7 +68,7 @@ TEST(History, TabsLineEndsAndControlsBecomeBlanks) {
         History history(temp.file("history.tsv"));
         EXPECT_TRUE(history.append(c.appended)) << c.kept.title;
         EXPECT_EQ(history.newestFirst(), Titles{c.kept}) << c.kept.title;
-        const std::string written = contentOf(history.file());
+        const std::string written = readFile(history.file());
         EXPECT_EQ(std::count(written.begin(), written.end(), '\t'), 2) << written;
         EXPECT_EQ(lineCount(written), 1u) << written;
     }
@@ -82,7 +82,7 @@ TEST(History, KeepsTheNewestLines) {
         full += "2024-05-01 10:00:00\tA\tSong " + std::to_string(i) + "\n";
     radiotest::writeFile(history.file(), full);
     ASSERT_TRUE(history.append({"2024-05-02 10:00:00", "A", "New"}));
-    const std::string kept = contentOf(history.file());
+    const std::string kept = readFile(history.file());
     EXPECT_EQ(lineCount(kept), store::maxHistoryLines);
     EXPECT_EQ(kept, full.substr(full.find('\n') + 1) + "2024-05-02 10:00:00\tA\tNew\n");
     const Titles titles = history.newestFirst();
@@ -105,7 +105,7 @@ TEST(History, HostileLinesArePassedOverAndSurvive) {
                                              {"t", "A", huge.substr(4)},
                                              {"t", "A", "?? bad"}}));
     ASSERT_TRUE(history.append({"t", "B", "new"}));
-    EXPECT_EQ(contentOf(history.file()), lines + "\nt\tB\tnew\n");
+    EXPECT_EQ(readFile(history.file()), lines + "\nt\tB\tnew\n");
 }
 
 TEST(History, ALargerFileIsReadFromItsEnd) {
@@ -128,7 +128,7 @@ TEST(History, ALargerFileIsReadFromItsEnd) {
         EXPECT_EQ(heard.time.size() + heard.station.size() + heard.title.size(), 97u);
 
     ASSERT_TRUE(history.append({"2024-05-02 10:00:00", "A", "New"}));
-    const std::string kept = contentOf(history.file());
+    const std::string kept = readFile(history.file());
     EXPECT_EQ(lineCount(kept), store::maxHistoryLines);
     EXPECT_EQ(history.newestFirst().front().title, "New");
 }
@@ -140,7 +140,7 @@ TEST(History, ClearEmptiesTheFile) {
     ASSERT_TRUE(history.append({"t", "A", "Song"}));
     EXPECT_TRUE(history.clear());
     EXPECT_TRUE(history.newestFirst().empty());
-    EXPECT_EQ(contentOf(history.file()), "");
+    EXPECT_EQ(readFile(history.file()), "");
     EXPECT_TRUE(history.append({"t", "A", "Song"})); // nothing to repeat after a clear
     EXPECT_EQ(history.newestFirst().size(), 1u);
 

@@ -18,7 +18,7 @@
 using store::ListResult;
 using store::MyStations;
 using store::Station;
-using storetest::contentOf;
+using storetest::readFile;
 
 namespace {
 
@@ -125,13 +125,13 @@ TEST(MyStations, AddWritesTheFormatOtherPlayersRead) {
                                 "#EXTINF:-1,Радио\nhttp://a.example/live\n"
                                 "#EXTINF:-1,Two lines\nhttps://b.example/x\n"
                                 "#EXTINF:-1,mms://c.example/\nmms://c.example/\n";
-    EXPECT_EQ(contentOf(list.file()), written);
+    EXPECT_EQ(readFile(list.file()), written);
 
     // The same address again, another name or not, and what no player may open add nothing.
     for (const char* address :
          {"http://a.example/live", "http://a.example/live \r", "file:///x", "/dev/zero", "http://"})
         EXPECT_EQ(list.add({"Again", address}), ListResult::unchanged) << address;
-    EXPECT_EQ(contentOf(list.file()), written);
+    EXPECT_EQ(readFile(list.file()), written);
     EXPECT_EQ(list.stations(), (Stations{{"Радио", "http://a.example/live"},
                                          {"Two lines", "https://b.example/x"},
                                          {"mms://c.example/", "mms://c.example/"}}));
@@ -204,7 +204,7 @@ TEST(MyStations, AChangeKeepsEveryOtherByte) {
                                              {"Two", "http://two.example/b"},
                                              {"Three", "https://three.example/c"}}));
         EXPECT_EQ(c.change(list), c.result) << c.what;
-        EXPECT_EQ(contentOf(list.file()), c.after) << c.what;
+        EXPECT_EQ(readFile(list.file()), c.after) << c.what;
     }
 }
 
@@ -289,7 +289,7 @@ FileKind kindOf(const std::string& path) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) return {};
     const mode_t type = st.st_mode & S_IFMT;
-    return {type, type == S_IFREG ? contentOf(path) : std::string()};
+    return {type, type == S_IFREG ? readFile(path) : std::string()};
 }
 
 TEST(MyStations, WhatCannotBeReadIsNeverWrittenOver) {

@@ -14,7 +14,7 @@
 #include <sys/stat.h>
 
 using store::ProgramSettings;
-using storetest::contentOf;
+using storetest::readFile;
 using storetest::ScopedEnvironment;
 
 namespace {
@@ -36,9 +36,9 @@ TEST(ProgramSettings, KeepsTheLinesItDoesNotKnow) {
     settings.set("station", "http://a.example/\nvolume = 100\x01");
     EXPECT_EQ(settings.value("station"), "http://a.example/ volume = 100");
     EXPECT_TRUE(settings.save());
-    EXPECT_EQ(contentOf(file), "# mine\r\nvolume = 50\nnot a setting\nlast = a\nlast = c\n"
-                               "  spaced\t=\t x = y \r\n\xff\xfe\nempty =\n"
-                               "station = http://a.example/ volume = 100\n");
+    EXPECT_EQ(readFile(file), "# mine\r\nvolume = 50\nnot a setting\nlast = a\nlast = c\n"
+                              "  spaced\t=\t x = y \r\n\xff\xfe\nempty =\n"
+                              "station = http://a.example/ volume = 100\n");
     EXPECT_EQ(ProgramSettings(file).value("volume"), "50");
 }
 
@@ -57,7 +57,7 @@ TEST(ProgramSettings, Flags) {
     settings.setFlag("on", false);
     EXPECT_FALSE(settings.flag("on", true));
     ASSERT_TRUE(settings.save());
-    EXPECT_EQ(contentOf(settings.file()), "on = 0\n");
+    EXPECT_EQ(readFile(settings.file()), "on = 0\n");
 }
 
 TEST(ProgramSettings, SaveMakesTheFoldersAndKeepsWhatAnotherPartSaved) {
@@ -68,7 +68,7 @@ TEST(ProgramSettings, SaveMakesTheFoldersAndKeepsWhatAnotherPartSaved) {
     startUp.setFlag("playAtStart", true);
     EXPECT_TRUE(station.save());
     EXPECT_TRUE(startUp.save());
-    EXPECT_EQ(contentOf(file), "station = http://a.example/\nplayAtStart = 1\n");
+    EXPECT_EQ(readFile(file), "station = http://a.example/\nplayAtStart = 1\n");
     EXPECT_EQ(startUp.value("station"), "http://a.example/");
 }
 
@@ -95,7 +95,7 @@ TEST(ProgramSettings, NeverWritesOverWhatItCannotRead) {
         EXPECT_FALSE(settings.save()) << c.what;
         EXPECT_EQ(text::isDirectory(file), c.folder) << c.what;
         if (!c.folder) {
-            EXPECT_EQ(contentOf(file), c.content) << c.what;
+            EXPECT_EQ(readFile(file), c.content) << c.what;
         }
     }
 }

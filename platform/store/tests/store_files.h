@@ -1,6 +1,8 @@
 #pragma once
 // What the store's suites share: a file's bytes as the test sees them, and an environment
 // variable set for one scope.
+#include "support/files.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -9,10 +11,7 @@
 
 namespace storetest {
 
-inline std::string contentOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using radiotest::readFile;
 
 // Sets (or, given nullptr, unsets) an environment variable until the end of the scope.
 class ScopedEnvironment {

@@ -25,12 +25,7 @@ using reliability::expectedAfterSave;
 using reliability::expectSameDocument;
 using reliability::Pair;
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using radiotest::readFile;
 
 struct HostileSettings {
     const char* name;
@@ -103,13 +98,13 @@ TEST_F(HostileSettingsFile, ReadSavedAndReadAgainWithNothingLost) {
         for (const auto& [key, value] : programWrites())
             (void)readSetting(key, missingValue());
         closeSettings();
-        EXPECT_EQ(readAll(name), c.bytes) << "a read alone must not rewrite the file";
+        EXPECT_EQ(readFile(name), c.bytes) << "a read alone must not rewrite the file";
 
         openSettings(name);
         for (const auto& [key, value] : programWrites())
             writeSetting(key, value);
         closeSettings();
-        expectSameDocument(parseSettings(readAll(name)),
+        expectSameDocument(parseSettings(readFile(name)),
                            expectedAfterSave(before, programWrites()));
 
         ASSERT_TRUE(openSettings(name));
@@ -129,7 +124,7 @@ TEST_F(HostileSettingsFile, AnOversizedFileGivesTheDefaultsAndKeepsEveryByte) {
             writeSetting(key, value);
         }
         closeSettings();
-        EXPECT_TRUE(readAll(name) == c.bytes) << "the save replaced a file it never read";
+        EXPECT_TRUE(readFile(name) == c.bytes) << "the save replaced a file it never read";
     }
 }
 
@@ -141,7 +136,7 @@ TEST_F(HostileSettingsFile, AFolderInItsPlaceIsLeftAlone) {
     writeSetting(volumeKey(), "64");
     closeSettings();
     EXPECT_TRUE(std::filesystem::is_directory(name));
-    EXPECT_EQ(readAll(name + "/inside"), "kept");
+    EXPECT_EQ(readFile(name + "/inside"), "kept");
 }
 
 TEST_F(HostileSettingsFile, AReadOnlyHostileFileKeepsEveryByte) {
@@ -152,7 +147,7 @@ TEST_F(HostileSettingsFile, AReadOnlyHostileFileKeepsEveryByte) {
     openSettings(name);
     writeSetting(volumeKey(), "64");
     closeSettings();
-    EXPECT_EQ(readAll(name), bytes);
+    EXPECT_EQ(readFile(name), bytes);
 }
 
 // A plain file whose first key begins with the UTF-8 mark behind a blank (an editor that
