@@ -1,7 +1,9 @@
 // The players as an install leaves them: `cmake --install` into a temporary prefix, then each
 // installed program started from there while the build and source trees are hidden, and the
 // launcher and AppStream files checked by the desktop's own validators.
+#include "support/files.h"
 #include "support/process.h"
+#include "support/serve_until.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -27,10 +29,7 @@ const std::string programs[] = {"streamplayer", "webplayer"};
 const int iconSizes[] = {16, 24, 32, 48, 64, 128, 256};
 const std::string pages[] = {"фон_11.htm", "индикатор_2.htm", "новый.htm"};
 
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using radiotest::readFile;
 
 // What a command line of this file's own words prints, and its exit status.
 std::pair<int, std::string> run(const std::string& command) {
@@ -48,18 +47,9 @@ std::string shellQuoted(const std::string& s) {
     return "'" + s + "'";
 }
 
-bool waitFor(std::chrono::milliseconds limit, const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(50ms);
-    }
-    return true;
-}
-
 // Width and height from a PNG's header; 0 x 0 when it is no PNG.
 std::pair<int, int> pngSize(const fs::path& path) {
-    const std::string bytes = readAll(path);
+    const std::string bytes = readFile(path);
     if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {0, 0};
     auto word = [&](std::size_t at) {
         return int(std::uint8_t(bytes[at])) << 24 | int(std::uint8_t(bytes[at + 1])) << 16 |
@@ -104,7 +94,7 @@ class InstalledTest : public ::testing::Test {
     }
 
     static std::string mapsOf(const radiotest::ChildProcess& child) {
-        return readAll("/proc/" + std::to_string(child.pid()) + "/maps");
+        return readFile("/proc/" + std::to_string(child.pid()) + "/maps");
     }
 
     static inline std::unique_ptr<radiotest::TempDir> prefixHome;
@@ -199,7 +189,7 @@ TEST_F(InstalledTest, LauncherEntriesAreValidAndMatchTheWindowClass) {
         const auto [code, text] = run("desktop-file-validate " + shellQuoted(entry));
         EXPECT_EQ(code, 0) << text;
         EXPECT_EQ(text, "") << p;
-        const std::string content = readAll(entry);
+        const std::string content = readFile(entry);
         for (const std::string& line :
              {"Exec=" + p + "\n", "Icon=" + p + "\n", "StartupWMClass=" + p + "\n",
               std::string("Categories=AudioVideo;Audio;Player;\n"), std::string("Name[ru]="),
@@ -213,7 +203,7 @@ TEST_F(InstalledTest, MetainfoIsValidAndShowsTheScreenshots) {
         const std::string file = prefix + "/share/metainfo/org.radioplayers." + p + ".metainfo.xml";
         const auto [code, text] = run("appstreamcli validate --no-net " + shellQuoted(file));
         EXPECT_EQ(code, 0) << text;
-        const std::string content = readAll(file);
+        const std::string content = readFile(file);
         EXPECT_NE(content.find("<launchable type=\"desktop-id\">" + p + ".desktop</launchable>"),
                   std::string::npos);
         EXPECT_NE(content.find("/docs/" + p), std::string::npos) << "no screenshot";
@@ -225,8 +215,9 @@ TEST_F(InstalledTest, StreamplayerLoadsItsAudioModuleFromThePrefix) {
     radiotest::TempDir work;
     auto player = startHidden("streamplayer", work.path(), {"HOME=" + work.path()});
     const std::string module = prefix + "/lib/radioplayers/libradio_audio.so";
-    EXPECT_TRUE(waitFor(
-        30s, [&] { return !alive(*player) || mapsOf(*player).find(module) != std::string::npos; }));
+    EXPECT_TRUE(radiotest::waitUntil(
+        [&] { return !alive(*player) || mapsOf(*player).find(module) != std::string::npos; },
+        30000));
     ASSERT_TRUE(alive(*player)) << "the installed player ended";
     const std::string maps = mapsOf(*player);
     EXPECT_NE(maps.find(module), std::string::npos);
@@ -242,15 +233,18 @@ TEST_F(InstalledTest, WebplayerCopiesItsPagesIntoThePerUserFolder) {
     auto player =
         startHidden("webplayer", work.path(), {"HOME=" + work.path(), "XDG_DATA_HOME=" + dataHome});
     const std::string userFolder = dataHome + "/webplayer/";
-    EXPECT_TRUE(waitFor(60s, [&] {
-        if (!alive(*player)) return true;
-        for (const auto& page : pages)
-            if (!fs::exists(userFolder + page)) return false;
-        return true;
-    }));
+    EXPECT_TRUE(radiotest::waitUntil(
+        [&] {
+            if (!alive(*player)) return true;
+            for (const auto& page : pages)
+                if (!fs::exists(userFolder + page)) return false;
+            return true;
+        },
+        60000));
     ASSERT_TRUE(alive(*player)) << "the installed web player ended";
     for (const auto& page : pages)
-        EXPECT_EQ(readAll(userFolder + page), readAll(prefix + "/share/webplayer/" + page)) << page;
+        EXPECT_EQ(readFile(userFolder + page), readFile(prefix + "/share/webplayer/" + page))
+            << page;
     std::this_thread::sleep_for(1s);
     EXPECT_TRUE(alive(*player));
     EXPECT_FALSE(fs::exists(prefix + "/bin/" + pages[0]));

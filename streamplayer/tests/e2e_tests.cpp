@@ -7,6 +7,7 @@
 #include "x_session.h"
 
 #include "support/process.h"
+#include "support/serve_until.h"
 #include "support/sound_server.h"
 #include "support/stream_server.h"
 
@@ -225,15 +226,6 @@ std::size_t writtenSoFar(const std::string& output) {
     return error ? 0 : std::size_t(size);
 }
 
-bool within(int ms, const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
-
 // "Open mp3", then Cancel in the real dialog: the file plays on, and the close after it stores
 // the folder and the entry as they were.
 TEST(EndToEnd, OpenMp3CancelledLeavesMusicListAndStoredPath) {
@@ -256,10 +248,13 @@ TEST(EndToEnd, OpenMp3CancelledLeavesMusicListAndStoredPath) {
     const auto window = watcher.waitForMap(20000);
     ASSERT_NE(window, 0u) << "no window was shown";
 
-    ASSERT_TRUE(within(10000, [&] {
-        return clickAt(display.name(), window, 57, 118) &&
-               within(1000, [&] { return soundsFrom(output, 0); });
-    })) << "\"Play\" played nothing";
+    ASSERT_TRUE(radiotest::waitUntil(
+        [&] {
+            return clickAt(display.name(), window, 57, 118) &&
+                   radiotest::waitUntil([&] { return soundsFrom(output, 0); }, 1000);
+        },
+        10000))
+        << "\"Play\" played nothing";
     ASSERT_TRUE(clickAt(display.name(), window, 137, 118)); // "Open mp3"
     const auto dialog = watcher.waitForMap(20000);
     ASSERT_NE(dialog, 0u) << "no open-file dialog";
@@ -269,7 +264,8 @@ TEST(EndToEnd, OpenMp3CancelledLeavesMusicListAndStoredPath) {
     // what plays now.
     std::this_thread::sleep_for(std::chrono::seconds(1));
     const std::size_t afterCancel = writtenSoFar(output);
-    EXPECT_TRUE(within(5000, [&] { return soundsFrom(output, afterCancel + 44100 * 4 / 2); }))
+    EXPECT_TRUE(
+        radiotest::waitUntil([&] { return soundsFrom(output, afterCancel + 44100 * 4 / 2); }, 5000))
         << "the music stopped";
 
     watcher.requestClose(window);

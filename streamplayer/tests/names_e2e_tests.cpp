@@ -7,6 +7,7 @@
 
 #include "support/mpris_client.h"
 #include "support/process.h"
+#include "support/serve_until.h"
 #include "support/temp_dir.h"
 #include "support/test_media.h"
 
@@ -25,15 +26,6 @@ using namespace std::chrono_literals;
 using testing::cp;
 
 constexpr auto busName = "org.mpris.MediaPlayer2.streamplayer";
-
-bool within(std::chrono::milliseconds limit, const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(50ms);
-    }
-    return true;
-}
 
 // Whether the process holds `path` open.
 bool holdsOpen(pid_t pid, const std::string& path) {
@@ -136,15 +128,13 @@ TEST_F(NamesPlayer, AMusicFolderOutsideCp1251ListsAndPlaysEachFile) {
     testing::writeFile(work + "/vol.pcs",
                        cp("Громкость = 50\r\nПуть = ") + files[0] + cp("\r\nПозиция = 0\r\n"));
     start();
-    ASSERT_TRUE(
-        within(20s, [&] { return clickAt(57, 118) && holdsOpen(program->pid(), files[0]); }))
+    ASSERT_TRUE(radiotest::waitUntil(
+        [&] { return clickAt(57, 118) && holdsOpen(program->pid(), files[0]); }, 20000))
         << "\"Play\" did not open " << files[0];
     radiotest::gdbus(radiotest::mprisCall(busName, "Next"));
-    EXPECT_TRUE(within(20s,
-                       [&] {
-                           return holdsOpen(program->pid(), files[1]) &&
-                                  !holdsOpen(program->pid(), files[0]);
-                       }))
+    EXPECT_TRUE(radiotest::waitUntil(
+        [&] { return holdsOpen(program->pid(), files[1]) && !holdsOpen(program->pid(), files[0]); },
+        20000))
         << "\"Next\" did not open " << files[1];
     EXPECT_EQ(questionMarkNames(folder.path()), std::vector<std::string>{});
 }

@@ -6,26 +6,26 @@
 #include "player_fixture.h"
 #include "recording.h"
 
+#include "support/answered_menu.h"
+#include "support/recorded_station.h"
 #include "support/stream_server.h"
 #include "support/test_media.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
 namespace streamplayer::testing {
 namespace {
 
-// The items after those of the kept stations, by their place in the menu.
-constexpr int recordItem = 7, splitItem = 8, timerHeading = 10, timer15 = 11, timerNone = 15;
+using radiotest::recordItem, radiotest::splitItem, radiotest::timerHeading, radiotest::timer15,
+    radiotest::timerNone;
 
 class RecordTest : public PlayerTest {
   protected:
@@ -33,12 +33,8 @@ class RecordTest : public PlayerTest {
         for (const char* name : {"XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CONFIG_HOME"})
             ::setenv(name, folder.file(name).c_str(), 1);
         std::filesystem::create_directories(folder.file("XDG_CONFIG_HOME/radioplayers"));
-        writeFile(folder.file("XDG_CONFIG_HOME/user-dirs.dirs"),
-                  "XDG_MUSIC_DIR=\"" + folder.file("Музыка") + "\"\n");
-        radiotest::StreamOptions options;
-        options.title = "Artist - Song";
-        server.addStream("/live", options);
-        server.addStream("/other", options);
+        radiotest::nameMusicFolder(folder.file("XDG_CONFIG_HOME"), folder.file("Музыка"));
+        radiotest::serveRecordedStations(server);
     }
     void TearDown() override {
         toolkit::replaceMenu({});
@@ -47,15 +43,8 @@ class RecordTest : public PlayerTest {
     }
 
     std::vector<toolkit::MenuItem> menu(int choose = -1) {
-        std::vector<toolkit::MenuItem> offered;
-        toolkit::replaceMenu([&](int, const std::vector<toolkit::MenuItem>& items) {
-            offered = items;
-            return choose;
-        });
-        toolkit::rightClickControl(window::player, -1);
-        turnUntil([&] { return !offered.empty(); }, 3000);
-        toolkit::replaceMenu({});
-        return offered;
+        return radiotest::answeredMenu(window::player, -1, choose,
+                                       [&](const auto& shown) { return turnUntil(shown, 3000); });
     }
     void choose(int item) { menu(item); }
     bool checked(int item) { return menu()[std::size_t(item)].checked == true; }
@@ -68,26 +57,15 @@ class RecordTest : public PlayerTest {
         ASSERT_TRUE(turnUntil([] { return audio::tags(state().currentStream, 5).has_value(); }));
     }
 
-    // The station's folder: the menu's "В мои станции" names a station played from the entry
-    // by its address.
-    std::string stationFolder(const std::string& path = "/live") {
-        std::string name = server.url(path);
-        for (char& c : name)
-            if (c == '/') c = '_';
-        return folder.file("Музыка/Radio/" + name);
-    }
+    // What was recorded of the station at `path`.
     std::vector<std::string> recorded(const std::string& path = "/live") {
-        std::vector<std::string> names;
-        if (!std::filesystem::is_directory(stationFolder(path))) return names;
-        for (const auto& entry : std::filesystem::directory_iterator(stationFolder(path)))
-            names.push_back(entry.path().filename().string());
-        return names;
+        return radiotest::recordedNames(stationFolder(path));
     }
     std::uintmax_t recordedBytes(const std::string& path = "/live") {
-        std::uintmax_t bytes = 0;
-        for (const auto& name : recorded(path))
-            bytes += std::filesystem::file_size(stationFolder(path) + "/" + name);
-        return bytes;
+        return radiotest::recordedBytes(stationFolder(path));
+    }
+    std::string stationFolder(const std::string& path) {
+        return radiotest::stationFolder(folder.file("Музыка"), server.url(path));
     }
 
     radiotest::StreamServer server;
@@ -101,8 +79,7 @@ TEST_F(RecordTest, TheMenuOffersRecordingAndTheSleepTimerAfterTheKeptItems) {
         texts.push_back(item.text);
     ASSERT_EQ(texts.size(), 16u);
     EXPECT_EQ(std::vector<std::string>(texts.begin() + recordItem, texts.end()),
-              (std::vector<std::string>{"Запись", "Делить по названиям", "", "Выключить через",
-                                        "15 минут", "30 минут", "60 минут", "90 минут", "Нет"}));
+              radiotest::recordingMenuTexts);
     // Nothing plays: nothing to record. Splitting is on until turned off; no timer runs.
     EXPECT_FALSE(items[recordItem].enabled);
     EXPECT_EQ(items[recordItem].checked, std::optional<bool>(false));
@@ -216,19 +193,16 @@ TEST_F(RecordTest, AFullDiskEndsTheRecordingSaysSoOnceAndPlayingGoesOn) {
         [&](const std::string&, const std::string& text, auto) { messages.push_back(text); });
     start();
     playAddress(server.url("/live"));
-    // Files of this process may not grow past 48 KB from here on, as on a disk that is full.
-    rlimit before{};
-    ::getrlimit(RLIMIT_FSIZE, &before);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = before;
-    small.rlim_cur = 48 * 1024;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    choose(recordItem);
-    const bool said = turnUntil([&] { return !messages.empty(); }, 15000);
-    for (int i = 0; i < 100; ++i) // more turns say nothing more
-        runTurn(10);
-    ::setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, oldHandler);
+    bool said = false;
+    {
+        // Files of this process may not grow past 48 KB here, as on a disk that is full.
+        const radiotest::FileSizeLimit full(48 * 1024);
+        ASSERT_TRUE(full.held());
+        choose(recordItem);
+        said = turnUntil([&] { return !messages.empty(); }, 15000);
+        for (int i = 0; i < 100; ++i) // more turns say nothing more
+            runTurn(10);
+    }
     ASSERT_TRUE(said);
     EXPECT_EQ(messages, std::vector<std::string>{"Запись остановлена: диск заполнен"});
     EXPECT_FALSE(checked(recordItem));

@@ -7,6 +7,7 @@
 
 #include "support/mpris_client.h"
 #include "support/process.h"
+#include "support/serve_until.h"
 #include "support/stream_server.h"
 
 #include <gtest/gtest.h>
@@ -31,15 +32,6 @@ constexpr const char* catalogueRowsPaths[] = {"/europaplus128", "/kiev",
                                               "/Loveradio_96_stereo.mp3"};
 constexpr auto catalogueRowsHere =
     "hostCatalogue3 = 127.0.0.1\nhostCatalogue4 = 127.0.0.1\nhostCatalogue5 = 127.0.0.1\n";
-
-bool within(std::chrono::milliseconds limit, const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(50ms);
-    }
-    return true;
-}
 
 class StationPlayer : public ::testing::Test {
   protected:
@@ -105,16 +97,19 @@ TEST_F(StationPlayer, ATitleBeforeAnotherFieldReachesTheMediaControlsAsArtistAnd
         SCOPED_TRACE(c.name);
         server.setMetadataBlock("/live", c.bytes);
         std::string shown;
-        const bool clean = within(20s, [&] {
-            shown = metadata();
-            return shown.find("'xesam:title': <'Группа крови'>") != std::string::npos &&
-                   shown.find("'xesam:artist': <['Кино']>") != std::string::npos;
-        });
+        const bool clean = radiotest::waitUntil(
+            [&] {
+                shown = metadata();
+                return shown.find("'xesam:title': <'Группа крови'>") != std::string::npos &&
+                       shown.find("'xesam:artist': <['Кино']>") != std::string::npos;
+            },
+            20000);
         EXPECT_TRUE(clean) << shown;
         EXPECT_EQ(shown.find("StreamUrl"), std::string::npos) << shown;
         // The next case's title is the same: a plain one between them shows it arrived anew.
         server.setMetadataBlock("/live", "StreamTitle='Between';");
-        EXPECT_TRUE(within(20s, [&] { return metadata().find("Between") != std::string::npos; }))
+        EXPECT_TRUE(radiotest::waitUntil(
+            [&] { return metadata().find("Between") != std::string::npos; }, 20000))
             << metadata();
     }
     EXPECT_EQ(server.requestCount("/live"), 1);
@@ -146,11 +141,14 @@ TEST_F(StationPlayer, Utf8TitlesInEveryScriptReachTheMediaControlsUnchanged) {
         const std::string artist =
             c.artist ? std::string("'xesam:artist': <['") + c.artist + "']>" : title;
         std::string shown;
-        EXPECT_TRUE(within(20s, [&] {
-            shown = metadata();
-            return shown.find(title) != std::string::npos &&
-                   shown.find(artist) != std::string::npos;
-        })) << shown;
+        EXPECT_TRUE(radiotest::waitUntil(
+            [&] {
+                shown = metadata();
+                return shown.find(title) != std::string::npos &&
+                       shown.find(artist) != std::string::npos;
+            },
+            20000))
+            << shown;
     }
     EXPECT_EQ(server.requestCount("/live"), 1);
 }
@@ -174,7 +172,7 @@ TEST_F(StationPlayer, OneClickOnACatalogueRowIsOneConnection) {
     ASSERT_NE(catalogue, 0u) << "no catalogue window";
     std::this_thread::sleep_for(300ms);        // painted and settled before the click
     ASSERT_TRUE(clickAt(catalogue, 150, 204)); // a row among the three
-    ASSERT_TRUE(within(10s, [&] { return requests() > 0; }))
+    ASSERT_TRUE(radiotest::waitUntil([&] { return requests() > 0; }, 10000))
         << "the row was not played: " << station.lastRequest();
     std::this_thread::sleep_for(1s);
     EXPECT_EQ(station.connectionCount(), 1) << station.lastRequest();

@@ -5,7 +5,9 @@
 // still gets those lines, and a runtime folder that is really wrong is still reported.
 #include "x_session.h"
 
+#include "support/files.h"
 #include "support/process.h"
+#include "support/serve_until.h"
 #include "support/stream_server.h"
 #include "support/temp_dir.h"
 
@@ -31,19 +33,7 @@ using streamplayer::testing::ProgramRun;
 constexpr auto alsaLine = "ALSA lib ";
 constexpr auto runtimeFolderLine = "XDG_RUNTIME_DIR";
 
-bool within(std::chrono::milliseconds limit, const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(100ms);
-    }
-    return true;
-}
-
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using radiotest::readFile;
 
 bool hasSoundCard() {
     std::error_code error;
@@ -137,12 +127,14 @@ class QuietStart : public ::testing::TestWithParam<Case> {
                                     {"XDG_CONFIG_HOME", folder.file("config")},
                                     {"PULSE_SERVER", "unix:" + folder.file("no-sound-server")}},
             output());
-        within(60s, [&] {
-            window = xdotool({"search", "--onlyvisible", "--name",
-                              std::string("^") + GetParam().player->title + "$"});
-            return !window.empty();
-        });
-        ASSERT_FALSE(window.empty()) << "no window: " << readAll(output());
+        radiotest::waitUntil(
+            [&] {
+                window = xdotool({"search", "--onlyvisible", "--name",
+                                  std::string("^") + GetParam().player->title + "$"});
+                return !window.empty();
+            },
+            60000);
+        ASSERT_FALSE(window.empty()) << "no window: " << readFile(output());
         window = window.substr(0, window.find('\n'));
     }
 
@@ -152,7 +144,7 @@ class QuietStart : public ::testing::TestWithParam<Case> {
         words.insert(words.begin(),
                      {"sh", "-c", "DISPLAY=$0 xdotool \"$@\" > " + printed, display.name()});
         if (radiotest::runProgram(words, 10000) != 0) return {};
-        return readAll(printed);
+        return readFile(printed);
     }
 
     void playStationHere(radiotest::StreamServer& station) {
@@ -163,8 +155,8 @@ class QuietStart : public ::testing::TestWithParam<Case> {
                  station.url("/live")});
         xdotool({"mousemove", "--window", window, std::to_string(p.loadX), std::to_string(p.loadY),
                  "click", "1"});
-        ASSERT_TRUE(within(60s, [&] { return station.connectionCount() > 0; }))
-            << "the station was not played: " << readAll(output());
+        ASSERT_TRUE(radiotest::waitUntil([&] { return station.connectionCount() > 0; }, 60000))
+            << "the station was not played: " << readFile(output());
         // Long enough for the sound to reach the output.
         std::this_thread::sleep_for(2s);
     }
@@ -187,18 +179,20 @@ TEST_P(QuietStart, StandardErrorHoldsOnlyWhatTheListenerAskedFor) {
         if (HasFatalFailure()) return;
     } else {
         // The lines the listener asked for come at start-up, as the sound output opens.
-        within(30s, [&] {
-            const std::string said = readAll(output());
-            return (!c.alsaSpeaks || said.find(alsaLine) != std::string::npos) &&
-                   (!c.qtSpeaksOfRuntimeFolder ||
-                    said.find(runtimeFolderLine) != std::string::npos) &&
-                   (!c.alsoSaid || said.find(c.alsoSaid) != std::string::npos);
-        });
+        radiotest::waitUntil(
+            [&] {
+                const std::string said = readFile(output());
+                return (!c.alsaSpeaks || said.find(alsaLine) != std::string::npos) &&
+                       (!c.qtSpeaksOfRuntimeFolder ||
+                        said.find(runtimeFolderLine) != std::string::npos) &&
+                       (!c.alsoSaid || said.find(c.alsoSaid) != std::string::npos);
+            },
+            30000);
     }
     streamplayer::testing::WindowWatcher watcher(display.name());
     watcher.requestClose(std::uint32_t(std::stoul(window)));
     EXPECT_EQ(program->wait(30000), 0);
-    const std::string said = readAll(output());
+    const std::string said = readFile(output());
     EXPECT_EQ(said.find(alsaLine) != std::string::npos, c.alsaSpeaks) << said;
     EXPECT_EQ(said.find(runtimeFolderLine) != std::string::npos, c.qtSpeaksOfRuntimeFolder) << said;
     if (c.alsoSaid) {

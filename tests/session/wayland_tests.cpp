@@ -10,8 +10,10 @@
 #include "x_session.h"
 
 #include "support/a11y_client.h"
+#include "support/files.h"
 #include "support/mpris_client.h"
 #include "support/process.h"
+#include "support/serve_until.h"
 #include "support/stream_server.h"
 #include "support/temp_dir.h"
 
@@ -37,19 +39,7 @@ using streamplayer::testing::ProgramRun;
 
 constexpr auto socketName = "radio-wayland";
 
-bool within(std::chrono::milliseconds limit, const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(100ms);
-    }
-    return true;
-}
-
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using radiotest::readFile;
 
 bool onPath(const std::string& program) {
     return radiotest::runProgram({"sh", "-c", "command -v " + program}) == 0;
@@ -75,7 +65,7 @@ long seeThroughPixels(const std::string& picture) {
          "convert \"$0\" -alpha extract -threshold 0 -negate -format '%[fx:mean*w*h]' info: "
          "> \"$1\"",
          picture, counted});
-    const std::string count = readAll(counted);
+    const std::string count = readFile(counted);
     return code == 0 && !count.empty() ? std::lround(std::stod(count)) : -1;
 }
 
@@ -93,7 +83,7 @@ class WaylandSession : public ::testing::Test {
             "env", "XDG_RUNTIME_DIR=" + runtime(), "weston", "--backend=headless-backend.so",
             "--use-pixman", "--debug", "--no-config", "--idle-time=0",
             std::string("--socket=") + socketName});
-        within(20s, [] { return fs::exists(runtime() + "/" + socketName); });
+        radiotest::waitUntil([] { return fs::exists(runtime() + "/" + socketName); }, 20000);
         radiotest::gdbus("call --session --dest org.freedesktop.DBus --object-path "
                          "/org/freedesktop/DBus --method "
                          "org.freedesktop.DBus.UpdateActivationEnvironment \"{'XDG_RUNTIME_DIR': "
@@ -172,7 +162,7 @@ TEST_P(EachPlayer, PlaysAStationOnThisMachineAndQuitsWithZero) {
         return text.find("http://") != std::string::npos;
     };
     const auto entry = a11y.find(player.name, "text", holdsAddress, 60000);
-    ASSERT_TRUE(entry) << "no address entry: " << readAll(folder.file("output.txt"));
+    ASSERT_TRUE(entry) << "no address entry: " << readFile(folder.file("output.txt"));
     ASSERT_TRUE(a11y.setText(*entry, station.url("/live")));
     const auto load = a11y.find(
         player.name, "link", [&](const std::string& name) { return name == player.loadLink; },
@@ -180,14 +170,17 @@ TEST_P(EachPlayer, PlaysAStationOnThisMachineAndQuitsWithZero) {
     ASSERT_TRUE(load) << "no link " << player.loadLink;
     ASSERT_TRUE(a11y.press(*load));
 
-    EXPECT_TRUE(within(30s, [&] { return station.connectionCount() > 0; }))
-        << "the station was not played: " << readAll(folder.file("output.txt"));
+    EXPECT_TRUE(radiotest::waitUntil([&] { return station.connectionCount() > 0; }, 30000))
+        << "the station was not played: " << readFile(folder.file("output.txt"));
     std::string status;
-    EXPECT_TRUE(within(30s, [&] {
-        status = radiotest::gdbus(
-            radiotest::mprisGet(busName, "org.mpris.MediaPlayer2.Player", "PlaybackStatus"));
-        return status.find("'Playing'") != std::string::npos;
-    })) << status;
+    EXPECT_TRUE(radiotest::waitUntil(
+        [&] {
+            status = radiotest::gdbus(
+                radiotest::mprisGet(busName, "org.mpris.MediaPlayer2.Player", "PlaybackStatus"));
+            return status.find("'Playing'") != std::string::npos;
+        },
+        30000))
+        << status;
     EXPECT_EQ(station.openConnections(), 1);
     // What the window shows is all its own: the pictures that change many times a second (the
     // spectrum display) leave no see-through gap around them, where the desktop would show.
@@ -196,16 +189,16 @@ TEST_P(EachPlayer, PlaysAStationOnThisMachineAndQuitsWithZero) {
     ASSERT_FALSE(shot.empty()) << "weston-screenshooter saved nothing";
     EXPECT_EQ(seeThroughPixels(shot), 0) << shot;
     // Qt's Wayland platform drew the window; the X one was never loaded.
-    const std::string maps = readAll("/proc/" + std::to_string(program->pid()) + "/maps");
+    const std::string maps = readFile("/proc/" + std::to_string(program->pid()) + "/maps");
     EXPECT_NE(maps.find("libqwayland"), std::string::npos);
     EXPECT_EQ(maps.find("libqxcb"), std::string::npos);
 
     radiotest::gdbus("call --session --dest " + busName +
                      " --object-path /org/mpris/MediaPlayer2 --method org.mpris.MediaPlayer2.Quit");
-    EXPECT_EQ(program->wait(30000), 0) << readAll(folder.file("output.txt"));
+    EXPECT_EQ(program->wait(30000), 0) << readFile(folder.file("output.txt"));
     // Nothing of the Wayland connection went wrong on the way (a protocol error, a lost
     // connection).
-    const std::string output = readAll(folder.file("output.txt"));
+    const std::string output = readFile(folder.file("output.txt"));
     EXPECT_EQ(output.find("wayland"), std::string::npos) << output;
     EXPECT_EQ(output.find("wl_"), std::string::npos) << output;
 }
@@ -218,24 +211,28 @@ TEST_P(EachPlayer, OpensAnAddressTheMediaControlsGiveAndQuitsWithZero) {
     radiotest::StreamServer station;
     station.addStream("/live");
     auto program = start(binaryIn(folder), folder.path());
-    ASSERT_TRUE(within(60s, [&] {
-        return radiotest::gdbus(radiotest::busNames()).find(busName) != std::string::npos;
-    })) << readAll(folder.file("output.txt"));
+    ASSERT_TRUE(radiotest::waitUntil(
+        [&] { return radiotest::gdbus(radiotest::busNames()).find(busName) != std::string::npos; },
+        60000))
+        << readFile(folder.file("output.txt"));
     radiotest::gdbus("call --session --dest " + busName +
                      " --object-path /org/mpris/MediaPlayer2 --method "
                      "org.mpris.MediaPlayer2.Player.OpenUri " +
                      station.url("/live"));
-    EXPECT_TRUE(within(30s, [&] { return station.connectionCount() > 0; }))
-        << "the station was not played: " << readAll(folder.file("output.txt"));
+    EXPECT_TRUE(radiotest::waitUntil([&] { return station.connectionCount() > 0; }, 30000))
+        << "the station was not played: " << readFile(folder.file("output.txt"));
     std::string status;
-    EXPECT_TRUE(within(30s, [&] {
-        status = radiotest::gdbus(
-            radiotest::mprisGet(busName, "org.mpris.MediaPlayer2.Player", "PlaybackStatus"));
-        return status.find("'Playing'") != std::string::npos;
-    })) << status;
+    EXPECT_TRUE(radiotest::waitUntil(
+        [&] {
+            status = radiotest::gdbus(
+                radiotest::mprisGet(busName, "org.mpris.MediaPlayer2.Player", "PlaybackStatus"));
+            return status.find("'Playing'") != std::string::npos;
+        },
+        30000))
+        << status;
     radiotest::gdbus("call --session --dest " + busName +
                      " --object-path /org/mpris/MediaPlayer2 --method org.mpris.MediaPlayer2.Quit");
-    EXPECT_EQ(program->wait(30000), 0) << readAll(folder.file("output.txt"));
+    EXPECT_EQ(program->wait(30000), 0) << readFile(folder.file("output.txt"));
 }
 
 INSTANTIATE_TEST_SUITE_P(OnWeston, EachPlayer, ::testing::ValuesIn(players),

@@ -24,13 +24,7 @@ namespace {
 constexpr int viewX = 24, viewY = 23, viewWidth = 312, viewHeight = 80;
 constexpr int waitMs = 20000; // generous for a loaded machine; never reached when healthy
 
-bool serveUntil(int timeoutMs, const std::function<bool()>& check) {
-    for (int waited = 0; waited < timeoutMs; waited += 100) {
-        if (check()) return true;
-        testing::serve(100);
-    }
-    return check();
-}
+using testing::serveUntil;
 
 // The indicator view's pixels, row after row.
 std::vector<std::uint32_t> viewPixels() {
@@ -98,18 +92,21 @@ class Display : public testing::ProgramTest, public ::testing::WithParamInterfac
         server.addStream(path, wav(amplitude));
         audio::Handle before = webview::playingStream(control::playerView);
         play();
-        ASSERT_TRUE(serveUntil(waitMs, [&] {
-            audio::Handle now = webview::playingStream(control::playerView);
-            return now != 0 && now != before;
-        })) << webview::playerStatus(control::playerView);
+        ASSERT_TRUE(serveUntil(
+            [&] {
+                audio::Handle now = webview::playingStream(control::playerView);
+                return now != 0 && now != before;
+            },
+            waitMs))
+            << webview::playerStatus(control::playerView);
     }
     bool showsBars() {
-        return serveUntil(waitMs, [] { return litPixels() >= barsUp; });
+        return serveUntil([] { return litPixels() >= barsUp; }, waitMs);
     }
     // Dark, and it stays so for a second; with `fed` false nothing is handed to the page
     // meanwhile.
     bool staysFlat(bool fed) {
-        if (!serveUntil(waitMs, [] { return litPixels() == 0; })) return false;
+        if (!serveUntil([] { return litPixels() == 0; }, waitMs)) return false;
         int frames = webview::displayFrames(control::indicatorView);
         for (int i = 0; i < 10; ++i) {
             testing::serve(100);
@@ -133,10 +130,12 @@ TEST_P(Display, StopLeavesTheIdlePageStill) {
     playTone();
     ASSERT_TRUE(showsBars()) << litPixels();
     ASSERT_EQ(click(control::stop), Next::carryOn);
-    ASSERT_TRUE(serveUntil(waitMs, [] {
-        return webview::playingStream(control::playerView) == 0 &&
-               webview::waitUntilLoaded(control::indicatorView, 100);
-    }));
+    ASSERT_TRUE(serveUntil(
+        [] {
+            return webview::playingStream(control::playerView) == 0 &&
+                   webview::waitUntilLoaded(control::indicatorView, 100);
+        },
+        waitMs));
     testing::serve(300);
     auto shown = viewPixels();
     int frames = webview::displayFrames(control::indicatorView);
@@ -151,9 +150,13 @@ TEST_P(Display, AStationThatFailsShowsNothingAndSaysWhy) {
     server.setRefusing(true);
     play();
     EXPECT_TRUE(staysFlat(false)) << litPixels();
-    EXPECT_TRUE(serveUntil(waitMs, [] {
-        return webview::playerStatus(control::playerView) == std::string("Ошибка: отказ сервера");
-    })) << webview::playerStatus(control::playerView);
+    EXPECT_TRUE(serveUntil(
+        [] {
+            return webview::playerStatus(control::playerView) ==
+                   std::string("Ошибка: отказ сервера");
+        },
+        waitMs))
+        << webview::playerStatus(control::playerView);
 }
 
 TEST_P(Display, AStreamThatEndsClearsThePage) {

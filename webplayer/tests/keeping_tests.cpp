@@ -35,13 +35,15 @@ audio::Handle playerStream() {
 // A station on a fixed port (a station link's); another suite may hold the port for a moment.
 std::unique_ptr<radiotest::StreamServer> stationOnPort(std::uint16_t port) {
     std::unique_ptr<radiotest::StreamServer> server;
-    serveUntil(10000, [&] {
-        try {
-            server = std::make_unique<radiotest::StreamServer>(port);
-        } catch (const std::runtime_error&) {
-        }
-        return server != nullptr;
-    });
+    serveUntil(
+        [&] {
+            try {
+                server = std::make_unique<radiotest::StreamServer>(port);
+            } catch (const std::runtime_error&) {
+            }
+            return server != nullptr;
+        },
+        10000);
     return server;
 }
 
@@ -77,7 +79,7 @@ class KeepingTest : public testing::ProgramTest {
             return -1;
         });
         ask();
-        EXPECT_TRUE(serveUntil(5000, [&] { return shown.has_value(); })) << "no menu";
+        EXPECT_TRUE(serveUntil([&] { return shown.has_value(); }, 5000)) << "no menu";
         testing::serve(100); // what the item does, to its end
         toolkit::replaceMenu({});
         return shown.value_or(std::vector<toolkit::MenuItem>{});
@@ -94,7 +96,7 @@ class KeepingTest : public testing::ProgramTest {
     void play(const std::string& entryText) {
         toolkit::setText(control::addressEntry, entryText);
         click(control::load);
-        ASSERT_TRUE(serveUntil(20000, [] { return playerStream() != 0; }))
+        ASSERT_TRUE(serveUntil([] { return playerStream() != 0; }, 20000))
             << webview::playerStatus(control::playerView);
     }
 
@@ -154,9 +156,12 @@ TEST_F(KeepingTest, TheMenuShowsItsItemsInOrderAndOffersWhatCanBeDoneNow) {
         SCOPED_TRACE(c.when);
         if (c.playing && !playerStream()) {
             play(station.url("/live"));
-            ASSERT_TRUE(serveUntil(10000, [] {
-                return webview::playerStatus(control::playerView).find("Кино") != std::string::npos;
-            }));
+            ASSERT_TRUE(serveUntil(
+                [] {
+                    return webview::playerStatus(control::playerView).find("Кино") !=
+                           std::string::npos;
+                },
+                10000));
         }
         if (c.checked && !c.tray) choose("Включать последнюю станцию при запуске");
         if (!c.notices) choose("Уведомления");
@@ -208,9 +213,12 @@ TEST_F(KeepingTest, CopyTitlePutsTheAnnouncedTitleOnTheClipboard) {
     titled.title = "Sigur Rós - Hoppípolla 日本";
     station.addStream("/live", titled);
     play(station.url("/live"));
-    ASSERT_TRUE(serveUntil(10000, [] {
-        return webview::playerStatus(control::playerView).find("Hoppípolla") != std::string::npos;
-    }));
+    ASSERT_TRUE(serveUntil(
+        [] {
+            return webview::playerStatus(control::playerView).find("Hoppípolla") !=
+                   std::string::npos;
+        },
+        10000));
     toolkit::setClipboardText("before");
     choose("Копировать название");
     EXPECT_EQ(toolkit::clipboardText(), "Sigur Rós - Hoppípolla 日本");
@@ -231,7 +239,7 @@ TEST_F(KeepingTest, InMyStationsAddsTheStationThatPlaysOnce) {
         {"a station link: its name",
          [&] {
              click(control::mixFm);
-             ASSERT_TRUE(serveUntil(20000, [] { return playerStream() != 0; }));
+             ASSERT_TRUE(serveUntil([] { return playerStream() != 0; }, 20000));
          },
          {"MixFm", "http://127.0.0.1:8128/"}},
         {"a typed address without its quote: the address",
@@ -255,7 +263,7 @@ TEST_F(KeepingTest, InMyStationsAddsTheStationThatPlaysOnce) {
     }
     // Nothing plays: nothing to add.
     click(control::stop);
-    ASSERT_TRUE(serveUntil(10000, [] { return playerStream() == 0; }));
+    ASSERT_TRUE(serveUntil([] { return playerStream() == 0; }, 10000));
     EXPECT_FALSE(menu(window::player, -1)[0].enabled);
 }
 
@@ -281,9 +289,9 @@ TEST_F(KeepingTest, MyStationsListsTheFileAndPlaysRemovesAndMovesItsRows) {
     // A click plays the row as "Загрузить" of its address does.
     clickRow(control::myStationsList, 2);
     EXPECT_EQ(toolkit::text(control::addressEntry), station.url("/three") + "\"");
-    ASSERT_TRUE(serveUntil(20000, [&] {
-        return playerStream() != 0 && station.requestCount("/three") > 0;
-    })) << webview::playerStatus(control::playerView);
+    ASSERT_TRUE(serveUntil(
+        [&] { return playerStream() != 0 && station.requestCount("/three") > 0; }, 20000))
+        << webview::playerStatus(control::playerView);
 
     // Another player adds a station meanwhile; the next change keeps it.
     writeFile(listener.myStationsFile(),
@@ -291,7 +299,7 @@ TEST_F(KeepingTest, MyStationsListsTheFileAndPlaysRemovesAndMovesItsRows) {
     toolkit::clickListEntry(control::myStationsList, 1);
     testing::serve(200);
     toolkit::pressKey(control::myStationsList, Qt::Key_Delete);
-    ASSERT_TRUE(serveUntil(5000, [&] { return listed().size() == 5; }));
+    ASSERT_TRUE(serveUntil([&] { return listed().size() == 5; }, 5000));
     menu(window::myStations, control::myStationsList, "Вниз", 0);
     const std::vector<store::Station> after{{"Τρία 日本", station.url("/three")},
                                             {"Радио Один", station.url("/one")},
@@ -371,13 +379,13 @@ TEST_F(KeepingTest, HistoryKeepsEachNewTitleOnceAndItsWindowCopiesAndClears) {
         return titles;
     };
     using Titles = std::vector<std::string>;
-    ASSERT_TRUE(serveUntil(20000, [&] { return heard() == Titles{"First @ Станция Ω"}; }))
+    ASSERT_TRUE(serveUntil([&] { return heard() == Titles{"First @ Станция Ω"}; }, 20000))
         << ::testing::PrintToString(heard());
     station.setTitle("/live", "Second");
-    ASSERT_TRUE(serveUntil(10000, [&] { return heard().size() == 2; }));
+    ASSERT_TRUE(serveUntil([&] { return heard().size() == 2; }, 10000));
     station.setTitle("/live", "Second"); // the same again
     station.setTitle("/live", "Third");
-    ASSERT_TRUE(serveUntil(10000, [&] { return heard().size() >= 3; }));
+    ASSERT_TRUE(serveUntil([&] { return heard().size() >= 3; }, 10000));
     const Titles three{"Third @ Станция Ω", "Second @ Станция Ω", "First @ Станция Ω"};
     EXPECT_EQ(heard(), three);
 
@@ -406,7 +414,7 @@ TEST_F(KeepingTest, TheCheckItemPlaysTheLastStationAtStart) {
     writeMyStations(entry("Станция Ω", station.url("/live")));
     choose("Мои станции…");
     clickRow(control::myStationsList, 0);
-    ASSERT_TRUE(serveUntil(20000, [] { return playerStream() != 0; }));
+    ASSERT_TRUE(serveUntil([] { return playerStream() != 0; }, 20000));
 
     // Off: the start-up is as it always was.
     restart();
@@ -418,9 +426,9 @@ TEST_F(KeepingTest, TheCheckItemPlaysTheLastStationAtStart) {
     const int requests = station.requestCount("/live");
     restart();
     EXPECT_EQ(toolkit::text(control::addressEntry), station.url("/live") + "\"");
-    EXPECT_TRUE(serveUntil(20000, [&] {
-        return playerStream() != 0 && station.requestCount("/live") > requests;
-    })) << webview::playerStatus(control::playerView);
+    EXPECT_TRUE(serveUntil(
+        [&] { return playerStream() != 0 && station.requestCount("/live") > requests; }, 20000))
+        << webview::playerStatus(control::playerView);
     EXPECT_NE(playerPage().find(station.url("/live")), std::string::npos);
     EXPECT_TRUE(menu(window::player, -1)[4].checked.value_or(false));
 }
@@ -437,7 +445,7 @@ TEST_F(KeepingTest, ThePageOfTheLastRunPlaysAsTheStationItWas) {
     writeFile(programFolder() + "фаил.htm",
               webplayer::playerPage(fixedPageLines(), pageAddressLine(" " + address + "\" ")));
     restart();
-    ASSERT_TRUE(serveUntil(20000, [] { return playerStream() != 0; }))
+    ASSERT_TRUE(serveUntil([] { return playerStream() != 0; }, 20000))
         << webview::playerStatus(control::playerView);
     choose("В мои станции");
     EXPECT_EQ(listed(), (std::vector<store::Station>{{"Станция Ω", address}}));

@@ -26,6 +26,7 @@ namespace webplayer {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::serveUntil;
 
 constexpr auto busName = "org.mpris.MediaPlayer2.webplayer";
 
@@ -47,19 +48,12 @@ class MediaKeysTest : public testing::ProgramTest {
         config.reset();
     }
 
-    bool serveUntil(int timeoutMs, const std::function<bool()>& check) {
-        for (int waited = 0; waited < timeoutMs; waited += 50) {
-            if (check()) return true;
-            testing::serve(50);
-        }
-        return check();
-    }
     // A gdbus command on a worker while the program's events are served.
     std::string bus(const std::string& arguments) {
         auto reply =
             std::async(std::launch::async, [arguments] { return radiotest::gdbus(arguments); });
         EXPECT_TRUE(
-            serveUntil(25000, [&] { return reply.wait_for(0s) == std::future_status::ready; }));
+            serveUntil([&] { return reply.wait_for(0s) == std::future_status::ready; }, 25000));
         return reply.get();
     }
     std::string call(const std::string& method) {
@@ -108,7 +102,7 @@ TEST_F(MediaKeysTest, PlayPlaysTheAddressEntryAndStopEndsIt) {
     EXPECT_NE(property("PlaybackStatus").find("Stopped"), std::string::npos);
 
     call("Play");
-    ASSERT_TRUE(serveUntil(20000, [] { return playerStream() != 0; }))
+    ASSERT_TRUE(serveUntil([] { return playerStream() != 0; }, 20000))
         << webview::playerStatus(control::playerView);
     EXPECT_NE(playerPage().find(station.url("/live")), std::string::npos) << "not as Загрузить";
     EXPECT_TRUE(propertyComesToHold("PlaybackStatus", "Playing"));
@@ -117,7 +111,7 @@ TEST_F(MediaKeysTest, PlayPlaysTheAddressEntryAndStopEndsIt) {
     EXPECT_TRUE(propertyComesToHold("Metadata", "Evening News"));
 
     call("Stop");
-    EXPECT_TRUE(serveUntil(10000, [] { return playerStream() == 0; }));
+    EXPECT_TRUE(serveUntil([] { return playerStream() == 0; }, 10000));
     EXPECT_TRUE(propertyComesToHold("PlaybackStatus", "Stopped"));
 }
 
@@ -132,18 +126,18 @@ TEST_F(MediaKeysTest, PlayWithNothingChosenPlaysTheLastStation) {
                        "lastStationAddress = " + station.url("/last") +
                            "\nlastStationName = Kept Station\n");
     call("Play");
-    ASSERT_TRUE(serveUntil(20000, [&] {
-        return playerStream() != 0 && station.requestCount("/last") > 0;
-    })) << webview::playerStatus(control::playerView);
+    ASSERT_TRUE(
+        serveUntil([&] { return playerStream() != 0 && station.requestCount("/last") > 0; }, 20000))
+        << webview::playerStatus(control::playerView);
     EXPECT_EQ(toolkit::text(control::addressEntry), station.url("/last") + "\"");
     EXPECT_TRUE(propertyComesToHold("Metadata", "Kept Station"));
 
     call("Stop");
-    ASSERT_TRUE(serveUntil(10000, [] { return playerStream() == 0; }));
+    ASSERT_TRUE(serveUntil([] { return playerStream() == 0; }, 10000));
     toolkit::setText(control::addressEntry, station.url("/typed") + "\"");
     call("Play");
     EXPECT_TRUE(serveUntil(
-        20000, [&] { return playerStream() != 0 && station.requestCount("/typed") > 0; }));
+        [&] { return playerStream() != 0 && station.requestCount("/typed") > 0; }, 20000));
 }
 
 TEST_F(MediaKeysTest, PauseIsStopAndPlayPauseTogglesBetweenThem) {
@@ -151,15 +145,15 @@ TEST_F(MediaKeysTest, PauseIsStopAndPlayPauseTogglesBetweenThem) {
     station.addStream("/live");
     toolkit::setText(control::addressEntry, station.url("/live") + "\"");
     call("PlayPause");
-    ASSERT_TRUE(serveUntil(20000, [] { return playerStream() != 0; }));
+    ASSERT_TRUE(serveUntil([] { return playerStream() != 0; }, 20000));
     EXPECT_TRUE(propertyComesToHold("PlaybackStatus", "Playing"));
     call("Pause");
-    EXPECT_TRUE(serveUntil(10000, [] { return playerStream() == 0; }));
+    EXPECT_TRUE(serveUntil([] { return playerStream() == 0; }, 10000));
     call("PlayPause");
-    EXPECT_TRUE(serveUntil(20000, [] { return playerStream() != 0; }));
+    EXPECT_TRUE(serveUntil([] { return playerStream() != 0; }, 20000));
     EXPECT_TRUE(propertyComesToHold("PlaybackStatus", "Playing"));
     call("PlayPause");
-    EXPECT_TRUE(serveUntil(10000, [] { return playerStream() == 0; }));
+    EXPECT_TRUE(serveUntil([] { return playerStream() == 0; }, 10000));
 }
 
 TEST_F(MediaKeysTest, TheStationLinksNameIsTheSource) {
@@ -174,7 +168,7 @@ TEST_F(MediaKeysTest, TheStationLinksNameIsTheSource) {
     ASSERT_TRUE(station) << "port 8128 stayed busy";
     station->addStream("/");
     click(41);
-    ASSERT_TRUE(serveUntil(20000, [] { return playerStream() != 0; }));
+    ASSERT_TRUE(serveUntil([] { return playerStream() != 0; }, 20000));
     EXPECT_TRUE(propertyComesToHold("Metadata", "MixFm"));
     // What the entry holds afterwards does not rename the station that plays.
     toolkit::setText(control::addressEntry, "something else");
@@ -198,7 +192,7 @@ TEST_F(MediaKeysTest, VolumeSetsWhatTheStandInPlaysAtAndIsKeptAtClose) {
     station.addStream("/live");
     toolkit::setText(control::addressEntry, station.url("/live") + "\"");
     call("Play");
-    ASSERT_TRUE(serveUntil(20000, [] { return playerStream() != 0; }));
+    ASSERT_TRUE(serveUntil([] { return playerStream() != 0; }, 20000));
     EXPECT_TRUE(volumeComesToShow(0.5)) << volumeShown();
     const struct {
         const char* sent;
@@ -210,17 +204,17 @@ TEST_F(MediaKeysTest, VolumeSetsWhatTheStandInPlaysAtAndIsKeptAtClose) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sent);
         setVolume(c.sent);
-        EXPECT_TRUE(serveUntil(10000, [&] { return near(audio::volume(), c.volume); }))
+        EXPECT_TRUE(serveUntil([&] { return near(audio::volume(), c.volume); }, 10000))
             << audio::volume();
         EXPECT_TRUE(volumeComesToShow(c.volume)) << volumeShown();
     }
     // The wheel over the window moves what the desktop shows.
     toolkit::turnWheel(window::player, -1, 2);
-    EXPECT_TRUE(serveUntil(10000, [] { return near(audio::volume(), 0.3f); }));
+    EXPECT_TRUE(serveUntil([] { return near(audio::volume(), 0.3f); }, 10000));
     EXPECT_TRUE(volumeComesToShow(0.3)) << volumeShown();
 
     toolkit::requestClose(window::player);
-    ASSERT_TRUE(serveUntil(10000, [] { return !toolkit::isWindowOpen(window::player); }));
+    ASSERT_TRUE(serveUntil([] { return !toolkit::isWindowOpen(window::player); }, 10000));
     // Beside the station played, which the file keeps too.
     const std::string kept = testing::readFile(config->path() + "radioplayers/webplayer.conf");
     EXPECT_NE(("\n" + kept).find("\nvolume = 30\n"), std::string::npos) << kept;
@@ -241,7 +235,7 @@ TEST_F(MediaKeysTest, OpenUriPlaysANetworkAddressAsLoadWouldAndNeverAFile) {
     }
     EXPECT_EQ(station.connectionCount(), 0);
     call("OpenUri \"'" + station.url("/live") + "'\"");
-    ASSERT_TRUE(serveUntil(20000, [] { return playerStream() != 0; }))
+    ASSERT_TRUE(serveUntil([] { return playerStream() != 0; }, 20000))
         << webview::playerStatus(control::playerView);
     EXPECT_EQ(toolkit::text(control::addressEntry), station.url("/live") + "\"");
     EXPECT_NE(playerPage().find(station.url("/live")), std::string::npos) << "not as Загрузить";
@@ -256,7 +250,7 @@ TEST_F(MediaKeysTest, TheArtistIsTheStationsNameWithoutTheEntrysQuote) {
     station.addStream("/live");
     toolkit::setText(control::addressEntry, "   " + station.url("/live") + "\"  ");
     call("Play");
-    ASSERT_TRUE(serveUntil(20000, [] { return playerStream() != 0; }));
+    ASSERT_TRUE(serveUntil([] { return playerStream() != 0; }, 20000));
     EXPECT_TRUE(
         propertyComesToHold("Metadata", "'xesam:artist': <['" + station.url("/live") + "']>"))
         << property("Metadata");

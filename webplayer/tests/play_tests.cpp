@@ -36,7 +36,7 @@ audio::Handle playerStream() {
 // The stream's heard position moves on.
 bool advances(audio::Handle stream) {
     const std::int64_t before = audio::positionBytes(stream);
-    return serveUntil(10000, [&] { return audio::positionBytes(stream) > before + 8192; });
+    return serveUntil([&] { return audio::positionBytes(stream) > before + 8192; }, 10000);
 }
 
 TEST_F(PlayTest, LoadPlaysTheTypedAddressAndStopEndsIt) {
@@ -45,15 +45,15 @@ TEST_F(PlayTest, LoadPlaysTheTypedAddressAndStopEndsIt) {
     toolkit::setText(control::addressEntry, "  " + station.url("/live") + "\"");
     ASSERT_EQ(click(control::load), Next::carryOn);
 
-    ASSERT_TRUE(serveUntil(20000, [] { return playerStream() != 0; }))
+    ASSERT_TRUE(serveUntil([] { return playerStream() != 0; }, 20000))
         << webview::playerStatus(control::playerView);
     EXPECT_TRUE(advances(playerStream()));
     EXPECT_FALSE(webview::playerStatus(control::playerView).empty());
     EXPECT_NE(station.lastRequest().find("GET /live "), std::string::npos);
 
     ASSERT_EQ(click(control::stop), Next::carryOn);
-    EXPECT_TRUE(serveUntil(10000, [] { return playerStream() == 0; }));
-    EXPECT_TRUE(serveUntil(10000, [&] { return station.openConnections() == 0; }));
+    EXPECT_TRUE(serveUntil([] { return playerStream() == 0; }, 10000));
+    EXPECT_TRUE(serveUntil([&] { return station.openConnections() == 0; }, 10000));
 }
 
 // As people type an address: with or without the closing quote, with blanks before it.
@@ -67,11 +67,12 @@ TEST_F(PlayTest, LoadPlaysATypedAddressWithOrWithoutItsQuote) {
         const int requests = station.requestCount("/live.aac");
         toolkit::setText(control::addressEntry, typed);
         ASSERT_EQ(click(control::load), Next::carryOn);
-        EXPECT_TRUE(serveUntil(20000, [&] {
-            return playerStream() != 0 && station.requestCount("/live.aac") > requests;
-        })) << webview::playerStatus(control::playerView);
+        EXPECT_TRUE(serveUntil(
+            [&] { return playerStream() != 0 && station.requestCount("/live.aac") > requests; },
+            20000))
+            << webview::playerStatus(control::playerView);
         ASSERT_EQ(click(control::stop), Next::carryOn);
-        EXPECT_TRUE(serveUntil(10000, [] { return playerStream() == 0; }));
+        EXPECT_TRUE(serveUntil([] { return playerStream() == 0; }, 10000));
     }
 }
 
@@ -81,32 +82,34 @@ TEST_F(PlayTest, AnotherAddressReplacesTheOneThatPlays) {
     second.addStream("/two");
     toolkit::setText(control::addressEntry, first.url("/one") + "\"");
     ASSERT_EQ(click(control::load), Next::carryOn);
-    ASSERT_TRUE(serveUntil(20000, [] { return playerStream() != 0; }));
+    ASSERT_TRUE(serveUntil([] { return playerStream() != 0; }, 20000));
     const audio::Handle one = playerStream();
 
     toolkit::setText(control::addressEntry, second.url("/two") + "\"");
     ASSERT_EQ(click(control::load), Next::carryOn);
-    ASSERT_TRUE(serveUntil(20000, [&] { return playerStream() != 0 && playerStream() != one; }));
+    ASSERT_TRUE(serveUntil([&] { return playerStream() != 0 && playerStream() != one; }, 20000));
     EXPECT_TRUE(advances(playerStream()));
     EXPECT_NE(second.lastRequest().find("GET /two "), std::string::npos);
-    EXPECT_TRUE(serveUntil(10000, [&] { return first.openConnections() == 0; }));
+    EXPECT_TRUE(serveUntil([&] { return first.openConnections() == 0; }, 10000));
 }
 
 // ShamRock's link names an .m3u on the station's Icecast, which answers as Icecast does.
 TEST_F(PlayTest, AStationLinkToAnIcecastPlaylistPlaysItsMount) {
     std::unique_ptr<radiotest::StreamServer> icecast;
-    serveUntil(10000, [&] { // another suite may hold the station's port for a moment
-        try {
-            icecast = std::make_unique<radiotest::StreamServer>(8000);
-        } catch (const std::runtime_error&) {
-        }
-        return icecast != nullptr;
-    });
+    serveUntil(
+        [&] { // another suite may hold the station's port for a moment
+            try {
+                icecast = std::make_unique<radiotest::StreamServer>(8000);
+            } catch (const std::runtime_error&) {
+            }
+            return icecast != nullptr;
+        },
+        10000);
     ASSERT_TRUE(icecast) << "port 8000 stayed busy";
     icecast->addStream("/folk128");
     icecast->addRaw("/folk128.m3u", radiotest::icecastPlaylistAnswer(icecast->url("/folk128")));
     ASSERT_EQ(click(control::shamRock), Next::carryOn);
-    ASSERT_TRUE(serveUntil(20000, [] { return playerStream() != 0; }))
+    ASSERT_TRUE(serveUntil([] { return playerStream() != 0; }, 20000))
         << webview::playerStatus(control::playerView);
     EXPECT_TRUE(advances(playerStream()));
     EXPECT_EQ(icecast->requestCount("/folk128"), 1);
@@ -155,7 +158,7 @@ TEST_P(UnwritablePage, StopsThePlayerAndSaysWhyInsteadOfReplayingThePreviousStat
     second.addStream("/two");
     toolkit::setText(control::addressEntry, first.url("/one") + "\"");
     ASSERT_EQ(click(control::load), Next::carryOn);
-    ASSERT_TRUE(serveUntil(20000, [] { return playerStream() != 0; }));
+    ASSERT_TRUE(serveUntil([] { return playerStream() != 0; }, 20000));
     const audio::Handle one = playerStream();
 
     Mount mount;
@@ -174,7 +177,7 @@ TEST_P(UnwritablePage, StopsThePlayerAndSaysWhyInsteadOfReplayingThePreviousStat
     EXPECT_EQ(playerStream(), 0u);
     EXPECT_EQ(webview::playerStatus(control::playerView), failed);
     EXPECT_EQ(second.requestCount("/two"), 0);
-    EXPECT_TRUE(serveUntil(10000, [&] { return first.openConnections() == 0; }));
+    EXPECT_TRUE(serveUntil([&] { return first.openConnections() == 0; }, 10000));
 
     // A station link that cannot write its page says the same and shows its address.
     ASSERT_EQ(click(36), Next::carryOn);

@@ -7,6 +7,8 @@
 
 #include "audio/audio.h"
 #include "store/program_settings.h"
+#include "support/answered_menu.h"
+#include "support/recorded_station.h"
 #include "support/stream_server.h"
 #include "toolkit/testing.h"
 #include "toolkit/toolkit.h"
@@ -17,12 +19,10 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <sys/resource.h>
 #include <thread>
 
 namespace webplayer {
@@ -30,10 +30,9 @@ namespace {
 
 using testing::readFile;
 using testing::serveUntil;
-using testing::writeFile;
 
-// The items after those of the kept stations, by their place in the menu.
-constexpr int recordItem = 7, splitItem = 8, timerHeading = 10, timer15 = 11, timerNone = 15;
+using radiotest::recordItem, radiotest::splitItem, radiotest::timerHeading, radiotest::timer15,
+    radiotest::timerNone;
 
 audio::Handle playerStream() {
     return webview::playingStream(control::playerView);
@@ -66,19 +65,14 @@ bool turnAsTheLoopDoes(const std::function<bool()>& done) {
     return !rescued;
 }
 
-class RecordTest : public testing::ProgramTest {
+class WebRecordTest : public testing::ProgramTest {
   protected:
     void SetUp() override {
         ProgramTest::SetUp();
         const std::filesystem::path settings = listener.settingsFile();
-        const std::string config = settings.parent_path().parent_path().string();
-        testing::makeFolder(config);
         music_ = settings.parent_path().parent_path().parent_path().string() + "/Музыка";
-        writeFile(config + "/user-dirs.dirs", "XDG_MUSIC_DIR=\"" + music_ + "\"\n");
-        radiotest::StreamOptions options;
-        options.title = "Artist - Song";
-        station.addStream("/live", options);
-        station.addStream("/other", options);
+        radiotest::nameMusicFolder(settings.parent_path().parent_path().string(), music_);
+        radiotest::serveRecordedStations(station);
     }
     void TearDown() override {
         toolkit::replaceMenu({});
@@ -86,15 +80,10 @@ class RecordTest : public testing::ProgramTest {
     }
 
     std::vector<toolkit::MenuItem> menu(int choose = -1) {
-        std::optional<std::vector<toolkit::MenuItem>> shown;
-        toolkit::replaceMenu([&](int, const std::vector<toolkit::MenuItem>& items) {
-            shown = items;
-            return choose;
-        });
-        toolkit::rightClickControl(window::player, -1);
-        EXPECT_TRUE(serveUntil(5000, [&] { return shown.has_value(); })) << "no menu";
-        toolkit::replaceMenu({});
-        return shown.value_or(std::vector<toolkit::MenuItem>{});
+        const auto items = radiotest::answeredMenu(
+            window::player, -1, choose, [](const auto& shown) { return serveUntil(shown, 5000); });
+        EXPECT_FALSE(items.empty()) << "no menu";
+        return items;
     }
     void choose(int item) { menu(item); }
     bool checked(int item) { return menu()[std::size_t(item)].checked == true; }
@@ -103,45 +92,31 @@ class RecordTest : public testing::ProgramTest {
     void play(const std::string& address) {
         toolkit::setText(control::addressEntry, address);
         click(control::load);
-        ASSERT_TRUE(serveUntil(20000, [] {
-            return playerStream() != 0 && audio::tags(playerStream(), 5).has_value();
-        })) << webview::playerStatus(control::playerView);
+        ASSERT_TRUE(serveUntil(
+            [] { return playerStream() != 0 && audio::tags(playerStream(), 5).has_value(); },
+            20000))
+            << webview::playerStatus(control::playerView);
     }
 
-    // A station played from the entry goes by its address.
-    std::string stationFolder(const std::string& path = "/live") {
-        std::string name = station.url(path);
-        for (char& c : name)
-            if (c == '/') c = '_';
-        return music_ + "/Radio/" + name;
-    }
+    // What was recorded of the station at `path`.
     std::vector<std::string> recorded(const std::string& path = "/live") {
-        std::vector<std::string> names;
-        if (!std::filesystem::is_directory(stationFolder(path))) return names;
-        for (const auto& entry : std::filesystem::directory_iterator(stationFolder(path)))
-            names.push_back(entry.path().filename().string());
-        return names;
+        return radiotest::recordedNames(radiotest::stationFolder(music_, station.url(path)));
     }
     std::uintmax_t recordedBytes(const std::string& path = "/live") {
-        std::uintmax_t bytes = 0;
-        for (const auto& name : recorded(path))
-            bytes += std::filesystem::file_size(stationFolder(path) + "/" + name);
-        return bytes;
+        return radiotest::recordedBytes(radiotest::stationFolder(music_, station.url(path)));
     }
 
     radiotest::StreamServer station;
     std::string music_;
 };
 
-TEST_F(RecordTest, TheMenuOffersRecordingAndTheSleepTimerAfterTheKeptItems) {
+TEST_F(WebRecordTest, TheMenuOffersRecordingAndTheSleepTimerAfterTheKeptItems) {
     auto items = menu();
     ASSERT_EQ(items.size(), 16u);
     std::vector<std::string> texts;
     for (std::size_t i = recordItem; i < items.size(); ++i)
         texts.push_back(items[i].text);
-    EXPECT_EQ(texts,
-              (std::vector<std::string>{"Запись", "Делить по названиям", "", "Выключить через",
-                                        "15 минут", "30 минут", "60 минут", "90 минут", "Нет"}));
+    EXPECT_EQ(texts, radiotest::recordingMenuTexts);
     EXPECT_FALSE(items[recordItem].enabled);
     EXPECT_EQ(items[recordItem].checked, std::optional<bool>(false));
     EXPECT_EQ(items[splitItem].checked, std::optional<bool>(true));
@@ -151,7 +126,7 @@ TEST_F(RecordTest, TheMenuOffersRecordingAndTheSleepTimerAfterTheKeptItems) {
     EXPECT_TRUE(menu()[recordItem].enabled);
 }
 
-TEST_F(RecordTest, RecordsUntilUncheckedAndStopOrAnotherStationCloseTheFile) {
+TEST_F(WebRecordTest, RecordsUntilUncheckedAndStopOrAnotherStationCloseTheFile) {
     const std::vector<std::pair<const char*, std::function<void()>>> ways = {
         {"unchecked", [&] { choose(recordItem); }},
         {"Стоп", [&] { click(control::stop); }},
@@ -160,17 +135,17 @@ TEST_F(RecordTest, RecordsUntilUncheckedAndStopOrAnotherStationCloseTheFile) {
     for (const auto& [name, end] : ways) {
         SCOPED_TRACE(name);
         click(control::stop); // from nothing playing, so the stream played next is the new one
-        ASSERT_TRUE(serveUntil(5000, [] { return playerStream() == 0; }));
+        ASSERT_TRUE(serveUntil([] { return playerStream() == 0; }, 5000));
         std::filesystem::remove_all(music_);
         play(station.url("/live"));
         choose(recordItem);
         EXPECT_TRUE(checked(recordItem));
-        ASSERT_TRUE(serveUntil(8000, [&] { return recordedBytes() > 16000; }));
+        ASSERT_TRUE(serveUntil([&] { return recordedBytes() > 16000; }, 8000));
         const audio::Handle recordedStream = playerStream();
         end();
-        ASSERT_TRUE(serveUntil(3000, [&] {
-            return audio::recordingOf(recordedStream) == audio::RecordingState::off;
-        }));
+        ASSERT_TRUE(serveUntil(
+            [&] { return audio::recordingOf(recordedStream) == audio::RecordingState::off; },
+            3000));
         EXPECT_FALSE(checked(recordItem));
         ASSERT_TRUE(audio::waitForRecordingFiles(5000));
         const auto names = recorded();
@@ -182,24 +157,21 @@ TEST_F(RecordTest, RecordsUntilUncheckedAndStopOrAnotherStationCloseTheFile) {
     }
 }
 
-TEST_F(RecordTest, AFullDiskEndsTheRecordingSaysSoOnceAndPlayingGoesOn) {
+TEST_F(WebRecordTest, AFullDiskEndsTheRecordingSaysSoOnceAndPlayingGoesOn) {
     std::vector<std::string> messages;
     toolkit::replaceMessageBox(
         [&](const std::string&, const std::string& text, auto) { messages.push_back(text); });
     play(station.url("/live"));
-    // Files of this process may not grow past 48 KB from here on, as on a disk that is full.
-    rlimit before{};
-    ::getrlimit(RLIMIT_FSIZE, &before);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = before;
-    small.rlim_cur = 48 * 1024;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    choose(recordItem);
-    // The recording's end wakes the loop.
-    const bool said = turnAsTheLoopDoes([&] { return !messages.empty(); });
-    testing::serve(1000); // nothing more is said
-    ::setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, oldHandler);
+    bool said = false;
+    {
+        // Files of this process may not grow past 48 KB here, as on a disk that is full.
+        const radiotest::FileSizeLimit full(48 * 1024);
+        ASSERT_TRUE(full.held());
+        choose(recordItem);
+        // The recording's end wakes the loop.
+        said = turnAsTheLoopDoes([&] { return !messages.empty(); });
+        testing::serve(1000); // nothing more is said
+    }
     EXPECT_TRUE(said);
     EXPECT_EQ(messages, std::vector<std::string>{"Запись остановлена: диск заполнен"});
     EXPECT_FALSE(checked(recordItem));
@@ -208,7 +180,7 @@ TEST_F(RecordTest, AFullDiskEndsTheRecordingSaysSoOnceAndPlayingGoesOn) {
     EXPECT_LE(recordedBytes(), 48u * 1024);
 }
 
-TEST_F(RecordTest, TheSleepTimerFadesOutThenStopsAsStopDoesAndEndsTheRecording) {
+TEST_F(WebRecordTest, TheSleepTimerFadesOutThenStopsAsStopDoesAndEndsTheRecording) {
     {
         // For tests, a minute of the timer lasts 100 ms: "15 минут" are up after 1.5 s.
         store::ProgramSettings settings(listener.settingsFile());

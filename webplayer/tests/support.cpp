@@ -13,17 +13,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 namespace webplayer::testing {
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 
 bool fileExists(const std::string& path) {
     return std::filesystem::exists(path);
@@ -97,8 +89,8 @@ void serve(int ms) {
     }
 }
 
-bool serveUntil(int timeoutMs, const std::function<bool()>& check) {
-    return radiotest::serveUntil(check, timeoutMs, [&] { serve(100); });
+bool serveUntil(const std::function<bool()>& done, int timeoutMs) {
+    return radiotest::serveUntil(done, timeoutMs, [&] { serve(100); });
 }
 
 void ProgramTest::SetUp() {

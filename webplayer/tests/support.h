@@ -3,6 +3,7 @@
 // program folder driven through toolkit events as a user would.
 #include "event_loop.h"
 
+#include "support/files.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +62,7 @@ class ListenerFolders {
 };
 
 // Files by native (UTF-8) path, for checking what the program wrote.
-std::string readFile(const std::string& path); // "" when missing
+using radiotest::readFile; // "" when missing
 bool fileExists(const std::string& path);
 void writeFile(const std::string& path, const std::string& content);
 void makeFolder(const std::string& path);
@@ -74,8 +75,8 @@ void initialisePlatformOnce();
 
 // Serves the toolkit's events for about ms, handling each as the program's loop would.
 void serve(int ms);
-// The same until check() holds, at most about timeoutMs; whether it held.
-bool serveUntil(int timeoutMs, const std::function<bool()>& check);
+// The same until done() holds, at most about timeoutMs; whether it held.
+bool serveUntil(const std::function<bool()>& done, int timeoutMs);
 
 // The web player, started with its program file in programFolder() and the working directory
 // at workFolder() (where "список.txt" is looked for).

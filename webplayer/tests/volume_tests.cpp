@@ -85,7 +85,7 @@ TEST_F(VolumeTest, TheWheelOverTheWindowStepsTheVolumeAndCloseKeepsIt) {
     for (const Turn& t : turns) {
         SCOPED_TRACE(t.where);
         toolkit::turnWheel(window::player, t.control, t.notches);
-        EXPECT_TRUE(serveUntil(5000, [&] { return near(audio::volume(), t.volume); }))
+        EXPECT_TRUE(serveUntil([&] { return near(audio::volume(), t.volume); }, 5000))
             << audio::volume();
     }
     closePlayer();
@@ -115,7 +115,7 @@ TEST_F(VolumeTest, AStoredLevelIsTheStartingVolumeAndAFileThatCannotBeWrittenCos
     std::filesystem::remove(settingsFile());
     testing::makeFolder(settingsFile() + "/inside");
     toolkit::turnWheel(window::player, -1, 1);
-    EXPECT_TRUE(serveUntil(5000, [] { return near(audio::volume(), 0.32f); }));
+    EXPECT_TRUE(serveUntil([] { return near(audio::volume(), 0.32f); }, 5000));
     closePlayer();
     EXPECT_TRUE(std::filesystem::is_directory(settingsFile() + "/inside"));
 }
@@ -127,11 +127,11 @@ TEST_F(VolumeTest, TheVolumeAndTheLastStationShareTheFile) {
     toolkit::setText(control::addressEntry, station.url("/live"));
     ASSERT_EQ(click(control::load), Next::carryOn);
     const std::string kept = "lastStationAddress = " + station.url("/live") + "\n";
-    ASSERT_TRUE(serveUntil(5000, [&] {
-        return testing::readFile(settingsFile()).find(kept) != std::string::npos;
-    })) << testing::readFile(settingsFile());
+    ASSERT_TRUE(serveUntil(
+        [&] { return testing::readFile(settingsFile()).find(kept) != std::string::npos; }, 5000))
+        << testing::readFile(settingsFile());
     toolkit::turnWheel(window::player, -1, 1);
-    EXPECT_TRUE(serveUntil(5000, [] { return near(audio::volume(), 0.52f); }));
+    EXPECT_TRUE(serveUntil([] { return near(audio::volume(), 0.52f); }, 5000));
     closePlayer();
     const std::string both = testing::readFile(settingsFile());
     EXPECT_NE(both.find(kept), std::string::npos) << both;
@@ -141,9 +141,9 @@ TEST_F(VolumeTest, TheVolumeAndTheLastStationShareTheFile) {
     EXPECT_FLOAT_EQ(audio::volume(), 0.52f);
     toolkit::setText(control::addressEntry, station.url("/live") + "?other\"");
     ASSERT_EQ(click(control::load), Next::carryOn);
-    EXPECT_TRUE(serveUntil(5000, [&] {
-        return testing::readFile(settingsFile()).find("?other") != std::string::npos;
-    }));
+    EXPECT_TRUE(serveUntil(
+        [&] { return testing::readFile(settingsFile()).find("?other") != std::string::npos; },
+        5000));
     EXPECT_NE(testing::readFile(settingsFile()).find("volume = 52\n"), std::string::npos);
 }
 

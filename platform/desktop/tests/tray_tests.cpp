@@ -5,6 +5,7 @@
 
 #include "support/bus_peers.h"
 #include "support/mpris_client.h"
+#include "support/serve_until.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -26,17 +27,17 @@ using desktop::TrayItem;
 
 enum Field { kind, service, path, menu, toolTip };
 
-void serveUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done() && std::chrono::steady_clock::now() < end)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+// Serves Qt's events until `done` holds or about `limitMs` have passed.
+bool serveUntil(const std::function<bool()>& done, int limitMs = 10000) {
+    return radiotest::serveUntil(
+        done, limitMs, [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 10); });
 }
 
 // gdbus on a worker while this thread serves the bus.
 std::string gdbus(const std::string& arguments) {
     auto reply =
         std::async(std::launch::async, [arguments] { return radiotest::gdbus(arguments); });
-    serveUntil([&] { return reply.wait_for(0s) == std::future_status::ready; }, 25s);
+    serveUntil([&] { return reply.wait_for(0s) == std::future_status::ready; }, 25000);
     return reply.get();
 }
 
@@ -152,7 +153,7 @@ TEST_F(Tray, AChosenItemReachesTheProgramByItsNumberAndTheMenuFollowsTheProgram)
     EXPECT_EQ(chosen, (std::vector<int>{2, 101, 3}));
     // Paused now: the first item says so, and the tray reads the new menu.
     icon.setMenu(programMenu(true));
-    serveUntil([] { return false; }, 100ms);
+    serveUntil([] { return false; }, 100);
     const std::string now = layout(item);
     EXPECT_NE(itemNumber(now, "Play"), -1) << now;
     EXPECT_EQ(itemNumber(now, "Pause"), -1) << now;

@@ -119,11 +119,11 @@ TEST_F(IcecastPlaylist, LoadPlaysTheMount) {
     toolkit::setText(control::addressEntry, radiotest::icecast::url() + ".m3u\"");
     ASSERT_EQ(click(control::load), Next::carryOn);
     const auto stream = [] { return webview::playingStream(control::playerView); };
-    ASSERT_TRUE(testing::serveUntil(20000, [&] { return stream() != 0; }))
+    ASSERT_TRUE(testing::serveUntil([&] { return stream() != 0; }, 20000))
         << webview::playerStatus(control::playerView);
     const std::int64_t before = audio::positionBytes(stream());
     EXPECT_TRUE(
-        testing::serveUntil(10000, [&] { return audio::positionBytes(stream()) > before + 8192; }));
+        testing::serveUntil([&] { return audio::positionBytes(stream()) > before + 8192; }, 10000));
 }
 
 } // namespace

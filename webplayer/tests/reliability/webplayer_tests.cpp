@@ -129,7 +129,7 @@ TEST_F(HostileWebPlayerTest, HundredThousandCharacterAddressIsWrittenAndPlayedAt
     // The player carries on: a station address that works plays.
     toolkit::setText(control::addressEntry, server.url("/s") + "\"");
     ASSERT_EQ(click(control::load), Next::carryOn);
-    EXPECT_TRUE(serveUntil(20000, [] { return webview::playingStream(control::playerView) != 0; }));
+    EXPECT_TRUE(serveUntil([] { return webview::playingStream(control::playerView) != 0; }, 20000));
 }
 
 // A page that tries everything a page can do to reach the network, then tries to go to a web
@@ -176,7 +176,7 @@ TEST_F(HostileWebPlayerTest, DisplayPagesReachNothingAndStayOnTheirPage) {
     // The indicator view runs the display pages' scripts; it shows when they are through.
     webview::goTo(control::indicatorView, hostile);
     EXPECT_TRUE(serveUntil(
-        20000, [] { return isGreen(toolkit::grabPixel(window::player, 24 + 150, 23 + 40)); }));
+        [] { return isGreen(toolkit::grabPixel(window::player, 24 + 150, 23 + 40)); }, 20000));
     // The player view runs no page script at all.
     webview::goTo(control::playerView, hostile);
     EXPECT_TRUE(webview::waitUntilLoaded(control::playerView, 20000));
@@ -207,9 +207,9 @@ TEST_F(HostileWebPlayerTest, PlayerPageReachesOnlyItsStream) {
         toolkit::setText(control::addressEntry, station.url("/s") + "\"/></object>" + payload +
                                                     "<object><param name=\"x\" value=\"");
         ASSERT_EQ(click(control::load), Next::carryOn);
-        ASSERT_TRUE(serveUntil(20000, [] {
-            return webview::playingStream(control::playerView) != 0;
-        })) << webview::playerStatus(control::playerView);
+        ASSERT_TRUE(
+            serveUntil([] { return webview::playingStream(control::playerView) != 0; }, 20000))
+            << webview::playerStatus(control::playerView);
         settle(1000);
         EXPECT_NE(webview::playingStream(control::playerView), 0u);
         EXPECT_EQ(spy.connectionCount(), 0) << spy.lastRequest();
