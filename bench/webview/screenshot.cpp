@@ -1,6 +1,7 @@
 // Screenshot of a 282 x 21 player view playing a local station, the size the web player gives
 // its player view: webview_screenshot <out.png> [seconds of playing first]
 #include "audio/audio.h"
+#include "support/player_page.h"
 #include "support/stream_server.h"
 #include "support/temp_dir.h"
 #include "text/cp1251.h"
@@ -15,14 +16,7 @@
 
 namespace {
 
-const std::string playerPage(const std::string& addressLine) {
-    return "<style type=\"text/css\">.con{position: absolute; width:285px; height:72px;left:-1px; "
-           "top:-50px;}</style><div class=\"con\"><body style=\"margin:0px padding:0px\">\r\n"
-           "<object width=\"285\" height=\"72\" "
-           "classid=\"CLSID:22D6F312-B0F6-11D0-94AB-0080C74C7E95\">\r\n"
-           "<param name=\"ShowStatusBar\" value=\"1\" /><param name=\"FileName\" value=\"\r\n" +
-           addressLine + "\r\n/></object></body></div>\r\n";
-}
+using radiotest::playerPage;
 
 } // namespace
 

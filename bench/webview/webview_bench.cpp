@@ -4,6 +4,7 @@
 #include "process_memory.h"
 
 #include "audio/audio.h"
+#include "support/player_page.h"
 #include "support/stream_server.h"
 #include "support/temp_dir.h"
 #include "text/cp1251.h"
@@ -23,14 +24,7 @@ namespace {
 
 constexpr int indicatorView = 332, playerView = 333;
 
-std::string playerPage(const std::string& addressLine) {
-    return "<style type=\"text/css\">.con{position: absolute; width:285px; height:72px;left:-1px; "
-           "top:-50px;}</style><div class=\"con\"><body style=\"margin:0px padding:0px\">\r\n"
-           "<object width=\"285\" height=\"72\" "
-           "classid=\"CLSID:22D6F312-B0F6-11D0-94AB-0080C74C7E95\">\r\n"
-           "<param name=\"ShowStatusBar\" value=\"1\" /><param name=\"FileName\" value=\"\r\n" +
-           addressLine + "\r\n/></object></body></div>\r\n";
-}
+using radiotest::playerPage;
 
 // The program folder: the shipped idle page beside a freshly written player page.
 struct Folder {

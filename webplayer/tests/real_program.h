@@ -3,6 +3,7 @@
 // windows, clicks at points of a window and what the screen shows there.
 #include "processes.h"
 #include "support.h"
+#include "support/player_page.h"
 #include "support/sound_server.h"
 #include "support/stream_server.h"
 
@@ -23,15 +24,7 @@
 namespace webplayer::testing {
 
 // The player page's bytes around an address line.
-inline std::string playerPage(const std::string& addressLine) {
-    return R"(<style type="text/css">.con{position: absolute; width:285px; height:72px;left:-1px; top:-50px;}</style><div class="con"><body style="margin:0px padding:0px">)"
-           "\r\n"
-           R"(<object width="285" height="72" classid="CLSID:22D6F312-B0F6-11D0-94AB-0080C74C7E95">)"
-           "\r\n"
-           R"(<param name="ShowStatusBar" value="1" /><param name="FileName" value=")"
-           "\r\n" +
-           addressLine + "\r\n/></object></body></div>\r\n";
-}
+using radiotest::playerPage;
 
 // A station on a fixed port; another suite may hold the port for a moment.
 inline std::unique_ptr<radiotest::StreamServer> stationOnPort(std::uint16_t port) {

@@ -2,6 +2,7 @@
 #include "controls.h"
 #include "station_hosts.h"
 #include "support.h"
+#include "support/player_page.h"
 #include "text/cp1251.h"
 #include "toolkit/toolkit.h"
 #include "webview/webview.h"
@@ -19,18 +20,11 @@ namespace {
 
 using StationTest = testing::ProgramTest;
 
-const std::string pageHead =
-    R"(<style type="text/css">.con{position: absolute; width:285px; height:72px;left:-1px; top:-50px;}</style><div class="con"><body style="margin:0px padding:0px">)"
-    "\r\n"
-    R"(<object width="285" height="72" classid="CLSID:22D6F312-B0F6-11D0-94AB-0080C74C7E95">)"
-    "\r\n"
-    R"(<param name="ShowStatusBar" value="1" /><param name="FileName" value=")"
-    "\r\n";
-const std::string pageTail = "/></object></body></div>\r\n";
-
 std::string page(const std::string& addressLine) {
-    return pageHead + addressLine + "\r\n" + pageTail;
+    return radiotest::playerPage(addressLine);
 }
+// Where a player page's address line starts.
+const std::size_t addressAt = radiotest::playerPage("").find("\r\n\r\n") + 2;
 
 int crLfPairs(const std::string& bytes) {
     int pairs = 0;
@@ -181,7 +175,7 @@ TEST_F(StationTest, PageIsReplacedWholeAndNoHelperFileStays) {
         ++files;
     }
     EXPECT_EQ(files, 4); // the three display pages and the player page
-    EXPECT_EQ(playerPage().substr(pageHead.size(), 4), "http");
+    EXPECT_EQ(playerPage().substr(addressAt, 4), "http");
 }
 
 TEST_F(StationTest, APageThatCannotBeWrittenIsPassedOver) {
@@ -203,21 +197,15 @@ TEST_F(StationTest, APageThatCannotBeWrittenIsPassedOver) {
 class UserStationsTest : public testing::ProgramTest {
   protected:
     void SetUp() override {
-        config_ = std::filesystem::temp_directory_path() /
-                  ("webplayer-config-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(config_ / "radioplayers");
-        std::ofstream(config_ / "radioplayers" / "stations.conf")
+        std::filesystem::create_directories(config_.file("radioplayers"));
+        std::ofstream(config_.file("radioplayers/stations.conf"))
             << "hostWeb36 = 127.0.0.2\nhostWeb37 = not/a/host\n";
-        ::setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", config_.path().c_str(), 1);
         ProgramTest::SetUp();
-    }
-    void TearDown() override {
-        ProgramTest::TearDown();
-        std::filesystem::remove_all(config_);
     }
 
   private:
-    std::filesystem::path config_;
+    radiotest::TempDir config_;
 };
 
 TEST_F(UserStationsTest, AStationLinkWritesTheListenersHost) {

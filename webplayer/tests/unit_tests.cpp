@@ -6,6 +6,7 @@
 #include "played_station.h"
 #include "store/program_settings.h"
 #include "support.h"
+#include "support/player_page.h"
 #include "text/cp1251.h"
 #include "text/native_files.h"
 #include "volume.h"
@@ -20,13 +21,10 @@ namespace {
 
 using testing::TempFolder;
 
-const std::string head =
-    R"(<style type="text/css">.con{position: absolute; width:285px; height:72px;left:-1px; top:-50px;}</style><div class="con"><body style="margin:0px padding:0px">)";
-const std::string object =
-    R"(<object width="285" height="72" classid="CLSID:22D6F312-B0F6-11D0-94AB-0080C74C7E95">)";
-const std::string params =
-    R"(<param name="ShowStatusBar" value="1" /><param name="FileName" value=")";
-const std::string tail = "/></object></body></div>";
+const std::string& head = radiotest::pageHead;
+const std::string& object = radiotest::pageObject;
+const std::string& params = radiotest::pageParams;
+const std::string& tail = radiotest::pageTail;
 
 TEST(PlayerPage, FixedLinesHaveTheirLengths) {
     const PageLines lines = fixedPageLines();

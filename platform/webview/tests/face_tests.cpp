@@ -119,8 +119,7 @@ TEST_F(PlayerView, FolderNamesAreTakenAsTheyStand) {
     std::string sub = folder() + std::string("мои страницы #1 %20");
     ASSERT_TRUE(std::filesystem::create_directories(std::string(sub)));
     ASSERT_TRUE(text::replaceFile(sub + "/" + std::string("фаил.htm"),
-                                  pageHead + "\r\n" + pageObject + "\r\n" + pageParams + "\r\n" +
-                                      server.url("/live") + "\"\r\n" + pageTail + "\r\n"));
+                                  radiotest::playerPage(server.url("/live") + "\"")));
     std::string page = "file://localhost/" + sub + "/" + std::string("фаил.htm");
     webview::createWebView(playerView, 35, 108, 282, 21, page);
     ASSERT_TRUE(webview::waitForPlayer(playerView, waitMs));

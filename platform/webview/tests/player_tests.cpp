@@ -15,13 +15,6 @@ const std::string playing = std::string("Воспроизведение");
 const std::string stopped = std::string("Остановлено");
 const std::string failed = std::string("Ошибка");
 
-TEST(PlayerPageLines, AreTheFixedLinesOfTheWebPlayer) {
-    EXPECT_EQ(pageHead.size(), 157u);
-    EXPECT_EQ(pageObject.size(), 85u);
-    EXPECT_EQ(pageParams.size(), 70u);
-    EXPECT_EQ(pageTail.size(), 24u);
-}
-
 // What the page carries on its address line, and the request the stream must then be asked
 // for; the server only answers that exact target.
 struct AddressCase {
@@ -70,39 +63,61 @@ const AddressCase addressCases[] = {
 INSTANTIATE_TEST_SUITE_P(Lines, PageAddress, testing::ValuesIn(addressCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PlayerView, PlaysThroughAServedM3u) {
-    server.addStream("/nashe");
-    server.addResponse("/nashe.m3u", "audio/x-mpegurl",
-                       "#EXTM3U\r\n#EXTINF:-1,Nashe\r\n" + server.url("/nashe") + "\r\n");
-    writePlayerPage(server.url("/nashe.m3u") + "\" ");
-    openPlayer();
-    EXPECT_NE(webview::playingStream(playerView), 0u) << webview::playerStatus(playerView);
-    EXPECT_NE(server.lastRequest().find("GET /nashe "), std::string::npos);
+// A playlist the server answers with, and the entry of it that must play. "HOST" in the page's
+// line and in the list stands for the server.
+struct ServedListCase {
+    const char* name;
+    std::string line;        // the page's address line
+    std::string redirect;    // a target that answers with a redirect to the list, or ""
+    std::string list;        // the list's target
+    std::string contentType; // as the server names it
+    std::string body;        // the list
+    std::string stream;      // the target of the entry that plays
+};
+
+void PrintTo(const ServedListCase& c, std::ostream* out) {
+    *out << c.name;
 }
 
-TEST_F(PlayerView, PlaysThroughAServedAsxWithEntitiesInBothPlaces) {
-    server.addStream("/avto?x=1&y=2");
-    server.addResponse("/asx.asx?uid=55921&bit=128", "video/x-ms-asf",
-                       "<ASX version=\"3.0\">\r\n<Entry>\r\n<Ref href=\"" +
-                           server.url("/avto?x=1&amp;y=2") + "\"/>\r\n</Entry>\r\n</ASX>\r\n");
-    writePlayerPage("  " + server.url("/asx.asx?uid=55921&amp;bit=128") + "\"");
-    openPlayer();
-    EXPECT_NE(webview::playingStream(playerView), 0u) << webview::playerStatus(playerView);
-    EXPECT_NE(server.lastRequest().find("GET /avto?x=1&y=2 "), std::string::npos);
+std::string withHost(std::string text, const std::string& host) {
+    for (auto at = text.find("HOST"); at != std::string::npos; at = text.find("HOST", at))
+        text.replace(at, 4, host);
+    return text;
 }
 
-TEST_F(PlayerView, PlaysWhatAServerAnswersWithAPlaylistTypeAfterARedirect) {
-    server.addStream("/mix");
-    // The first entry is dead; the player goes on to the next one.
-    server.addResponse("/listen", "audio/x-scpls",
-                       "[playlist]\nNumberOfEntries=2\nFile1=http://127.0.0.1:1/dead\nFile2=" +
-                           server.url("/mix") + "\n");
-    server.addRedirect("/", server.url("/listen"));
-    writePlayerPage("  " + server.url("/") + "\"");
+class ServedList : public PlayerView, public testing::WithParamInterface<ServedListCase> {};
+
+TEST_P(ServedList, PlaysTheEntryItNames) {
+    const auto& c = GetParam();
+    const std::string host = "127.0.0.1:" + std::to_string(server.port());
+    server.addStream(c.stream);
+    server.addResponse(c.list, c.contentType, withHost(c.body, host));
+    if (!c.redirect.empty()) server.addRedirect(c.redirect, server.url(c.list));
+    writePlayerPage(withHost(c.line, host));
     openPlayer();
     EXPECT_NE(webview::playingStream(playerView), 0u) << webview::playerStatus(playerView);
-    EXPECT_NE(server.lastRequest().find("GET /mix "), std::string::npos);
+    EXPECT_NE(server.lastRequest().find("GET " + c.stream + " "), std::string::npos)
+        << server.lastRequest();
 }
+
+const ServedListCase servedListCases[] = {
+    {"m3u", "http://HOST/nashe.m3u\" ", "", "/nashe.m3u", "audio/x-mpegurl",
+     "#EXTM3U\r\n#EXTINF:-1,Nashe\r\nhttp://HOST/nashe\r\n", "/nashe"},
+    // Entities in the page's address and in the list's entry alike.
+    {"asx_with_entities", "  http://HOST/asx.asx?uid=55921&amp;bit=128\"", "",
+     "/asx.asx?uid=55921&bit=128", "video/x-ms-asf",
+     "<ASX version=\"3.0\">\r\n<Entry>\r\n<Ref href=\"http://HOST/avto?x=1&amp;y=2\"/>\r\n"
+     "</Entry>\r\n</ASX>\r\n",
+     "/avto?x=1&y=2"},
+    // What a server answers with a playlist type after a redirect; its first entry is dead, and
+    // the player goes on to the next one.
+    {"pls_after_a_redirect", "  http://HOST/\"", "/", "/listen", "audio/x-scpls",
+     "[playlist]\nNumberOfEntries=2\nFile1=http://127.0.0.1:1/dead\nFile2=http://HOST/mix\n",
+     "/mix"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lists, ServedList, testing::ValuesIn(servedListCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerView, ShowsTheAnnouncedTitleAndTheElapsedTime) {
     radiotest::StreamOptions options;

@@ -2,6 +2,7 @@
 // A web player window with a player view, its page written into a temp folder as the web
 // player writes it, and an in-test stream server on 127.0.0.1.
 #include "audio/audio.h"
+#include "support/player_page.h"
 #include "support/stream_server.h"
 #include "support/temp_dir.h"
 #include "text/cp1251.h"
@@ -21,14 +22,10 @@
 
 namespace webview_test {
 
-inline const std::string pageHead =
-    "<style type=\"text/css\">.con{position: absolute; width:285px; height:72px;left:-1px; "
-    "top:-50px;}</style><div class=\"con\"><body style=\"margin:0px padding:0px\">";
-inline const std::string pageObject =
-    "<object width=\"285\" height=\"72\" classid=\"CLSID:22D6F312-B0F6-11D0-94AB-0080C74C7E95\">";
-inline const std::string pageParams =
-    "<param name=\"ShowStatusBar\" value=\"1\" /><param name=\"FileName\" value=\"";
-inline const std::string pageTail = "/></object></body></div>";
+using radiotest::pageHead;
+using radiotest::pageObject;
+using radiotest::pageParams;
+using radiotest::pageTail;
 
 constexpr int window = 0, playerView = 333, otherView = 332;
 constexpr int waitMs = 20000; // ms; generous for a loaded CI machine, never reached when healthy
@@ -84,8 +81,7 @@ class PlayerView : public testing::Test {
     std::string playerPage() const { return address(std::string("фаил.htm")); }
 
     void writePlayerPage(const std::string& addressLine) {
-        writeFile(std::string("фаил.htm"), pageHead + "\r\n" + pageObject + "\r\n" + pageParams +
-                                               "\r\n" + addressLine + "\r\n" + pageTail + "\r\n");
+        writeFile(std::string("фаил.htm"), radiotest::playerPage(addressLine));
     }
     void writeFile(const std::string& cp1251Name, const std::string& content) {
         ASSERT_TRUE(text::replaceFile(folder() + cp1251Name, content));
