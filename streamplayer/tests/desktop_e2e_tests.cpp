@@ -3,13 +3,9 @@
 // test's own (bus_peers), XDG folders of the test's own, a local ICY server as the station.
 // What the peers saw, the server's count of connections and the X server's view of the window
 // are the witnesses.
-#include "test_support.h"
-#include "x_session.h"
+#include "real_player.h"
 
 #include "support/bus_peers.h"
-#include "support/mpris_client.h"
-#include "support/process.h"
-#include "support/stream_server.h"
 
 #include <gtest/gtest.h>
 
@@ -26,21 +22,10 @@ namespace {
 using namespace std::chrono_literals;
 using radiotest::PeerLine;
 
-constexpr auto busName = "org.mpris.MediaPlayer2.streamplayer";
-constexpr auto playerInterface = "org.mpris.MediaPlayer2.Player";
 // The player window's menu, by position.
 constexpr int noticesItem = 6, minimiseToTrayItem = 7;
 enum NoticeField { kind, id, replaces, icon, transient, summary, body };
 enum ItemField { itemKind, service, path, menu, toolTip };
-
-bool within(std::chrono::milliseconds limit, const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(50ms);
-    }
-    return true;
-}
 
 // The tray's number of the menu item labelled `label` in a GetLayout answer, -1 when none is.
 int itemNumber(const std::string& layout, const std::string& label) {
@@ -52,66 +37,16 @@ int itemNumber(const std::string& layout, const std::string& label) {
     return -1;
 }
 
-class DesktopOnTheRealPlayer : public ::testing::Test {
+class DesktopOnTheRealPlayer : public testing::RealPlayerTest {
   protected:
     void SetUp() override {
-        ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
-        ASSERT_TRUE(watcher.connected());
+        RealPlayerTest::SetUp();
         ASSERT_TRUE(peers.ready()) << "the desktop's peers are not on the bus";
-        for (const char* name : {"config/radioplayers", "data/radioplayers", "state", "cache"})
-            std::filesystem::create_directories(folder.file(name));
-        station.addStream("/live");
-    }
-    void TearDown() override { stop(); }
-
-    void start() {
-        program.emplace(std::vector<std::string>{STREAMPLAYER_BINARY}, folder.path(),
-                        display.name(),
-                        testing::ProgramRun::Environment{{"XDG_CONFIG_HOME", folder.file("config")},
-                                                         {"XDG_DATA_HOME", folder.file("data")},
-                                                         {"XDG_STATE_HOME", folder.file("state")},
-                                                         {"XDG_CACHE_HOME", folder.file("cache")}},
-                        folder.file("output.txt"));
-        window = watcher.waitForMap(20000);
-        ASSERT_NE(window, 0u) << "no window was shown";
-        ASSERT_TRUE(within(20s, [] {
-            return radiotest::gdbus(radiotest::busNames()).find(busName) != std::string::npos;
-        }));
-    }
-    void stop() {
-        if (!program) return;
-        watcher.requestClose(window);
-        EXPECT_EQ(program->wait(20000), 0);
-        program.reset();
     }
 
-    bool xdotool(std::vector<std::string> words) {
-        words.insert(words.begin(), {"env", "DISPLAY=" + display.name(), "xdotool"});
-        return radiotest::runProgram(words, 10000) == 0;
-    }
-    void playAddress(const std::string& address) {
-        const std::string id = std::to_string(window);
-        ASSERT_TRUE(xdotool({"mousemove", "--window", id, "200", "196", "click", "1", "key",
-                             "ctrl+a", "type", "--delay", "5", address}));
-        ASSERT_TRUE(xdotool({"mousemove", "--window", id, "360", "170", "click", "1"}));
-    }
-    void chooseFromMenu(int position) {
-        ASSERT_TRUE(
-            xdotool({"mousemove", "--window", std::to_string(window), "200", "60", "click", "3"}));
-        ASSERT_NE(watcher.waitForPopup(10000), 0u) << "no menu was shown";
-        std::vector<std::string> keys{"key", "--delay", "60"};
-        keys.insert(keys.end(), std::size_t(position), "Down");
-        keys.push_back("Return");
-        ASSERT_TRUE(xdotool(keys));
-    }
-    std::string mpris(const std::string& name) {
-        return radiotest::gdbus(radiotest::mprisGet(busName, playerInterface, name));
-    }
     bool mprisComesToHold(const std::string& name, const std::string& text) {
-        return within(20s, [&] { return mpris(name).find(text) != std::string::npos; });
-    }
-    std::string history() {
-        return testing::readFile(folder.file("state/radioplayers/history.tsv"));
+        return radiotest::waitUntil([&] { return mpris(name).find(text) != std::string::npos; },
+                                    20000);
     }
     // The notices whose summary is `title`.
     std::vector<PeerLine> noticesOf(const std::string& title) {
@@ -122,7 +57,8 @@ class DesktopOnTheRealPlayer : public ::testing::Test {
     }
     // The tray item the program registered last.
     std::optional<PeerLine> trayItem() {
-        if (!within(20s, [&] { return !peers.lines("item").empty(); })) return std::nullopt;
+        if (!radiotest::waitUntil([&] { return !peers.lines("item").empty(); }, 20000))
+            return std::nullopt;
         return peers.lines("item").back();
     }
     std::string onItem(const PeerLine& item, const std::string& objectPath,
@@ -144,25 +80,21 @@ class DesktopOnTheRealPlayer : public ::testing::Test {
         onItem(item, item[path], "org.kde.StatusNotifierItem.Activate 0 0");
     }
 
-    testing::TempFolder folder;
     radiotest::BusPeers peers{BUS_PEERS_BINARY, folder.file("peers.log")};
-    testing::VirtualDisplay display;
-    testing::WindowWatcher watcher{display.name()};
-    radiotest::StreamServer station;
-    std::optional<testing::ProgramRun> program;
-    std::uint32_t window = 0;
 };
 
 TEST_F(DesktopOnTheRealPlayer, ANoticeReplacesTheLastForEachNewTitleWhileTheListenerIsElsewhere) {
     station.setTitle("/live", "First - One");
     start();
     playAddress(station.url("/live"));
-    ASSERT_TRUE(within(20s, [&] { return history().find("First - One") != std::string::npos; }));
+    ASSERT_TRUE(radiotest::waitUntil(
+        [&] { return history().find("First - One") != std::string::npos; }, 20000));
     watcher.focusElsewhere();
     std::this_thread::sleep_for(500ms); // the program hears that its window lost the focus
     for (const char* title : {"Second - Two", "Third - Three", "Fourth - Four"}) {
         station.setTitle("/live", title);
-        ASSERT_TRUE(within(20s, [&] { return !noticesOf(title).empty(); })) << title;
+        ASSERT_TRUE(radiotest::waitUntil([&] { return !noticesOf(title).empty(); }, 20000))
+            << title;
     }
     // The station repeats its title in every metadata block: still one notice per title.
     std::this_thread::sleep_for(1500ms);
@@ -182,13 +114,16 @@ TEST_F(DesktopOnTheRealPlayer, ANoticeReplacesTheLastForEachNewTitleWhileTheList
     }
     // "Уведомления" off: titles go into the history, no notice.
     chooseFromMenu(noticesItem);
-    ASSERT_TRUE(within(10s, [&] {
-        return testing::readFile(folder.file("config/radioplayers/streamplayer.conf"))
-                   .find("notifications = 0") != std::string::npos;
-    }));
+    ASSERT_TRUE(radiotest::waitUntil(
+        [&] {
+            return testing::readFile(folder.file("config/radioplayers/streamplayer.conf"))
+                       .find("notifications = 0") != std::string::npos;
+        },
+        10000));
     watcher.focusElsewhere();
     station.setTitle("/live", "Fifth - Five");
-    ASSERT_TRUE(within(20s, [&] { return history().find("Fifth - Five") != std::string::npos; }));
+    ASSERT_TRUE(radiotest::waitUntil(
+        [&] { return history().find("Fifth - Five") != std::string::npos; }, 20000));
     std::this_thread::sleep_for(1s);
     EXPECT_TRUE(noticesOf("Fifth - Five").empty());
 }
@@ -197,11 +132,13 @@ TEST_F(DesktopOnTheRealPlayer, ANewTitleWhileTheWindowIsInFrontGivesNoNotice) {
     station.setTitle("/live", "First - One");
     start();
     playAddress(station.url("/live"));
-    ASSERT_TRUE(within(20s, [&] { return history().find("First - One") != std::string::npos; }));
+    ASSERT_TRUE(radiotest::waitUntil(
+        [&] { return history().find("First - One") != std::string::npos; }, 20000));
     ASSERT_TRUE(xdotool({"windowfocus", "--sync", std::to_string(window)}));
     std::this_thread::sleep_for(500ms);
     station.setTitle("/live", "Second - Two");
-    ASSERT_TRUE(within(20s, [&] { return history().find("Second - Two") != std::string::npos; }));
+    ASSERT_TRUE(radiotest::waitUntil(
+        [&] { return history().find("Second - Two") != std::string::npos; }, 20000));
     std::this_thread::sleep_for(1s);
     EXPECT_TRUE(noticesOf("Second - Two").empty());
 }
@@ -219,28 +156,34 @@ TEST_F(DesktopOnTheRealPlayer, TheTrayIconShowsAndHidesTheWindowAndItsMenuPlaysM
         return onItem(*item, (*item)[path],
                       "org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierItem ToolTip");
     };
-    EXPECT_TRUE(within(10s, [&] { return tip().find("Velunara") != std::string::npos; })) << tip();
+    EXPECT_TRUE(
+        radiotest::waitUntil([&] { return tip().find("Velunara") != std::string::npos; }, 10000))
+        << tip();
     const std::string layout = trayMenu(*item);
     for (const char* label : {"Play", "Мои станции", "Живая волна", "Выход"})
         EXPECT_NE(itemNumber(layout, label), -1) << label << "\n" << layout;
     // A left click hides the window, another brings it back.
     clickTray(*item);
-    EXPECT_TRUE(within(10s, [&] { return !watcher.mapped(window); }));
+    EXPECT_TRUE(radiotest::waitUntil([&] { return !watcher.mapped(window); }, 10000));
     clickTray(*item);
-    EXPECT_TRUE(within(10s, [&] { return watcher.mapped(window); }));
+    EXPECT_TRUE(radiotest::waitUntil([&] { return watcher.mapped(window); }, 10000));
     // A station of the submenu plays as the my-stations window plays it.
     ASSERT_TRUE(chooseFromTray(*item, "Живая волна"));
-    EXPECT_TRUE(within(20s, [&] { return station.requestCount("/live") == 1; }));
+    EXPECT_TRUE(radiotest::waitUntil([&] { return station.requestCount("/live") == 1; }, 20000));
     EXPECT_TRUE(mprisComesToHold("PlaybackStatus", "Playing"));
-    EXPECT_TRUE(within(10s, [&] { return itemNumber(trayMenu(*item), "Pause") != -1; }));
-    EXPECT_TRUE(within(10s, [&] { return tip().find("Живая волна") != std::string::npos; }))
+    EXPECT_TRUE(
+        radiotest::waitUntil([&] { return itemNumber(trayMenu(*item), "Pause") != -1; }, 10000));
+    EXPECT_TRUE(
+        radiotest::waitUntil([&] { return tip().find("Живая волна") != std::string::npos; }, 10000))
         << tip();
     // "Запись" records the station playing, as the window's menu does.
     ASSERT_TRUE(chooseFromTray(*item, "Запись"));
-    EXPECT_TRUE(within(10s, [&] {
-        std::error_code error;
-        return std::filesystem::exists(folder.file("music/Radio/Живая волна"), error);
-    }));
+    EXPECT_TRUE(radiotest::waitUntil(
+        [&] {
+            std::error_code error;
+            return std::filesystem::exists(folder.file("music/Radio/Живая волна"), error);
+        },
+        10000));
     // "Выход" closes the player as its close button does.
     ASSERT_TRUE(chooseFromTray(*item, "Выход"));
     EXPECT_EQ(program->wait(20000), 0);
@@ -255,14 +198,16 @@ TEST_F(DesktopOnTheRealPlayer, MinimisingHidesTheWindowIntoTheTrayWhenAsked) {
     playAddress(station.url("/live"));
     ASSERT_TRUE(mprisComesToHold("Metadata", "Song")); // every menu item enabled
     chooseFromMenu(minimiseToTrayItem);
-    ASSERT_TRUE(within(10s, [&] {
-        return testing::readFile(folder.file("config/radioplayers/streamplayer.conf"))
-                   .find("minimise to tray = 1") != std::string::npos;
-    }));
+    ASSERT_TRUE(radiotest::waitUntil(
+        [&] {
+            return testing::readFile(folder.file("config/radioplayers/streamplayer.conf"))
+                       .find("minimise to tray = 1") != std::string::npos;
+        },
+        10000));
     watcher.iconify(window);
-    EXPECT_TRUE(within(10s, [&] { return !watcher.mapped(window); }));
+    EXPECT_TRUE(radiotest::waitUntil([&] { return !watcher.mapped(window); }, 10000));
     clickTray(*item);
-    EXPECT_TRUE(within(10s, [&] { return watcher.mapped(window); }));
+    EXPECT_TRUE(radiotest::waitUntil([&] { return watcher.mapped(window); }, 10000));
 }
 
 TEST_F(DesktopOnTheRealPlayer, TheMediaControlsShowTheIconFileAndOpenOnlyNetworkAddresses) {
@@ -282,7 +227,7 @@ TEST_F(DesktopOnTheRealPlayer, TheMediaControlsShowTheIconFileAndOpenOnlyNetwork
     EXPECT_NE(mpris("PlaybackStatus").find("Stopped"), std::string::npos);
     EXPECT_EQ(station.connectionCount(), 0);
     radiotest::gdbus(radiotest::mprisCall(busName, "OpenUri \"'" + station.url("/live") + "'\""));
-    EXPECT_TRUE(within(20s, [&] { return station.requestCount("/live") == 1; }));
+    EXPECT_TRUE(radiotest::waitUntil([&] { return station.requestCount("/live") == 1; }, 20000));
     EXPECT_TRUE(mprisComesToHold("PlaybackStatus", "Playing"));
     radiotest::gdbus(radiotest::mprisCall(busName, "Stop"));
     EXPECT_TRUE(mprisComesToHold("PlaybackStatus", "Stopped"));
