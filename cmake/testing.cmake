@@ -4,7 +4,7 @@ include(GoogleTest)
 #
 # Areas: the folder of code a suite tests (platform/<area>, a program, tools/, data/; "support"
 # for the tests' own fixtures).
-set(RADIO_TEST_AREAS audio desktop directory image playlist process store text toolkit webview
+set(RADIO_TEST_AREAS audio desktop directory image player playlist process store text toolkit webview
     streamplayer webplayer tools data support)
 # Kinds: what a suite needs in order to run, and so the stages it runs in.
 #   unit         one part in one process, with only what the suite starts itself (loopback
