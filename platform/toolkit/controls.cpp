@@ -1,5 +1,7 @@
 // Numbered controls: creation on the window opened last, text, colours, geometry, fonts.
-#include "direct_frame.h"
+#include "direct/frame.h"
+#include "direct/image_view.h"
+#include "direct/ui_paint.h"
 #include "named_faces.h"
 #include "state.h"
 #include "toolkit_qt.h"
@@ -195,7 +197,7 @@ void setControlImage(int control, int image) {
         auto source = findImage(image);
         if (!source) return view->setPicture(QImage());
         std::lock_guard lock(source->mutex);
-        return view->showPixels(source->pixels);
+        return showPixels(view, source->pixels);
     }
     QImage copy;
     if (auto source = findImage(image)) {

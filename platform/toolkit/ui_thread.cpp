@@ -1,8 +1,8 @@
 // The UI thread: the application object, and calls from other threads carried out on it.
 #include "accessible_links.h"
 #include "default_font.h"
-#include "direct_frame.h"
-#include "direct_paint.h"
+#include "direct/frame.h"
+#include "direct/ui_paint.h"
 #include "input_events.h"
 #include "start_messages.h"
 #include "state.h"

@@ -71,41 +71,6 @@ class Hyperlink : public OneLineLabel {
 // under a pointer that stayed still: no link sees the pointer come or go then.
 void followPointer(QWidget* window);
 
-class ImageView : public QWidget {
-  public:
-    // The picture covers the whole control, so nothing beneath it needs painting first.
-    explicit ImageView(QWidget* parent = nullptr) : QWidget(parent) {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
-    ~ImageView() override;
-    // The picture may change from another thread in a direct frame (direct_frame.h): every use
-    // of it takes directLock(), which the calls below take themselves except where they say.
-    void setPicture(QImage picture); // resizes to the picture
-    // The same, copying from pixels that stay with their owner; nothing is allocated when the
-    // picture keeps its size.
-    void showPixels(const QImage& pixels);
-    // With the lock held: copies the pixels into the picture when they fit it as they are, and
-    // returns the box (control coordinates) of what changed, empty when nothing did; none, with
-    // the picture as it was, when they do not fit.
-    std::optional<QRect> replacePixels(const QImage& pixels);
-    // With the lock held: copies the parts `areas` (control coordinates) of the picture into
-    // `target`, the control's top-left corner standing at `at`; false when the formats do not
-    // allow a plain copy.
-    bool copyTo(QImage& target, QPoint at, std::span<const QRect> areas) const;
-    bool copyTo(std::uint8_t* bits, qsizetype stride, QSize size, QPoint at,
-                std::span<const QRect> areas) const;
-    bool queued() const { return queued_; }
-    void setQueued(bool queued) { queued_ = queued; }
-
-  protected:
-    void paintEvent(QPaintEvent* event) override;
-
-  private:
-    bool copyInto(const QRegion& region);
-    QImage picture_;
-    bool queued_ = false; // waiting to be shown directly
-};
-
 class Entry : public QLineEdit {
   public:
     Entry(int number, bool thinBorder, bool enterClicks);

@@ -1,5 +1,6 @@
 // Numbered windows: option words, client size, tiled backgrounds, close requests.
-#include "direct_frame.h"
+#include "direct/frame_lock.h"
+#include "direct/published_windows.h"
 #include "state.h"
 #include "widgets.h"
 #include "window.h"

@@ -1,11 +1,13 @@
-// Frames of image controls shown from the thread that makes them (direct_frame.h).
-#include "direct_frame.h"
+// Which windows a frame may show image controls in by itself (published_windows.h).
+#include "published_windows.h"
 
-#include "direct_paint.h"
-#include "state.h"
-#include "widgets.h"
-#include "window.h"
+#include "frame_lock.h"
+#include "image_view.h"
+#include "layers.h"
 #include "x_image_put.h"
+
+#include "toolkit/state.h"
+#include "toolkit/window.h"
 
 #include <QBackingStore>
 #include <QChildEvent>
@@ -13,43 +15,12 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <cstring>
-#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
 
 namespace toolkit::detail {
 namespace {
-
-// Where one image control shows in its window.
-struct DirectView {
-    ImageView* view;
-    QPoint at;                // the control's top-left corner, window coordinates
-    std::vector<QRect> parts; // what shows of it, window coordinates
-};
-
-// A window whose image controls a frame may show by itself. Valid while it is published: the
-// UI thread withdraws it, under the lock, before anything it holds changes.
-struct DirectWindow {
-    const QWidget* window;
-    XTarget* target;
-    std::uint8_t* storeBits; // the backing store's rows: they stay while its size does
-    qsizetype storeStride;
-    QSize storeSize;
-    std::map<int, DirectView> views; // by control number
-    std::vector<QRect> sending;      // the parts a frame changed; kept for its room
-};
-
-struct Published {
-    std::recursive_mutex lock;
-    std::vector<std::unique_ptr<DirectWindow>> windows;
-};
-
-Published& published() {
-    static auto* p = new Published; // never destroyed: a frame may end while the process exits
-    return *p;
-}
 
 std::size_t layerIndex(const std::vector<Layer>& layers, const QWidget* widget) {
     const auto at = std::find_if(layers.begin(), layers.end(),
@@ -89,10 +60,6 @@ std::unique_ptr<DirectWindow> directWindowOf(QWidget* widget) {
     }
     if (direct->views.empty()) return nullptr;
     return direct;
-}
-
-void erase(Published& p, const QWidget* window) {
-    std::erase_if(p.windows, [window](const auto& direct) { return direct->window == window; });
 }
 
 // Whether the event may change where a window's image controls show, or its backing store.
@@ -167,78 +134,6 @@ class DirectWatch : public QObject {
     bool sendAllOnPublish_ = false;
 };
 
-// The pictures a frame gave image controls, in the order it gave them. Their memory serves the
-// thread's next frame.
-struct Kept {
-    int control = -1;
-    QImage pixels;
-};
-
-struct Frame {
-    std::vector<Kept> kept;
-    std::size_t used = 0;
-    std::vector<const Kept*> handedOver;
-};
-
-thread_local Frame* runningFrame = nullptr;
-
-void keepCopy(QImage& to, const QImage& from) {
-    const bool sameRows = !to.isNull() && to.size() == from.size() &&
-                          to.format() == from.format() && to.bytesPerLine() == from.bytesPerLine();
-    if (!sameRows) {
-        to = from.copy();
-        return;
-    }
-    std::memcpy(to.bits(), from.constBits(), std::size_t(from.sizeInBytes()));
-}
-
-// The control's entry, among the published windows; nullptr when it has none.
-std::pair<DirectWindow*, const DirectView*> entryOf(Published& p, int control) {
-    for (const auto& direct : p.windows) {
-        const auto at = direct->views.find(control);
-        if (at != direct->views.end()) return {direct.get(), &at->second};
-    }
-    return {nullptr, nullptr};
-}
-
-// Copies what changed of a picture into its control and into the backing store, and notes the
-// parts to send; false when the control has no entry or the picture does not fit it.
-bool showInStore(Published& p, const Kept& kept) {
-    const auto [direct, entry] = entryOf(p, kept.control);
-    if (!entry) return false;
-    const std::optional<QRect> changed = entry->view->replacePixels(kept.pixels);
-    if (!changed) return false;
-    const QRect box = changed->translated(entry->at);
-    for (const QRect& part : entry->parts) {
-        const QRect area = part & box;
-        if (area.isEmpty()) continue;
-        const QRect inControl = area.translated(-entry->at);
-        entry->view->copyTo(direct->storeBits, direct->storeStride, direct->storeSize, entry->at,
-                            {&inControl, 1});
-        direct->sending.push_back(area);
-    }
-    return true;
-}
-
-// Shows on the screen what it can of the frame; the rest is noted to be handed over.
-void showDirectly(Frame& frame) {
-    auto& p = published();
-    const std::lock_guard lock(p.lock);
-    for (std::size_t i = 0; i < frame.used; ++i)
-        if (!showInStore(p, frame.kept[i])) frame.handedOver.push_back(&frame.kept[i]);
-    for (const auto& direct : p.windows) {
-        if (direct->sending.empty()) continue;
-        const PixelRows rows{direct->storeBits, direct->storeStride, direct->storeSize};
-        // Rows that fit were checked on publishing; a window that refuses them anyway shows them
-        // at its next repaint, asked for here.
-        if (!putRows(*direct->target, rows, direct->sending)) {
-            QWidget* window = const_cast<QWidget*>(direct->window);
-            QMetaObject::invokeMethod(window, [window] { window->update(); });
-        }
-        direct->sending.clear();
-    }
-}
-
 // Everything the window's image controls show, from the backing store to the screen.
 void sendAllParts(DirectWindow& direct) {
     for (const auto& [number, entry] : direct.views)
@@ -248,21 +143,12 @@ void sendAllParts(DirectWindow& direct) {
     direct.sending.clear();
 }
 
-void showOnUiThread(const Kept& kept) {
-    if (auto* view = dynamic_cast<ImageView*>(widgetOf(kept.control)))
-        view->showPixels(kept.pixels);
-}
-
 } // namespace
 
-std::recursive_mutex& directLock() {
-    return published().lock;
-}
-
 void publishDirectWindow(QWidget* window, bool sendAll) {
-    auto& p = published();
-    const std::lock_guard lock(p.lock);
-    erase(p, window);
+    const FrameLock held;
+    DirectWindows& windows = publishedWindows(held);
+    std::erase_if(windows, [window](const auto& direct) { return direct->window == window; });
     if (QWindow* handle = window->windowHandle()) {
         for (QObject* child : window->children())
             if (auto* watch = dynamic_cast<DirectWatch*>(child)) watch->watchPlatformWindow(handle);
@@ -270,50 +156,11 @@ void publishDirectWindow(QWidget* window, bool sendAll) {
     auto direct = directWindowOf(window);
     if (!direct) return;
     if (sendAll) sendAllParts(*direct);
-    p.windows.push_back(std::move(direct));
-}
-
-void withdrawDirectWindow(const QWidget* window) {
-    auto& p = published();
-    const std::lock_guard lock(p.lock);
-    erase(p, window);
+    windows.push_back(std::move(direct));
 }
 
 void watchForDirectFrames(Window* window) {
     new DirectWatch(window);
-}
-
-bool keepForFrame(int control, const QImage& pixels) {
-    Frame* frame = runningFrame;
-    if (!frame) return false;
-    if (frame->used == frame->kept.size()) frame->kept.emplace_back();
-    Kept& kept = frame->kept[frame->used++];
-    kept.control = control;
-    keepCopy(kept.pixels, pixels);
-    return true;
-}
-
-bool runFrame(const std::function<void()>& work) {
-    if (isUiThread()) return callOnUi([&] { showAfter(work); });
-    // The thread's own: the hand-over below runs on the UI thread, which has another.
-    thread_local Frame room;
-    Frame& frame = room;
-    frame.used = 0;
-    frame.handedOver.clear();
-    {
-        struct Running {
-            explicit Running(Frame& f) { runningFrame = &f; }
-            ~Running() { runningFrame = nullptr; }
-        } running(frame);
-        work();
-    }
-    showDirectly(frame);
-    if (frame.handedOver.empty()) return true;
-    const auto show = [&] {
-        for (const Kept* kept : frame.handedOver)
-            showOnUiThread(*kept);
-    };
-    return callOnUi([&] { showAfter(show); });
 }
 
 } // namespace toolkit::detail

@@ -1,7 +1,10 @@
-#include "direct_paint.h"
+// Pictures that the UI thread gives image controls, shown together (ui_paint.h).
+#include "ui_paint.h"
 
-#include "direct_frame.h"
-#include "widgets.h"
+#include "frame_lock.h"
+#include "image_view.h"
+#include "layers.h"
+#include "published_windows.h"
 #include "x_image_put.h"
 
 #include <QApplication>
@@ -36,54 +39,6 @@ Pending& pending() {
     static auto* p = new Pending; // never destroyed: a queued flush may run during exit
     return *p;
 }
-
-// A control that paints every pixel of its box hides what lies beneath.
-bool opaque(const QWidget* widget) {
-    return widget->testAttribute(Qt::WA_OpaquePaintEvent) ||
-           (widget->autoFillBackground() &&
-            widget->palette().brush(widget->backgroundRole()).isOpaque());
-}
-
-} // namespace
-
-// Whether a layer is opaque is asked only of the few that stand over a changed picture.
-std::vector<Layer> layersOf(const QWidget* window) {
-    std::vector<Layer> layers;
-    layers.reserve(std::size_t(window->children().size()));
-    for (const QObject* child : window->children()) {
-        if (!child->isWidgetType()) continue;
-        const auto* widget = static_cast<const QWidget*>(child);
-        if (widget->isVisible()) layers.push_back({widget, widget->geometry()});
-    }
-    return layers;
-}
-
-bool addShowingParts(const std::vector<Layer>& layers, std::size_t index, const QRect& changed,
-                     std::vector<QRect>& parts) {
-    std::optional<QRegion> cut; // made only when a control stands over the change
-    for (std::size_t above = index + 1; above < layers.size(); ++above) {
-        if (!layers[above].box.intersects(changed)) continue;
-        if (!opaque(layers[above].widget)) return false;
-        if (!cut) cut = QRegion(changed);
-        *cut -= layers[above].box;
-    }
-    if (!cut) {
-        parts.push_back(changed);
-        return true;
-    }
-    parts.insert(parts.end(), cut->begin(), cut->end());
-    return true;
-}
-
-QBackingStore* exposedStore(QWidget* window) {
-    const QWindow* handle = window->windowHandle();
-    QBackingStore* store = window->backingStore();
-    if (!handle || !handle->isExposed() || !store || store->size() != window->size())
-        return nullptr;
-    return store;
-}
-
-namespace {
 
 // A changed part of a view that shows (window coordinates).
 struct Showing {
@@ -129,7 +84,7 @@ std::size_t layerOf(const std::vector<Layer>& layers, const ImageView* view, std
 
 void showTogether(QWidget* window, const std::vector<Waiting>& views) {
     // The pictures and the backing store are shared with direct frames from other threads.
-    const std::lock_guard lock(directLock());
+    const FrameLock held;
     // Where the pictures show is known now: frames that follow may go direct.
     const auto publish = qScopeGuard([window] { publishDirectWindow(window); });
     const std::vector<Layer> layers = layersOf(window);
@@ -205,6 +160,11 @@ void showSoon(ImageView* view, const QRect& changed) {
     if (p.posted || p.gathering > 0) return;
     p.posted = true;
     QMetaObject::invokeMethod(qApp, &showPending, Qt::QueuedConnection);
+}
+
+void showPixels(ImageView* view, const QImage& pixels) {
+    const QRect changed = view->changePixels(pixels);
+    if (!changed.isEmpty()) showSoon(view, changed);
 }
 
 void showAfter(const std::function<void()>& work) {
