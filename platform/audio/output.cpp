@@ -1,3 +1,14 @@
+// The output: SDL's device, or the silent clock, and their rest while no stream wants them.
+//
+// Lock order
+// - The clock's two mutexes are never held together: `mutex` only for its thread's sleep and
+//   what wakes it (a start, the stop), `takeMutex` for what has been taken of the mix. Its
+//   thread and wake() take one, let it go, then take the other.
+// - `takeMutex` comes first of the locks a take meets: under it the mix is rendered (the
+//   mixer's lock, then each Stream::lock_) and a start or rest is told (soundMutex_). No lock
+//   that a stream or the mixer holds is ever held while it is taken.
+// - Neither is ever held together with the toolkit's frame lock: a display brings the mix up
+//   to now (catchUp) and reads the stream before its frame's pictures go out.
 #include "output.h"
 
 #include "alsa_messages.h"

@@ -3,6 +3,17 @@
 // (stream_worker.cpp), reconnecting a live stream that drops; the output takes from the ring at
 // its own pace, converts it for the device (output_conversion.h) and keeps what it took as the
 // "played" history (played_history.h) that levels and the spectrum are measured on.
+//
+// Lock order
+// - Stream::lock_ guards the stream's state, its ring and its history. It is taken last: the
+//   output renders the mix under the mixer's lock, itself under the silent clock's take mutex
+//   (output.cpp) or inside SDL's callback; the worker, the UI thread and a display reading the
+//   spectrum or the level take it alone.
+// - Nothing is taken while it is held. The worker reads its source and converts metadata
+//   outside it, the spectrum's transform runs after it, and the activity notice is told after
+//   it is let go (changeAndReport).
+// - It is never held together with the toolkit's frame lock: a display reads the stream before
+//   its frame's pictures go out.
 #include "audio.h"
 #include "output_conversion.h"
 #include "pcm_source.h"
