@@ -1,6 +1,6 @@
 #include "accessible_links.h"
 
-#include "widgets.h"
+#include "hyperlink.h"
 
 #include <QAccessibleActionInterface>
 #include <QAccessibleWidget>

@@ -1,11 +1,17 @@
 // Numbered controls: creation on the window opened last, text, colours, geometry, fonts.
+#include "check_box.h"
 #include "direct/frame.h"
 #include "direct/image_view.h"
 #include "direct/ui_paint.h"
+#include "editor.h"
+#include "hyperlink.h"
+#include "label.h"
+#include "list_box.h"
 #include "named_faces.h"
+#include "one_line_label.h"
 #include "state.h"
+#include "text_entry.h"
 #include "toolkit_qt.h"
-#include "widgets.h"
 #include "window.h"
 
 #include <QApplication>

@@ -3,8 +3,8 @@
 // hands it on to the parents. There it is seen once, whichever widget in the end takes it.
 #include "input_events.h"
 
+#include "column_list.h"
 #include "state.h"
-#include "widgets.h"
 #include "window.h"
 
 #include <QContextMenuEvent>

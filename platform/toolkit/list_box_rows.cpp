@@ -4,7 +4,7 @@
 // only an entry wider than the list changes how it looks (it makes the list scroll sideways):
 // the list then lays out rows of one size, as wide as its widest entry, and measures only the
 // entries whose characters could make them that wide. Anything else is measured as before.
-#include "widgets.h"
+#include "list_box.h"
 
 #include "text/characters.h"
 

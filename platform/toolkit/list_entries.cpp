@@ -1,6 +1,6 @@
 // The entries of a list box: the program's texts, a QString only for what the list asks for.
+#include "list_entries.h"
 #include "state.h"
-#include "widgets.h"
 
 namespace toolkit::detail {
 

@@ -1,6 +1,7 @@
 // Lists and lists with columns, as the program sees them.
+#include "column_list.h"
+#include "list_box.h"
 #include "state.h"
-#include "widgets.h"
 
 #include <QHeaderView>
 

@@ -1,8 +1,10 @@
 // Where the texts of a control lie in its box, measured with the control's own font (tests:
 // nothing is cut off).
+#include "column_list.h"
+#include "one_line_label.h"
 #include "state.h"
 #include "testing.h"
-#include "widgets.h"
+#include "text_entry.h"
 #include "window.h"
 
 #include <QFontMetrics>

@@ -128,6 +128,8 @@ std::shared_ptr<Image> findImage(int number);
 
 // Queues an event and wakes waitEvent.
 void postEvent(const Event& event);
+// The widget behind each kind of control raises its control events through this; nothing the
+// program does to a widget raises one.
 void postControlEvent(int control, int type);
 
 // Conversions at the widget boundary.

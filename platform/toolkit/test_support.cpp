@@ -1,8 +1,10 @@
 // Simulated user input, delivered to the real widgets as the window system would deliver it,
 // and the pixels of images and windows as they are drawn.
+#include "check_box.h"
+#include "column_list.h"
+#include "list_box.h"
 #include "state.h"
 #include "testing.h"
-#include "widgets.h"
 #include "window.h"
 
 #include <QAbstractScrollArea>

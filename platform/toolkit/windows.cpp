@@ -1,8 +1,8 @@
 // Numbered windows: option words, client size, tiled backgrounds, close requests.
 #include "direct/frame_lock.h"
 #include "direct/published_windows.h"
+#include "hyperlink.h"
 #include "state.h"
-#include "widgets.h"
 #include "window.h"
 
 #include <QApplication>
