@@ -2,8 +2,8 @@
 // The toolkit's registries: windows, controls, images, fonts and the event queue. Windows,
 // controls, fonts and events are touched on the UI thread only; each image has a lock of its
 // own because any thread may draw on it.
+#include "dialog_answers.h" // the dialogs' answers that tests may set
 #include "raster.h"
-#include "testing.h" // the dialogs' answers that tests may set
 #include "toolkit.h"
 
 #include <QFont>

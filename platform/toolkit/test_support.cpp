@@ -280,6 +280,15 @@ bool saveScreenshot(int window, const std::string& pngPath) {
     });
 }
 
+Rect windowFrame(int window) {
+    return onUi(Rect{}, [&] {
+        auto* shown = findWindow(window);
+        if (!shown) return Rect{};
+        const QRect r = shown->frameGeometry();
+        return Rect{r.x(), r.y(), r.width(), r.height()};
+    });
+}
+
 Rect clientOnScreen(int window) {
     return onUi(Rect{}, [&] {
         auto* shown = findWindow(window);

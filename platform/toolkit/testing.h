@@ -2,6 +2,7 @@
 // What tests and benchmarks drive the toolkit with instead of a person: answers to the dialogs,
 // simulated input on the real widgets, and the pixels and texts a window shows. Only test and
 // benchmark programs link it (platform_toolkit_testing); the players never do.
+#include "dialog_answers.h"
 #include "toolkit.h"
 
 #include <cstdint>
@@ -15,16 +16,12 @@ namespace toolkit {
 Colour imagePixel(int image, int x, int y);
 
 // ---- Dialog answers -------------------------------------------------------------------------
-// Tests answer the dialogs instead of a person. Passing an empty function restores the real one.
-using FileDialogAnswer = std::function<Text(const Text& title, const Text& filter)>;
+// Tests answer the dialogs instead of a person (dialog_answers.h). Passing an empty function
+// restores the real one.
 void replaceFileDialog(FileDialogAnswer answer);
-using MessageBoxAnswer = std::function<void(const Text& title, const Text& text, MessageIcon)>;
 void replaceMessageBox(MessageBoxAnswer answer);
-using QuestionAnswer = std::function<bool(const Text& title, const Text& text, MessageIcon)>;
 void replaceQuestionBox(QuestionAnswer answer);
-// Chooses from a context menu instead of a person: gets the window and the items, returns the
-// index chosen (-1: dismissed).
-using MenuAnswer = std::function<int(int window, const std::vector<MenuItem>& items)>;
+// Chooses from a context menu instead of a person.
 void replaceMenu(MenuAnswer answer);
 
 // ---- Simulated input, grabs -----------------------------------------------------------------
@@ -58,7 +55,9 @@ bool saveScreenshot(int window, const std::string& pngPath);
 // The part of the screen that window `window` is on where windows may go (the screen less the
 // desktop's panels); empty for an unknown window.
 Rect workArea(int window);
-// Where window `window`'s client area is on the screen; empty for an unknown window.
+// Where window `window`'s outer frame is on the screen (tests: centring), and its client area;
+// empty for an unknown window.
+Rect windowFrame(int window);
 Rect clientOnScreen(int window);
 // The texts of a window's controls that the control's font cannot draw whole inside the room
 // their box gives them (tests: nothing is cut off). Each has the room and the pixels the text

@@ -86,11 +86,10 @@ int clientHeight(int window);
 // Tiled picture background from image `image`, repainted at once. False when it cannot be made.
 bool setWindowBackgroundImage(int window, int image);
 void setWindowBackgroundColour(int window, Colour colour);
-// Outer frame position on the screen (tests: centring).
+// A box in pixels: on the screen, or in a window's client area.
 struct Rect {
     int x = 0, y = 0, width = 0, height = 0;
 };
-Rect windowFrame(int window);
 
 // ---- Controls (numbers unique across windows; a used number releases the old control) -----
 enum class Align { left, centre };

@@ -398,13 +398,4 @@ void setWindowBackgroundColour(int number, Colour colour) {
     });
 }
 
-Rect windowFrame(int number) {
-    return onUi(Rect{}, [&] {
-        auto* window = findWindow(number);
-        if (!window) return Rect{};
-        const QRect r = window->frameGeometry();
-        return Rect{r.x(), r.y(), r.width(), r.height()};
-    });
-}
-
 } // namespace toolkit
