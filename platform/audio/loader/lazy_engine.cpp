@@ -146,9 +146,15 @@ bool waitForSound(int milliseconds) {
         s.loaded.wait_until(lock, until, [&] { return s.phase == Phase::done; });
     }
     const EngineTable* table = ready();
+    if (!table) {
+        // No engine at all: nothing will ever sound, and a caller that waits for sound in a
+        // loop must not spin on the answer.
+        std::this_thread::sleep_until(until);
+        return false;
+    }
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
-    return table && table->waitForSound(static_cast<int>(std::max<long long>(left, 0)));
+    return table->waitForSound(static_cast<int>(std::max<long long>(left, 0)));
 }
 
 } // namespace audio
