@@ -8,6 +8,7 @@
 #include "state.h"
 
 #include "audio/audio.h"
+#include "player/tray_menu.h"
 #include "text/characters.h"
 #include "toolkit/remote_control.h"
 #include "toolkit/toolkit.h"
@@ -45,23 +46,6 @@ std::string toolTip() {
     return tip.empty() ? "Velunara" : tip;
 }
 
-std::vector<desktop::TrayItem> stationItems(const std::vector<store::Station>& stations) {
-    std::vector<desktop::TrayItem> items;
-    for (std::size_t i = 0; i < stations.size() && i < command::mostTrayStations; ++i)
-        items.push_back({stations[i].name, command::trayFirstStation + int(i), true, {}, {}});
-    if (items.empty()) items.push_back({"Пусто", -1, false, {}, {}});
-    return items;
-}
-
-// Shown, not minimised: a click hides it; hidden or minimised: a click brings it back.
-void showOrHide() {
-    if (toolkit::isWindowVisible(window::player) && !toolkit::isWindowMinimised(window::player)) {
-        toolkit::hideWindow(window::player);
-    } else {
-        toolkit::restoreWindow(window::player);
-    }
-}
-
 void playTrayStation(int index) {
     const auto& stations = state().trayStations;
     if (index < 0 || index >= int(stations.size())) return;
@@ -93,7 +77,12 @@ std::vector<desktop::TrayItem> trayMenuItems() {
     const bool playing = sounds(audio::activityOf(s.currentStream.load()));
     return {
         {playing ? "Pause" : "Play", command::trayPlayPause, true, {}, {}},
-        {"Мои станции", -1, true, {}, stationItems(s.trayStations)},
+        {"Мои станции",
+         -1,
+         true,
+         {},
+         player::trayStationItems(s.trayStations, command::trayFirstStation,
+                                  command::mostTrayStations)},
         {"Запись", command::trayRecord, canRecord(), recordingNow(), {}},
         {"", -1, true, {}, {}},
         {"Выход", command::trayQuit, true, {}, {}},
@@ -112,7 +101,7 @@ void refreshTray(bool now) {
 
 bool runTrayCommand(int number) {
     if (number == command::trayClick) {
-        showOrHide();
+        player::showOrHideWindow(window::player);
     } else if (number == command::trayPlayPause) {
         runDesktopCommand(desktop::Command::playPause);
     } else if (number == command::trayRecord) {

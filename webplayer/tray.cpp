@@ -7,6 +7,7 @@
 #include "state.h"
 
 #include "audio/audio.h"
+#include "player/tray_menu.h"
 #include "store/my_stations.h"
 #include "toolkit/remote_control.h"
 #include "toolkit/toolkit.h"
@@ -28,23 +29,6 @@ std::string toolTip() {
     if (webview::playingStream(control::playerView) == 0 || s.played.name.empty())
         return "FM radio";
     return s.announcedTitle.empty() ? s.played.name : s.played.name + "\n" + s.announcedTitle;
-}
-
-std::vector<desktop::TrayItem> stationItems(const std::vector<store::Station>& stations) {
-    std::vector<desktop::TrayItem> items;
-    for (std::size_t i = 0; i < stations.size() && i < command::mostTrayStations; ++i)
-        items.push_back({stations[i].name, command::trayFirstStation + int(i), true, {}, {}});
-    if (items.empty()) items.push_back({"Пусто", -1, false, {}, {}});
-    return items;
-}
-
-// Shown, not minimised: a click hides it; hidden or minimised: a click brings it back.
-void showOrHide() {
-    if (toolkit::isWindowVisible(window::player) && !toolkit::isWindowMinimised(window::player)) {
-        toolkit::hideWindow(window::player);
-    } else {
-        toolkit::restoreWindow(window::player);
-    }
 }
 
 void playTrayStation(int index) {
@@ -81,7 +65,12 @@ std::vector<desktop::TrayItem> trayMenuItems() {
     return {
         {"Загрузить", command::trayLoad, true, {}, {}},
         {"Стоп", command::trayStop, true, {}, {}},
-        {"Мои станции", -1, true, {}, stationItems(s.trayStations)},
+        {"Мои станции",
+         -1,
+         true,
+         {},
+         player::trayStationItems(s.trayStations, command::trayFirstStation,
+                                  command::mostTrayStations)},
         {"Запись", command::trayRecord, canRecord(), recordingNow(), {}},
         {"", -1, true, {}, {}},
         {"Выход", command::trayQuit, true, {}, {}},
@@ -96,7 +85,7 @@ void refreshTray() {
 
 void runTrayCommand(int number) {
     if (number == command::trayClick) {
-        showOrHide();
+        player::showOrHideWindow(window::player);
     } else if (number == command::trayLoad) {
         toolkit::postClick(control::load);
     } else if (number == command::trayStop) {
