@@ -3,31 +3,29 @@
 #include "controls.h"
 
 #include "toolkit/toolkit.h"
+#include "window_style.h"
 
 namespace webplayer {
 namespace {
 
-using toolkit::rgb;
+using namespace style;
 
-constexpr std::uint32_t windowOptions =
-    toolkit::windowOption::centre | toolkit::windowOption::fixedTitle; // as the list window
-constexpr int listX = 25, listY = 108, listWidth = 398, listHeight = 381;
 // Whole-row selection, grid lines, selection kept visible without the focus.
 constexpr std::uint32_t listOptions = 0x40010008;
-constexpr toolkit::Colour textColour = rgb(108, 108, 108), background = rgb(17, 17, 17);
 // The note stands on the list, below its column titles.
 constexpr int noteX = listX + 8, noteY = listY + 30, noteWidth = listWidth - 16, noteHeight = 15;
 
 // The window with its list and its note, which stands hidden until there is one to show.
 void openListWindow(const ListLook& look) {
-    toolkit::openWindow(look.window, 100, 100, 450, 560, look.caption, windowOptions);
+    toolkit::openWindow(look.window, listWindowX, listWindowY, listWindowWidth, listWindowHeight,
+                        look.caption, listWindowOptions);
     toolkit::setWindowBackgroundImage(look.window, image::listSkin);
     toolkit::createColumnList(look.list, listX, listY, listWidth, listHeight, listOptions);
-    toolkit::colourControl(look.list, textColour, background);
+    toolkit::colourControl(look.list, frameGrey, listBackground);
     for (const ListColumn& column : look.columns)
         toolkit::addColumn(look.list, column.title, column.width);
     toolkit::createLabel(look.note, 0, 0, 0, 0, "");
-    toolkit::colourControl(look.note, textColour, background);
+    toolkit::colourControl(look.note, frameGrey, listBackground);
 }
 
 } // namespace

@@ -4,30 +4,32 @@
 #include "text/cp1251.h"
 #include "text/native_files.h"
 #include "toolkit/toolkit.h"
+#include "window_style.h"
 #include "write_failure.h"
 
 namespace webplayer {
 namespace {
 
-using toolkit::rgb;
-
-constexpr std::uint32_t listWindowOptions =
-    toolkit::windowOption::centre | toolkit::windowOption::fixedTitle; // 0xCA0001, shown
+using namespace style;
 
 void createListControls(const std::string& listText) {
-    toolkit::createEditor(control::listEditor, 25, 108, 398, 381, toolkit::entryOption::editor);
-    toolkit::colourControl(control::listEditor, rgb(108, 108, 108), rgb(17, 17, 17));
+    toolkit::createEditor(control::listEditor, listX, listY, listWidth, listHeight,
+                          toolkit::entryOption::editor);
+    toolkit::colourControl(control::listEditor, frameGrey, listBackground);
     toolkit::setText(control::listEditor, listText);
-    toolkit::createHyperlink(control::listLoad, 110, 520, 80, 15, "Загрузить", rgb(255, 255, 255));
-    toolkit::createHyperlink(control::listSave, 300, 520, 80, 15, "Сохранить", rgb(255, 255, 255));
+    toolkit::createHyperlink(control::listLoad, 110, listLinkY, listLinkWidth, linkHeight,
+                             "Загрузить", white);
+    toolkit::createHyperlink(control::listSave, 300, listLinkY, listLinkWidth, linkHeight,
+                             "Сохранить", white);
     for (const int n : {control::listLoad, control::listSave}) {
         toolkit::colourControl(n, std::nullopt, std::nullopt);
-        toolkit::setTextColour(n, rgb(0, 0, 0));
+        toolkit::setTextColour(n, black);
     }
 }
 
 void showListWindow(const std::string& listText) {
-    toolkit::openWindow(window::list, 100, 100, 450, 560, "Плейлист", listWindowOptions);
+    toolkit::openWindow(window::list, listWindowX, listWindowY, listWindowWidth, listWindowHeight,
+                        "Плейлист", listWindowOptions);
     toolkit::setWindowBackgroundImage(window::list, image::listSkin);
     createListControls(listText);
 }

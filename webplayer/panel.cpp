@@ -2,23 +2,24 @@
 
 #include "controls.h"
 #include "toolkit/toolkit.h"
+#include "window_style.h"
 
 namespace webplayer {
 
 void drawPanel() {
     using namespace toolkit;
+    using namespace style;
     constexpr int panel = image::panel;
-    constexpr Colour grey = rgb(108, 108, 108);
     // Transparent text and outlines only.
     constexpr std::uint32_t outlineMode = drawMode::transparentText | drawMode::outline;
 
-    createImage(panel, 320, 120);
+    createImage(panel, panelWidth, panelHeight);
     beginDrawing(panel);
-    fillBox(panel, 0, 0, 340, 110, rgb(0, 0, 0));
+    fillBox(panel, 0, 0, 340, 110, black);
     setDrawingMode(panel, outlineMode);
-    setFrontColour(panel, grey);
-    roundRect(panel, 0, 0, 320, 120, 5, 5);
-    drawLine(panel, 15, 112, 302, 112, grey);
+    setFrontColour(panel, frameGrey);
+    roundRect(panel, 0, 0, panelWidth, panelHeight, panelCorner, panelCorner);
+    drawLine(panel, panelLineFrom, panelLineY, panelLineTo, panelLineY, frameGrey);
     endDrawing(panel);
 }
 

@@ -17,21 +17,16 @@
 #include "toolkit/toolkit.h"
 #include "volume.h"
 #include "webview/webview.h"
+#include "window_style.h"
 
 #include <array>
 
 namespace webplayer {
 namespace {
 
+using style::linkGrey;
+using style::white;
 using toolkit::Colour;
-using toolkit::rgb;
-
-constexpr std::uint32_t windowOptions = toolkit::windowOption::centre |
-                                        toolkit::windowOption::fixedTitle |
-                                        toolkit::windowOption::hidden; // 0x10CA0001
-constexpr Colour black = rgb(0, 0, 0);
-constexpr Colour grey = rgb(128, 128, 128);
-constexpr Colour white = rgb(255, 255, 255);
 
 struct Link {
     int number;
@@ -43,17 +38,17 @@ struct Link {
 // In creation order, after the panel frame and the address entry.
 constexpr std::array<Link, 19> links{{
     {control::load, 25, 340, 55, "Загрузить", white},
-    {control::loveRadio, 25, 160, 80, "LaveRadio", grey},
-    {control::evropaPlus, 25, 180, 80, "Evropa Plus", grey},
-    {control::nasheRadio, 25, 200, 80, "Наше Радио", grey},
+    {control::loveRadio, 25, 160, 80, "LaveRadio", linkGrey},
+    {control::evropaPlus, 25, 180, 80, "Evropa Plus", linkGrey},
+    {control::nasheRadio, 25, 200, 80, "Наше Радио", linkGrey},
     {control::retroFm, 25, 220, 80, "Ретро FM", white},
     {control::maximum, 25, 240, 80, "MAXIMUM", white},
     {control::kissFm, 25, 260, 80, "KISS FM", white},
     {control::aRock, 25, 280, 80, "A-ROCK", white},
     {control::mayak, 25, 300, 80, "Маяк", white},
-    {control::shamRock, 155, 160, 70, "ShamRock", grey},
-    {control::lugaRadio, 155, 180, 70, "Luga Radio", grey},
-    {control::mixFm, 155, 200, 70, "MixFm", grey},
+    {control::shamRock, 155, 160, 70, "ShamRock", linkGrey},
+    {control::lugaRadio, 155, 180, 70, "Luga Radio", linkGrey},
+    {control::mixFm, 155, 200, 70, "MixFm", linkGrey},
     {control::avtoradio, 155, 220, 70, "Авторадио", white},
     {control::makkirus, 155, 240, 70, "Маккирус", white},
     {control::novoeRadio, 155, 260, 70, "Новое Радио", white},
@@ -69,33 +64,37 @@ void decodePictures() {
 }
 
 void openPlayerWindow() {
-    toolkit::openWindow(window::player, 0, 0, 360, 400, "FM radio", windowOptions);
+    toolkit::openWindow(window::player, style::windowX, style::windowY, style::windowWidth,
+                        style::windowHeight, "FM radio", style::windowOptions);
     toolkit::setWindowBackgroundImage(window::player, image::windowSkin);
 }
 
 void createControls() {
-    toolkit::createImageControl(control::panelFrame, 20, 20, image::panel);
-    toolkit::createTextEntry(control::addressEntry, 18, 368, 325, 15, defaultAddressText(),
+    toolkit::createImageControl(control::panelFrame, style::panelX, style::panelY, image::panel);
+    toolkit::createTextEntry(control::addressEntry, style::entryX, style::entryY, style::entryWidth,
+                             style::entryHeight, defaultAddressText(),
                              toolkit::entryOption::thinBorder);
-    toolkit::colourControl(control::addressEntry, rgb(108, 108, 108), black);
+    toolkit::colourControl(control::addressEntry, style::frameGrey, style::black);
     for (const Link& link : links)
-        toolkit::createHyperlink(link.number, link.x, link.y, link.width, 15,
+        toolkit::createHyperlink(link.number, link.x, link.y, link.width, style::linkHeight,
                                  std::string(link.utf8Text), link.hover);
     // The links take the skin as background and black as their own text colour.
     for (int n = control::firstStation; n <= control::playlist; ++n) {
         toolkit::colourControl(n, std::nullopt, std::nullopt);
-        toolkit::setTextColour(n, black);
+        toolkit::setTextColour(n, style::black);
     }
 }
 
 void createViews(const std::string& programFolder) {
     // The display pages come with the program and animate by script; the player page holds
     // the typed address as it stands, so nothing in it runs.
-    webview::createWebView(control::indicatorView, 24, 23, 312, 80,
-                           fileAddress(programFolder, idlePageName()), 7,
+    webview::createWebView(control::indicatorView, style::indicatorX, style::indicatorY,
+                           style::indicatorWidth, style::indicatorHeight,
+                           fileAddress(programFolder, idlePageName()), style::webViewEngine,
                            webview::PageScripts::allowed);
-    webview::createWebView(control::playerView, 35, 108, 282, 21,
-                           fileAddress(programFolder, playerPageName()), 7);
+    webview::createWebView(control::playerView, style::playerX, style::playerY, style::playerWidth,
+                           style::playerHeight, fileAddress(programFolder, playerPageName()),
+                           style::webViewEngine);
 }
 
 } // namespace
