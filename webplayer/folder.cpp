@@ -7,7 +7,7 @@ namespace webplayer {
 namespace {
 
 void copyDisplayPages(const std::string& from, const std::string& to) {
-    for (const std::string& name : displayPageNames()) {
+    for (const std::string& name : displayFileNames()) {
         const auto content = text::readWholeFile(from + name);
         if (!content) continue;
         const auto existing = text::readWholeFile(to + name);

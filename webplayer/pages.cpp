@@ -16,8 +16,11 @@ std::string indicatorPageName() {
 std::string alternatePageName() {
     return "новый.htm";
 }
-std::array<std::string, 3> displayPageNames() {
-    return {idlePageName(), indicatorPageName(), alternatePageName()};
+std::string displayScriptName() {
+    return "display.js";
+}
+std::array<std::string, 4> displayFileNames() {
+    return {idlePageName(), indicatorPageName(), alternatePageName(), displayScriptName()};
 }
 
 } // namespace webplayer

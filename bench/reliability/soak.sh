@@ -20,7 +20,7 @@ cmake --build "$build" --target soak_player soak_web >/dev/null
 bin=$build/bench/reliability
 
 rm -rf "$results" && mkdir -p "$results"/{stations,windows,web/program,ice-a,ice-b}
-cp webplayer/pages/*.htm "$results/web/program/"
+cp webplayer/pages/*.htm webplayer/pages/*.js "$results/web/program/"
 fixture=tests/icecast/icecast_fixture.sh
 trap '$fixture stop "$results/ice-a"; $fixture stop "$results/ice-b"' EXIT
 $fixture start "$results/ice-a" 18410 /a.mp3

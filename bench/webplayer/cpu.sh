@@ -153,6 +153,7 @@ run() {
   else
     cp "$binary" "$work/program/webplayer"
     cp "$pages"/*.htm "$work/program/"
+    cp "$pages"/*.js "$work/program/" 2>/dev/null || true # older pages have no script files
     [ "$label" = old ] || with_module "$work/program"
     (cd "$work/home" && exec "$work/program/webplayer") >"$work/program.out" 2>&1 &
     program=$!

@@ -27,7 +27,7 @@ using namespace std::chrono_literals;
 
 const std::string programs[] = {"streamplayer", "webplayer"};
 const int iconSizes[] = {16, 24, 32, 48, 64, 128, 256};
-const std::string pages[] = {"фон_11.htm", "индикатор_2.htm", "новый.htm"};
+const std::string pages[] = {"фон_11.htm", "индикатор_2.htm", "новый.htm", "display.js"};
 
 using radiotest::readFile;
 

@@ -1,15 +1,16 @@
 #pragma once
 // What a view's page may do by itself: nothing beyond showing what the program gave it. It
-// loads no other address, opens no window, reads no other file and sends nothing out; its own
-// scripts run only where the program says the pages shown are its own.
+// loads no other address, opens no window, reads no other file (but the scripts beside it) and
+// sends nothing out; its own scripts run only where the program says the pages shown are its own.
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineUrlRequestInterceptor>
 
 namespace webview {
 
-// Lets through only the loads the program asks for (the main document of a view); everything a
-// page pulls in or sends by itself, local or not, is blocked.
+// Lets through only the loads the program asks for (the main document of a view) and the script
+// files that lie beside a local page; everything else a page pulls in or sends by itself, local
+// or not, is blocked.
 class RequestInterceptor : public QWebEngineUrlRequestInterceptor {
   public:
     using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;

@@ -174,7 +174,7 @@ TEST_F(StationTest, PageIsReplacedWholeAndNoHelperFileStays) {
         (void)entry;
         ++files;
     }
-    EXPECT_EQ(files, 4); // the three display pages and the player page
+    EXPECT_EQ(files, 5); // the three display pages, their script and the player page
     EXPECT_EQ(playerPage().substr(addressAt, 4), "http");
 }
 
@@ -188,7 +188,7 @@ TEST_F(StationTest, APageThatCannotBeWrittenIsPassedOver) {
         (void)entry;
         ++files;
     }
-    EXPECT_EQ(files, 4); // nothing left behind
+    EXPECT_EQ(files, 5); // nothing left behind
     EXPECT_EQ(toolkit::text(control::addressEntry),
               "  http://" + std::string(stations::hostWeb36) + ":8000/kissfm.mp3\"");
 }

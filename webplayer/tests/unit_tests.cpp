@@ -115,7 +115,7 @@ TEST(ProgramFolder, PerUserFolderWithThePagesWhenTheOwnIsReadOnly) {
         });
     EXPECT_EQ(asked, own);
     EXPECT_EQ(chosen, user);
-    for (const char* page : {"фон_11.htm", "индикатор_2.htm", "новый.htm"}) {
+    for (const char* page : {"фон_11.htm", "индикатор_2.htm", "новый.htm", "display.js"}) {
         const std::string original = testing::readFile(own + page);
         EXPECT_FALSE(original.empty()) << page;
         EXPECT_EQ(testing::readFile(user + page), original) << page;

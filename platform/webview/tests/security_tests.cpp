@@ -133,6 +133,9 @@ const DisplayCase displayCases[] = {
      " if (r.responseText === 'secret') GREEN } catch (e) {}"},
     {"reads_a_file_by_fetch", "fetch('secret.txt').then(function (r) { return r.text(); })"
                               ".then(function (t) { if (t === 'secret') GREEN });"},
+    {"reads_a_page_beside_it_by_request",
+     "try { var r = new XMLHttpRequest(); r.open('GET', 'other.htm', false); r.send();"
+     " if (r.responseText.length > 0) GREEN } catch (e) {}"},
     {"reads_a_system_file",
      "try { var r = new XMLHttpRequest(); r.open('GET', 'file:///etc/passwd', false); r.send();"
      " if (r.responseText.length > 0) GREEN } catch (e) {}"},
@@ -148,6 +151,60 @@ const DisplayCase displayCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Scripts, DisplayPage, testing::ValuesIn(displayCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A display page's script files come with it: one beside it runs, one anywhere else does not,
+// whatever it is called. Each script turns the red page green.
+struct ScriptCase {
+    const char* name;
+    const char* source; // the script element's src, SPY for the spy server's address
+    bool runs;
+};
+
+void PrintTo(const ScriptCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ScriptFile : public PlayerView, public testing::WithParamInterface<ScriptCase> {
+  protected:
+    static constexpr int x = 24, y = 23;
+    toolkit::Colour shown() { return toolkit::grabPixel(window, x + 5, y + 5); }
+    radiotest::StreamServer spy;
+};
+
+TEST_P(ScriptFile, RunsOnlyBesideItsPage) {
+    const std::string green = "document.body.style.background = '#0f0';";
+    std::string source = GetParam().source;
+    fill(source, "SPY", spy.url(""));
+    fill(source, "/PAGES/", folder() + "pages/");
+    spy.addResponse("/x.js", "text/javascript", green);
+    ASSERT_TRUE(text::makeFolders(folder() + "pages/sub/"));
+    for (const char* name : {"pages/beside.js", "pages/beside.txt", "pages/sub/inner.js", "up.js"})
+        writeFile(name, green);
+    writeFile("pages/display.htm", "<html><body style=\"background:#f00\"><script src=\"" + source +
+                                       "\"></script></body></html>");
+    const std::string page = address("pages/display.htm");
+    webview::createWebView(otherView, x, y, 312, 80, page, 7, webview::PageScripts::allowed);
+    ASSERT_TRUE(webview::waitUntilLoaded(otherView, waitMs));
+    settle(1000);
+    if (GetParam().runs)
+        EXPECT_TRUE(near(shown(), 0, 255, 0)) << std::hex << shown();
+    else
+        EXPECT_TRUE(near(shown(), 255, 0, 0)) << std::hex << shown();
+    EXPECT_EQ(spy.connectionCount(), 0) << spy.lastRequest();
+}
+
+const ScriptCase scriptCases[] = {
+    {"beside_it", "beside.js", true},
+    {"beside_it_by_its_whole_address", "file://localhost/PAGES/beside.js", true},
+    {"beside_it_but_no_script_file", "beside.txt", false},
+    {"in_a_folder_below", "sub/inner.js", false},
+    {"in_the_folder_above", "../up.js", false},
+    {"from_another_host", "file://elsewhere/PAGES/beside.js", false},
+    {"from_the_network", "SPY/x.js", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sources, ScriptFile, testing::ValuesIn(scriptCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
