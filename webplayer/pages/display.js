@@ -1,6 +1,8 @@
 // What the two display pages share: each defines painter(canvas), which draws its picture at
-// rest and returns the function that draws a frame, and then hands it to frameDrawer below:
+// rest and returns the function that draws a frame (left, right and the bars, each 0..1; no
+// bars: nothing is heard), and then hands it to frameDrawer below:
 //   window.radioDisplay = frameDrawer(document.getElementById('bars'), painter);
+
 // Draws a message of frames with `draw`: the first now, a second one a frame's time later
 // (the player hands frames over in twos, so that half as many messages cross over); none
 // clears the picture at once. Self-contained, so that a worker can run it as well.
@@ -58,9 +60,16 @@ function frameDrawer(canvas, painter) {
   } catch (e) {
     worker = null;
   }
-  // Numbers only cross over, as many bars as the page draws.
+  // Numbers only cross over, as many bars as the page draws (0 for any missing), each a
+  // fraction 0..1.
+  function fraction(value) {
+    const v = Number(value) / 1000;
+    return v > 0 ? Math.min(1, v) : 0;
+  }
   function numbers(leftLevel, rightLevel, bars) {
-    return [Number(leftLevel), Number(rightLevel), bars.slice(0, here.bars).map(Number)];
+    const shares = [];
+    for (let i = 0; i < here.bars; ++i) shares.push(fraction(bars[i]));
+    return [fraction(leftLevel), fraction(rightLevel), shares];
   }
   function radioDisplay(leftLevel, rightLevel, bars, nextLeft, nextRight, nextBars) {
     const frames = [];
