@@ -9,6 +9,7 @@
 #include "toolkit/testing.h"
 #include "toolkit/toolkit.h"
 #include "webview/webview.h"
+#include "window_style.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,8 @@ namespace webplayer {
 namespace {
 
 // The indicator view on the window.
-constexpr int viewX = 24, viewY = 23, viewWidth = 312, viewHeight = 80;
+constexpr int viewX = style::indicatorX, viewY = style::indicatorY;
+constexpr int viewWidth = style::indicatorWidth, viewHeight = style::indicatorHeight;
 constexpr int waitMs = 20000; // generous for a loaded machine; never reached when healthy
 
 using testing::serveUntil;
