@@ -138,6 +138,18 @@ std::vector<std::string> filesIn(const std::string& folder) {
 
 const std::regex stampedName(R"(\d{4}-\d{2}-\d{2} \d{2}-\d{2}-\d{2}( .*)?\.\w+)");
 
+// A station of each kind a recording takes: raw frames copied as sent, and a container remuxed.
+struct StationKind {
+    const char* name;
+    std::string contentType;
+    std::vector<std::string> codec;
+    std::string format;
+};
+const StationKind rawAndContainerStations[] = {
+    {"MP3", "audio/mpeg", {"-c:a", "libmp3lame", "-b:a", "128k", "-write_xing", "0"}, "mp3"},
+    {"Ogg Vorbis", "application/ogg", {"-c:a", "libvorbis", "-b:a", "128k"}, "ogg"},
+};
+
 class Recording : public audiotest::UrlStreamTest {
   protected:
     void SetUp() override {
@@ -179,6 +191,18 @@ class Recording : public audiotest::UrlStreamTest {
         EXPECT_EQ(audio::recordingOf(h), audio::RecordingState::off);
         EXPECT_TRUE(audio::waitForRecordingFiles(5000));
         return wall;
+    }
+
+    // Serves a station of that kind, naming a title, at "/<format>"; returns the path.
+    std::string addTitledStation(const StationKind& kind) {
+        radiotest::StreamOptions options;
+        options.body = stationAudio(kind.codec, kind.format);
+        options.contentType = kind.contentType;
+        options.title = "Artist - Song";
+        options.bytesPerSecond = 24000;
+        const std::string path = "/" + kind.format;
+        server_.addStream(path, options);
+        return path;
     }
 
     radiotest::TempDir music_;
@@ -321,25 +345,9 @@ TEST_F(Recording, StationsInOtherFormatsPlayWithTheirDuration) {
 }
 
 TEST_F(Recording, AReconnectGoesOnInTheSameFile) {
-    struct Case {
-        const char* name;
-        std::string contentType;
-        std::vector<std::string> codec;
-        std::string format;
-    };
-    const Case cases[] = {
-        {"MP3", "audio/mpeg", {"-c:a", "libmp3lame", "-b:a", "128k", "-write_xing", "0"}, "mp3"},
-        {"Ogg Vorbis", "application/ogg", {"-c:a", "libvorbis", "-b:a", "128k"}, "ogg"},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : rawAndContainerStations) {
         SCOPED_TRACE(c.name);
-        radiotest::StreamOptions options;
-        options.body = stationAudio(c.codec, c.format);
-        options.contentType = c.contentType;
-        options.title = "Artist - Song";
-        options.bytesPerSecond = 24000;
-        const std::string path = "/" + c.format;
-        server_.addStream(path, options);
+        const std::string path = addTitledStation(c);
         const audio::Handle h = playing(path);
         const std::string station = "Station " + c.format;
         ASSERT_TRUE(audio::startRecording(h, setup(station)));
@@ -449,25 +457,9 @@ class RecordingChild : public Recording {
 };
 
 TEST_F(RecordingChild, AKilledProgramLeavesFilesThatPlayToTheirEnd) {
-    struct Case {
-        const char* name;
-        std::string contentType;
-        std::vector<std::string> codec;
-        std::string format;
-    };
-    const Case cases[] = {
-        {"MP3", "audio/mpeg", {"-c:a", "libmp3lame", "-b:a", "128k", "-write_xing", "0"}, "mp3"},
-        {"Ogg Vorbis", "application/ogg", {"-c:a", "libvorbis", "-b:a", "128k"}, "ogg"},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : rawAndContainerStations) {
         SCOPED_TRACE(c.name);
-        radiotest::StreamOptions options;
-        options.body = stationAudio(c.codec, c.format);
-        options.contentType = c.contentType;
-        options.title = "Artist - Song";
-        options.bytesPerSecond = 24000;
-        const std::string path = std::string("/") + c.format;
-        server_.addStream(path, options);
+        const std::string path = addTitledStation(c);
         const std::string folder = music_.file(c.format);
         ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
         radiotest::ChildProcess child(childArgs(server_.url(path), folder));
