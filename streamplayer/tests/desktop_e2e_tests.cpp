@@ -6,6 +6,7 @@
 #include "real_player.h"
 
 #include "support/bus_peers.h"
+#include "support/tray_client.h"
 
 #include <gtest/gtest.h>
 
@@ -20,22 +21,16 @@ namespace streamplayer {
 namespace {
 
 using namespace std::chrono_literals;
+using radiotest::chooseFromTray;
+using radiotest::clickTray;
+using radiotest::itemNumber;
 using radiotest::PeerLine;
+using radiotest::trayMenu;
 
 // The player window's menu, by position.
 constexpr int noticesItem = 6, minimiseToTrayItem = 7;
 enum NoticeField { kind, id, replaces, icon, transient, summary, body };
 enum ItemField { itemKind, service, path, menu, toolTip };
-
-// The tray's number of the menu item labelled `label` in a GetLayout answer, -1 when none is.
-int itemNumber(const std::string& layout, const std::string& label) {
-    static const std::regex item(R"(\((\d+), \{([^{}]*)\})");
-    for (auto it = std::sregex_iterator(layout.begin(), layout.end(), item);
-         it != std::sregex_iterator(); ++it)
-        if ((*it)[2].str().find("'label': <'" + label + "'>") != std::string::npos)
-            return std::stoi((*it)[1].str());
-    return -1;
-}
 
 class DesktopOnTheRealPlayer : public testing::RealPlayerTest {
   protected:
@@ -60,24 +55,6 @@ class DesktopOnTheRealPlayer : public testing::RealPlayerTest {
         if (!radiotest::waitUntil([&] { return !peers.lines("item").empty(); }, 20000))
             return std::nullopt;
         return peers.lines("item").back();
-    }
-    std::string onItem(const PeerLine& item, const std::string& objectPath,
-                       const std::string& method) {
-        return radiotest::gdbus("call --session --dest " + item[service] + " --object-path " +
-                                objectPath + " --method " + method);
-    }
-    std::string trayMenu(const PeerLine& item) {
-        return onItem(item, item[menu], "com.canonical.dbusmenu.GetLayout 0 '@i -1' '@as []'");
-    }
-    bool chooseFromTray(const PeerLine& item, const std::string& label) {
-        const int number = itemNumber(trayMenu(item), label);
-        if (number < 0) return false;
-        onItem(item, item[menu],
-               "com.canonical.dbusmenu.Event " + std::to_string(number) + " clicked '<0>' 0");
-        return true;
-    }
-    void clickTray(const PeerLine& item) {
-        onItem(item, item[path], "org.kde.StatusNotifierItem.Activate 0 0");
     }
 
     radiotest::BusPeers peers{BUS_PEERS_BINARY, folder.file("peers.log")};
@@ -153,8 +130,9 @@ TEST_F(DesktopOnTheRealPlayer, TheTrayIconShowsAndHidesTheWindowAndItsMenuPlaysM
     ASSERT_TRUE(item) << "the tray saw no item";
     EXPECT_EQ((*item)[menu], "/MenuBar");
     const auto tip = [&] {
-        return onItem(*item, (*item)[path],
-                      "org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierItem ToolTip");
+        return radiotest::onTrayItem(
+            *item, (*item)[path],
+            "org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierItem ToolTip");
     };
     EXPECT_TRUE(
         radiotest::waitUntil([&] { return tip().find("Velunara") != std::string::npos; }, 10000))

@@ -6,6 +6,7 @@
 
 #include "support/bus_peers.h"
 #include "support/mpris_client.h"
+#include "support/tray_client.h"
 
 #include <gtest/gtest.h>
 
@@ -18,22 +19,16 @@
 namespace webplayer::testing {
 namespace {
 
+using radiotest::chooseFromTray;
+using radiotest::clickTray;
+using radiotest::itemNumber;
 using radiotest::PeerLine;
+using radiotest::trayMenu;
 
 constexpr auto busName = "org.mpris.MediaPlayer2.webplayer";
 constexpr auto playerInterface = "org.mpris.MediaPlayer2.Player";
 enum NoticeField { kind, id, replaces, icon, transient, summary, body };
 enum ItemField { itemKind, service, path, menu, toolTip };
-
-// The tray's number of the menu item labelled `label` in a GetLayout answer, -1 when none is.
-int itemNumber(const std::string& layout, const std::string& label) {
-    static const std::regex item(R"(\((\d+), \{([^{}]*)\})");
-    for (auto it = std::sregex_iterator(layout.begin(), layout.end(), item);
-         it != std::sregex_iterator(); ++it)
-        if ((*it)[2].str().find("'label': <'" + label + "'>") != std::string::npos)
-            return std::stoi((*it)[1].str());
-    return -1;
-}
 
 class DesktopE2eTest : public RealProgramTest {
   protected:
@@ -81,21 +76,6 @@ class DesktopE2eTest : public RealProgramTest {
     std::optional<PeerLine> trayItem() {
         if (!waitFor(20000, [&] { return !peers.lines("item").empty(); })) return std::nullopt;
         return peers.lines("item").back();
-    }
-    std::string onItem(const PeerLine& item, const std::string& objectPath,
-                       const std::string& method) {
-        return radiotest::gdbus("call --session --dest " + item[service] + " --object-path " +
-                                objectPath + " --method " + method);
-    }
-    std::string trayMenu(const PeerLine& item) {
-        return onItem(item, item[menu], "com.canonical.dbusmenu.GetLayout 0 '@i -1' '@as []'");
-    }
-    bool chooseFromTray(const PeerLine& item, const std::string& label) {
-        const int number = itemNumber(trayMenu(item), label);
-        if (number < 0) return false;
-        onItem(item, item[menu],
-               "com.canonical.dbusmenu.Event " + std::to_string(number) + " clicked '<0>' 0");
-        return true;
     }
     bool mainWindowShown() {
         const auto out = xdotool({"search", "--onlyvisible", "--name", "^FM radio$"});
@@ -153,16 +133,17 @@ TEST_F(DesktopE2eTest, TheTrayIconShowsAndHidesTheWindowAndItsMenuPlaysMyStation
     const std::string layout = trayMenu(*item);
     for (const char* label : {"Загрузить", "Стоп", "Мои станции", "Живая волна", "Выход"})
         EXPECT_NE(itemNumber(layout, label), -1) << label << "\n" << layout;
-    onItem(*item, (*item)[path], "org.kde.StatusNotifierItem.Activate 0 0");
+    radiotest::onTrayItem(*item, (*item)[path], "org.kde.StatusNotifierItem.Activate 0 0");
     EXPECT_TRUE(waitFor(10000, [&] { return !mainWindowShown(); }));
-    onItem(*item, (*item)[path], "org.kde.StatusNotifierItem.Activate 0 0");
+    radiotest::onTrayItem(*item, (*item)[path], "org.kde.StatusNotifierItem.Activate 0 0");
     EXPECT_TRUE(waitFor(10000, [&] { return mainWindowShown(); }));
     ASSERT_TRUE(chooseFromTray(*item, "Живая волна"));
     EXPECT_TRUE(waitFor(20000, [&] { return station.requestCount("/live") == 1; }))
         << readFile(programFolder() + "фаил.htm");
     EXPECT_TRUE(waitFor(10000, [&] {
-        return onItem(*item, (*item)[path],
-                      "org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierItem ToolTip")
+        return radiotest::onTrayItem(
+                   *item, (*item)[path],
+                   "org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierItem ToolTip")
                    .find("Живая волна") != std::string::npos;
     }));
     ASSERT_TRUE(chooseFromTray(*item, "Выход"));

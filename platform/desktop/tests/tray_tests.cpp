@@ -7,6 +7,7 @@
 #include "support/mpris_client.h"
 #include "support/serve_until.h"
 #include "support/temp_dir.h"
+#include "support/tray_client.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,8 @@
 #include <thread>
 
 namespace {
+
+using radiotest::itemNumber;
 
 using namespace std::chrono_literals;
 using desktop::TrayItem;
@@ -53,16 +56,6 @@ std::vector<TrayItem> programMenu(bool paused) {
         {"", -1, true, std::nullopt, {}},
         {"Выход", 3, true, std::nullopt, {}},
     };
-}
-
-// The tray's number of the item labelled `label` in a GetLayout answer, -1 when none is.
-int itemNumber(const std::string& layout, const std::string& label) {
-    static const std::regex item(R"(\((\d+), \{([^{}]*)\})");
-    for (auto it = std::sregex_iterator(layout.begin(), layout.end(), item);
-         it != std::sregex_iterator(); ++it)
-        if ((*it)[2].str().find("'label': <'" + label + "'>") != std::string::npos)
-            return std::stoi((*it)[1].str());
-    return -1;
 }
 
 class Tray : public ::testing::Test {
